@@ -1,0 +1,23 @@
+#include "seats/rules/bot_helper.h"
+
+namespace zorvi {
+
+void BotHelper::setUp(int noOfPlayer, int deckCount) {
+  seats_ = noOfPlayer < 0 ? 0 : (noOfPlayer > kMaxSeats ? kMaxSeats : noOfPlayer);
+  MangeliUtter.fill(0);
+  noCards_.fill(0);
+  Teams[0].clear();
+  Teams[1].clear();
+  for (int i = 1; i <= seats_; ++i) Teams[i % 2 == 1 ? 1 : 0].push_back(i);
+  Zorvi.fill(deckCount);
+  firstPid = 0;
+}
+
+std::vector<int> BotHelper::noCards(int pId) const {
+  std::vector<int> out;
+  for (int s = -1; s <= 4; ++s)
+    if (hasNoCard(pId, s)) out.push_back(s);
+  return out;
+}
+
+}  // namespace zorvi

@@ -1,0 +1,293 @@
+// The card-selection queries of a bot: cards of its hand, suit choices, and
+// what the table knowledge says about partners, enemies and cuts.
+#include "seats/rules/bot_rules.h"
+
+namespace zorvi {
+
+BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
+                   int playerId, BotNotes* notes)
+    : hand_(hand),
+      view_(view),
+      knowledge_(knowledge),
+      random_(random),
+      playerId_(playerId),
+      notes_(notes),
+      hakam_(view.Hakam) {}
+
+MaybeCard BotRules::GetMinCardOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
+    return std::nullopt;
+  }
+  return hand_.at(suit, 0);
+}
+
+MaybeCard BotRules::GetMaxCardOf(int suit) const {
+  const int n = hand_.size(suit);
+  if (n == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : ", suit);
+    return std::nullopt;
+  }
+  return hand_.at(suit, n - 1);
+}
+
+MaybeCard BotRules::GetMinCardNotZorviOf(int suit) const {
+  const int n = hand_.size(suit);
+  if (n == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
+    return std::nullopt;
+  }
+  for (int i = 0; i < n; ++i)
+    if (!hand_.at(suit, i).isZorvi()) return hand_.at(suit, i);
+  return hand_.at(suit, n - 1);
+}
+
+MaybeCard BotRules::GetMaxCardThan(CardValue cv) const {
+  const int n = hand_.size(cv.Suit);
+  if (n == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMaxCardThan ", cv.Suit);
+    return std::nullopt;
+  }
+  for (int i = 0; i < n; ++i)
+    if (hand_.at(cv.Suit, i) >= cv) return hand_.at(cv.Suit, i);
+  note("No Max Card Found Than ", cv.Rank);
+  return std::nullopt;
+}
+
+MaybeCard BotRules::GetZorviOf(int suit) const {
+  const int n = hand_.size(suit);
+  if (n == 0) {
+    note("Don't have this suit: ", suit);
+    return std::nullopt;
+  }
+  for (int i = 0; i < n; ++i)
+    if (hand_.at(suit, i).isZorvi()) return hand_.at(suit, i);
+  note("Don't have zorvi of this suit: ", suit);
+  return std::nullopt;
+}
+
+MaybeCard BotRules::GetAnyZorvi() const {
+  for (int s = kClub; s <= kSpade; ++s)
+    for (int i = 0; i < hand_.size(s); ++i)
+      if (hand_.at(s, i).isZorvi()) return hand_.at(s, i);
+  return std::nullopt;
+}
+
+MaybeCard BotRules::GetZorvi(int suit, bool mustFollowSuit) const {
+  return mustFollowSuit ? GetZorviOf(suit) : GetAnyZorvi();
+}
+
+bool BotRules::isAllZorviIn(int suit) const {
+  for (int i = 0; i < hand_.size(suit); ++i)
+    if (!hand_.at(suit, i).isZorvi()) return false;
+  return true;
+}
+
+MaybeCard BotRules::GetAnyCardOfSuit(int suit) {
+  const int n = hand_.size(suit);
+  if (n == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : ", suit);
+    return std::nullopt;
+  }
+  return hand_.at(suit, random_.Range(0, n));
+}
+
+MaybeCard BotRules::GetAnyCard() {
+  int suits[5];
+  int k = 0;
+  for (int s = kJokerSuit; s <= kSpade; ++s)
+    if (hand_.size(s) > 0) suits[k++] = s;
+  if (k == 0) return std::nullopt;
+  const int s = suits[random_.Range(0, k)];
+  return hand_.at(s, random_.Range(0, hand_.size(s)));
+}
+
+MaybeCard BotRules::GetAnyCardThanJoker() {
+  int suits[4];
+  int k = 0;
+  for (int s = kClub; s <= kSpade; ++s)
+    if (hand_.size(s) > 0) suits[k++] = s;
+  if (k == 0) {
+    note("No Cards Found at GetAnyCardThanJoker");
+    return std::nullopt;
+  }
+  const int s = suits[random_.Range(0, k)];
+  return hand_.at(s, random_.Range(0, hand_.size(s)));
+}
+
+// The last candidate that is not a ten, over non-empty suits (the trump too
+// when asked): the pass for hands whose cheap cards are all aces.
+int BotRules::lowestSuitScan(bool includeTrump) const {
+  int choice = 0;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if ((!includeTrump && s == hakam_) || hand_.size(s) == 0) continue;
+    if (!GetMinCardNotZorviOf(s)->isZorvi()) choice = s;
+  }
+  return choice;
+}
+
+MaybeCard BotRules::GetLowestCardNotZorvi() const {
+  MaybeCard kept;
+  int bestRank = kAce;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if (s == hakam_ || hand_.size(s) == 0) continue;
+    const CardValue c = *GetMinCardNotZorviOf(s);
+    if (!c.isZorvi() && c.Rank < bestRank) {
+      kept = c;
+      bestRank = c.Rank;
+    }
+  }
+  if (kept) return kept;
+  if (int s = lowestSuitScan(false); s != 0) return GetMinCardNotZorviOf(s);
+  if (int s = lowestSuitScan(true); s != 0) return GetMinCardNotZorviOf(s);
+  return GetMinCardNotZorviOf(GetMinCardSuit());
+}
+
+template <typename Filter>
+int BotRules::fewestCardsScan(Filter filter) const {
+  int choice = 0;
+  int fewest = 14;
+  for (int s = kClub; s <= kSpade; ++s) {
+    const int n = hand_.size(s);
+    if (n > 0 && n < fewest && filter(s)) {
+      choice = s;
+      fewest = n;
+    }
+  }
+  return choice;
+}
+
+int BotRules::GetMinCardWithZorviSuit() const {
+  return fewestCardsScan([](int) { return true; });
+}
+
+int BotRules::GetMinCardSuitNotEnemyMageliUttr() const {
+  return fewestCardsScan([this](int s) { return !isEnemyMageliUttr(s); });
+}
+
+int BotRules::GetMinCardSuitNotZorvi() const {
+  if (int s = fewestCardsScan([this](int x) { return !isAllZorviIn(x) && x != hakam_; })) return s;
+  if (int s = fewestCardsScan([this](int x) { return !isAllZorviIn(x); })) return s;
+  return fewestCardsScan([](int) { return true; });
+}
+
+int BotRules::GetMinCardSuit() const {
+  if (int s = fewestCardsScan([this](int x) { return !isAllZorviIn(x) && x != hakam_; })) return s;
+  if (int s = fewestCardsScan([this](int x) { return x != hakam_; })) return s;
+  return fewestCardsScan([](int) { return true; });
+}
+
+int BotRules::GetPartersMangeliUtterSuit(int /*notThisSuit*/) const {
+  int result = 0;
+  for (int s = kClub; s <= kSpade; ++s)
+    if (hasThisSuitCard(s) && PartnerMangeliContaints(s, playerId_)) result = s;
+  return result;
+}
+
+int BotRules::GetPartnerKapeSuit() const {
+  switch (view_.config.noOfPlayer) {
+    case 4: return GetPartnerKapeSuit4Player();
+    case 6: return GetPartnerKapeSuit6Player();
+    default: return 0;
+  }
+}
+
+namespace {
+int seatAt(const SeatList& list, int i) { return i < list.size() ? list[i] : 0; }
+}  // namespace
+
+int BotRules::GetPartnerKapeSuit4Player() const {
+  const SeatList p = GetRemainingPartnerIds(playerId_);
+  const SeatList e = GetRemainingEnemyIds(playerId_);
+  int result = 0;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if (s == hakam_ || !hasThisSuitCard(s)) continue;
+    if (canCut(s, seatAt(p, 0)) && !canCut(s, seatAt(e, 1))) result = s;
+  }
+  return result;
+}
+
+int BotRules::GetPartnerKapeSuit6Player() const {
+  const SeatList p = GetRemainingPartnerIds(playerId_);
+  const SeatList e = GetRemainingEnemyIds(playerId_);
+  const int p0 = seatAt(p, 0), p1 = seatAt(p, 1), e1 = seatAt(e, 1), e2 = seatAt(e, 2);
+  int result = 0;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if (s == hakam_ || !hasThisSuitCard(s) || !canCut(s, p0)) continue;
+    if (p0 == 0 || EnemyKape(s, p0) == 0 || (canCut(s, e1) && canCut(s, p1) && canCut(s, e2))) result = s;
+  }
+  if (result != 0) return result;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if (s == hakam_ || !hasThisSuitCard(s)) continue;
+    if (canCut(s, p1) && !canCut(s, e2)) result = s;
+  }
+  return result;
+}
+
+int BotRules::GetEnemyNotKapeSuit() const {
+  for (int s = kClub; s <= kSpade; ++s)
+    if (s != hakam_ && hasThisSuitCard(s) && EnemyKape(s, playerId_) == 0) return s;
+  return 0;
+}
+
+bool BotRules::isMyPartner(int pid) const { return pid >= 1 && (pid % 2) == (playerId_ % 2); }
+
+// The seats from the one after `pid` up to (not including) the trick leader;
+// p = 0 starts at seat 1. Never more than one round of the table.
+SeatList BotRules::seatsAfter(int pid) const {
+  SeatList out;
+  const int n = view_.config.noOfPlayer;
+  const int leader = knowledge_.firstPid;
+  int seat = MathUtil::getNextPlayerId(pid, n);
+  for (int steps = 0; steps < n && seat != leader; ++steps) {
+    out.push_back(seat);
+    seat = MathUtil::getNextPlayerId(seat, n);
+  }
+  return out;
+}
+
+SeatList BotRules::GetRemainingPartnerIds(int pid) const {
+  SeatList out;
+  for (int seat : seatsAfter(pid))
+    if (isMyPartner(seat)) out.push_back(seat);
+  return out;
+}
+
+SeatList BotRules::GetRemainingEnemyIds(int pid) const {
+  SeatList out;
+  for (int seat : seatsAfter(pid))
+    if (!isMyPartner(seat)) out.push_back(seat);
+  return out;
+}
+
+bool BotRules::canCut(int suit, int seat) const { return seat != 0 && knowledge_.isKape(suit, seat, hakam_); }
+
+int BotRules::EnemyKape(int suit, int pid) const {
+  for (int seat : GetRemainingEnemyIds(pid))
+    if (seat != playerId_ && canCut(suit, seat)) return seat;
+  return 0;
+}
+
+int BotRules::PartnerKape(int suit, int pid) const {
+  for (int seat : GetRemainingPartnerIds(pid))
+    if (seat != playerId_ && canCut(suit, seat)) return seat;
+  return 0;
+}
+
+bool BotRules::PartnerMangeliContaints(int s, int playerId) const {
+  for (int seat : GetRemainingPartnerIds(playerId))
+    if (knowledge_.GetMangeliUttr(seat) == s) return true;
+  return false;
+}
+
+bool BotRules::isEnemyMageliUttr(int i) const {
+  for (int seat : GetRemainingEnemyIds(playerId_))
+    if (knowledge_.GetMangeliUttr(seat) == i) return true;
+  return false;
+}
+
+CardValue BotRules::best(int suit) const {
+  return view_.remainingCards ? view_.remainingCards->GetMaxCardFromRemainingCards(suit) : CardValue(suit, 0);
+}
+
+}  // namespace zorvi

@@ -1,0 +1,144 @@
+#pragma once
+// A bot's card choice on plain data: the queries over its hand and the table
+// knowledge, the six strategies by place in the trick and trump known, and
+// the dispatch between them. One BotRules is made for one decision; it
+// changes nothing it is given and returns what the seat must do.
+//
+// Usage (a seat on its turn):
+//   BotDecision d = ChooseCard(hand, view, knowledge, random, seat);
+//   knowledge.apply(...)   // record d.mangeliUtter / d.addInfo
+//   if (d.declaresHakam)  -> trump = d.declaresHakam after playing d.card
+//   if (d.reveals)        -> open the hidden card; once it is back, play
+//                            ThrowHakamCard(hand, viewWithTrump, knowledge, seat)
+//   else                  -> play *d.card
+
+#include <cstdint>
+
+#include "cards/card_value.h"
+#include "cards/random_source.h"
+#include "seats/rules/bot_decision.h"
+#include "seats/rules/bot_hand.h"
+#include "seats/rules/bot_helper.h"
+#include "seats/rules/table_view.h"
+
+namespace zorvi {
+
+// Receives the notes a bot writes on its branches (development log only).
+class BotNotes {
+ public:
+  virtual ~BotNotes() = default;
+  virtual void note(const char* text) = 0;
+  virtual void note(const char* text, int number) = 0;
+};
+
+class BotRules {
+ public:
+  BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
+           int playerId, BotNotes* notes = nullptr);
+
+  int playerId() const { return playerId_; }
+  int hakam() const { return hakam_; }
+
+  // Card queries on the bot's own hand.
+  bool hasThisSuitCard(int suit) const { return hand_.size(suit) > 0; }
+  bool hasJoker() const { return hand_.size(kJokerSuit) > 0; }
+  MaybeCard GetMinCardOf(int suit) const;
+  MaybeCard GetMaxCardOf(int suit) const;
+  MaybeCard GetMinCardNotZorviOf(int suit) const;
+  MaybeCard GetMaxCardThan(CardValue cv) const;
+  MaybeCard GetZorviOf(int suit) const;
+  MaybeCard GetAnyZorvi() const;
+  MaybeCard GetZorvi(int suit, bool mustFollowSuit) const;
+  bool isAllZorviIn(int suit) const;
+  MaybeCard GetAnyCardOfSuit(int suit);
+  MaybeCard GetAnyCard();
+  MaybeCard GetAnyCardThanJoker();
+  MaybeCard GetLowestCardNotZorvi() const;
+
+  // Suit choices: a suit 1..4, or 0.
+  int GetMinCardWithZorviSuit() const;
+  int GetMinCardSuitNotEnemyMageliUttr() const;
+  int GetMinCardSuitNotZorvi() const;
+  int GetMinCardSuit() const;
+  int GetPartersMangeliUtterSuit(int notThisSuit = 0) const;
+  int GetPartnerKapeSuit() const;
+  int GetPartnerKapeSuit4Player() const;
+  int GetPartnerKapeSuit6Player() const;
+  int GetEnemyNotKapeSuit() const;
+
+  // Seats and knowledge.
+  bool isMyPartner(int pid) const;
+  SeatList GetRemainingPartnerIds(int pid) const;
+  SeatList GetRemainingEnemyIds(int pid) const;
+  int EnemyKape(int suit, int pid) const;
+  int PartnerKape(int suit, int pid) const;
+  bool PartnerMangeliContaints(int s, int playerId) const;
+  bool isEnemyMageliUttr(int i) const;
+
+  // Katte mode, void in the led suit with no trump: declares the longest suit
+  // and returns its card (the ten when no enemy can cut, else the lowest).
+  MaybeCard ChooseHakamCard();
+  // Hide mode, after the hidden card was opened: the card to throw.
+  MaybeCard ThrowHakamCard();
+
+  // The six strategies; each returns the card, or none after a reveal.
+  MaybeCard FirstTurnBeforeHakam();
+  MaybeCard FirstTurnAfterHakam();
+  MaybeCard MiddleTurnBeforeHakam();
+  MaybeCard MiddleTurnAfterHakam();
+  MaybeCard LastTurnBeforeHakam();
+  MaybeCard LastTurnAfterHakam();
+
+  // The dispatch by place in the trick and trump known, with the fallback.
+  BotDecision ChooseCard();
+
+  // What the strategies recorded so far.
+  const BotDecision& decision() const { return decision_; }
+
+ private:
+  template <typename Filter>
+  int fewestCardsScan(Filter filter) const;
+  SeatList seatsAfter(int pid) const;
+  bool canCut(int suit, int seat) const;
+  CardValue best(int suit) const;
+  MaybeCard joker() { return GetAnyCardOfSuit(kJokerSuit); }
+  MaybeCard cheap(int led, bool follow) const {
+    return follow ? GetMinCardNotZorviOf(led) : GetLowestCardNotZorvi();
+  }
+  MaybeCard fixTrump(int led);
+  void setAskedSuit(int suit);
+  void note(const char* text) const {
+    if (notes_) notes_->note(text);
+  }
+  void note(const char* text, int number) const {
+    if (notes_) notes_->note(text, number);
+  }
+  int lowestSuitScan(bool includeTrump) const;
+
+  const BotHand& hand_;
+  const TableView& view_;
+  const BotHelper& knowledge_;
+  RandomSource& random_;
+  int playerId_;
+  BotNotes* notes_;
+  int hakam_;
+  BotDecision decision_;
+};
+
+// The decision of the seat `playerId` holding `hand` on its turn.
+BotDecision ChooseCard(const BotHand& hand, const TableView& view, const BotHelper& knowledge,
+                       RandomSource& random, int playerId, BotNotes* notes = nullptr);
+
+// The card thrown after the hidden card was opened: `hand` holds the hidden
+// card again when it was this seat's, `view.Hakam` is the revealed trump.
+MaybeCard ThrowHakamCard(const BotHand& hand, const TableView& view, const BotHelper& knowledge,
+                         RandomSource& random, int playerId, BotNotes* notes = nullptr);
+
+// The card a bot hides when it leads the first trick in Hide mode: a random
+// non-empty suit, then a random card of it (never a joker).
+MaybeCard ChooseHiddenCard(const BotHand& hand, RandomSource& random);
+
+// Records what a decision reveals about seat `playerId`.
+void applyKnowledge(BotHelper& knowledge, const BotDecision& d, int playerId);
+
+}  // namespace zorvi

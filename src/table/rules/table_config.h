@@ -1,0 +1,44 @@
+#pragma once
+// The shape of a table: decks, jokers, seats and trump mode, and the seat
+// numbering (1..noOfPlayer, ascending, wrapping to 1).
+
+namespace zorvi {
+
+enum class GameMode : int { Hide = 0, Katte = 1 };
+
+struct TableConfig {
+  int deckCount = 2;
+  bool hasJoker = true;
+  int noOfPlayer = 4;
+  GameMode gameMode = GameMode::Katte;
+
+  // Seats from decks: 1 or 2 decks seat 4, 3 decks seat 6, 4 decks seat 8;
+  // any other deck count becomes 1 deck at 4 seats.
+  static constexpr TableConfig make(int deckCount, bool hasJoker, GameMode mode) {
+    TableConfig c;
+    c.hasJoker = hasJoker;
+    c.gameMode = mode;
+    switch (deckCount) {
+      case 1: case 2: c.deckCount = deckCount; c.noOfPlayer = 4; break;
+      case 3: c.deckCount = 3; c.noOfPlayer = 6; break;
+      case 4: c.deckCount = 4; c.noOfPlayer = 8; break;
+      default: c.deckCount = 1; c.noOfPlayer = 4; break;
+    }
+    return c;
+  }
+
+  // Jokers are in the deck only from two decks on.
+  constexpr int jokerCount() const { return hasJoker && deckCount >= 2 ? deckCount - 1 : 0; }
+  constexpr int cardCount() const { return noOfPlayer * 13; }
+};
+
+namespace MathUtil {
+// The seat after `current`: (current + 1) mod noOfPlayer, 0 read as noOfPlayer.
+constexpr int getNextPlayerId(int current, int noOfPlayer) {
+  if (noOfPlayer <= 0) return 0;
+  const int next = (current + 1) % noOfPlayer;
+  return next == 0 ? noOfPlayer : next;
+}
+}  // namespace MathUtil
+
+}  // namespace zorvi
