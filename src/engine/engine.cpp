@@ -1,0 +1,335 @@
+#include "engine/engine.hpp"
+
+#include <algorithm>
+
+#include "engine/log.hpp"
+
+namespace zorvi::engine {
+namespace {
+thread_local Engine* g_current = nullptr;
+// Waits compare sums of steps; this absorbs the rounding of those sums.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine() : previous_(g_current) { g_current = this; }
+
+Engine::~Engine() {
+  teardown();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+void Engine::teardown() {
+  tearing_down_ = true;
+  for (detail::Runner* r : runners_) {
+    r->running = false;  // nothing of ours is on the stack now
+    finish(r);
+  }
+  // on_destroy may create or destroy more objects; give it a few rounds.
+  for (int round = 0; round < 8 && !roots_.empty(); ++round) {
+    for (auto& root : roots_) destroy(root.get());
+    run_destruction();
+  }
+  roots_.clear();
+  runners_.clear();
+}
+
+// --- objects -----------------------------------------------------------------
+
+GameObject* Engine::create(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    roots_.push_back(std::move(obj));
+  }
+  return raw;
+}
+
+void Engine::destroy(GameObject* obj) {
+  if (!obj || obj->is_destroyed()) return;
+  obj->mark_destroyed_tree();
+  pending_destroy_.push_back(obj);
+}
+
+void Engine::run_destruction() {
+  while (!pending_destroy_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(pending_destroy_);
+    for (GameObject* o : batch) destroy_now(o);
+  }
+}
+
+void Engine::destroy_now(GameObject* obj) {
+  std::vector<GameObject*> tree;
+  tree.push_back(obj);
+  for (std::size_t i = 0; i < tree.size(); ++i)
+    for (auto& ch : tree[i]->children_) tree.push_back(ch.get());
+  for (GameObject* o : tree) {
+    o->stop_all_sequences();
+    o->go_dead_components();
+  }
+  for (GameObject* o : tree)
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->awoken_) {
+        b->awoken_ = false;
+        b->on_destroy();
+      }
+  auto& list = obj->sibling_list();
+  auto it = std::find_if(list.begin(), list.end(), [obj](auto& p) { return p.get() == obj; });
+  if (it == list.end()) return;
+  std::unique_ptr<GameObject> doomed = std::move(*it);
+  list.erase(it);
+  doomed.reset();
+}
+
+GameObject* Engine::find(const std::string& name) const {
+  std::vector<GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_hierarchy() || o->is_destroyed()) continue;
+    if (o->name() == name) return o;
+    auto& ch = o->children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+// --- behaviours --------------------------------------------------------------
+
+void Engine::register_behaviour(Behaviour* b) {
+  b->slot_ = behaviours_.size();
+  behaviours_.push_back(b);
+}
+
+void Engine::unregister_behaviour(Behaviour* b) {
+  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) {
+    behaviours_[b->slot_] = nullptr;
+    behaviours_dirty_ = true;
+  }
+  for (auto& s : to_start_)
+    if (s == b) s = nullptr;
+}
+
+void Engine::run_updates() {
+  std::size_t n = to_start_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = to_start_[i];
+    if (!b || !b->live_ || b->started_ || b->is_destroyed()) continue;
+    b->started_ = true;
+    b->start();
+  }
+  to_start_.erase(to_start_.begin(), to_start_.begin() + static_cast<std::ptrdiff_t>(n));
+
+  n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->live_ || !b->started_ || b->update_is_default_) continue;
+    if (b->is_destroyed()) continue;
+    b->update();
+  }
+}
+
+// --- sequences ---------------------------------------------------------------
+
+SequenceHandle Engine::start_sequence(GameObject* owner, Sequence seq) {
+  if (!seq.valid()) return {};
+  if (!owner || owner->is_destroyed() || !owner->active_in_hierarchy() || tearing_down_) {
+    Log::warning("sequence '", seq.name(), "' not started: its object is inactive or destroyed");
+    return {};
+  }
+  detail::Runner* r;
+  if (!free_runners_.empty()) {
+    r = free_runners_.back();
+    free_runners_.pop_back();
+  } else {
+    r = &runner_pool_.emplace_back();
+  }
+  *r = detail::Runner{};
+  r->engine = this;
+  r->owner = owner;
+  r->root = seq.release();
+  r->leaf = r->root;
+  r->serial = next_serial_++;
+  r->active = true;
+  r->root.promise().runner = r;
+  runners_.push_back(r);
+  owner->sequences_.push_back(r);
+  std::uint64_t serial = r->serial;
+  resume(r);
+  return {r, serial};
+}
+
+void Engine::resume(detail::Runner* r) {
+  r->running = true;
+  r->wait = detail::WaitKind::None;
+  r->condition = nullptr;
+  r->leaf.resume();
+  r->running = false;
+  if (r->failed || r->root.done() || r->stop_requested) finish(r);
+}
+
+void Engine::stop_runner(detail::Runner* r) { finish(r); }
+
+void Engine::finish(detail::Runner* r) {
+  if (!r->active) return;
+  if (r->running) {
+    r->stop_requested = true;
+    return;
+  }
+  r->active = false;
+  if (GameObject* o = r->owner) {
+    auto& list = o->sequences_;
+    auto it = std::find(list.begin(), list.end(), r);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
+  r->owner = nullptr;
+  r->condition = nullptr;
+  r->leaf = nullptr;
+  Sequence::Handle h = std::exchange(r->root, nullptr);
+  runners_dirty_ = true;
+  h.destroy();
+}
+
+std::size_t Engine::running_sequence_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(runners_.begin(), runners_.end(), [](auto* r) { return r->active; }));
+}
+
+bool Engine::due(detail::Runner& r) {
+  using detail::WaitKind;
+  if (r.wait_frame >= time_.frame_count) return false;
+  switch (r.wait) {
+    case WaitKind::Frame:
+      return true;
+    case WaitKind::ScaledTime:
+      return time_.time >= r.deadline - kTimeEpsilon;
+    case WaitKind::RealTime:
+      return time_.unscaled_time >= r.deadline - kTimeEpsilon;
+    case WaitKind::Condition:
+      return !r.condition || r.condition();
+    default:
+      return false;
+  }
+}
+
+void Engine::run_sequences() {
+  std::size_t n = runners_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    detail::Runner* r = runners_[i];
+    if (!r->active || r->running || !due(*r)) continue;
+    if (r->active) resume(r);
+  }
+}
+
+void Engine::run_end_of_frame() {
+  std::size_t n = runners_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    detail::Runner* r = runners_[i];
+    if (!r->active || r->running || r->wait != detail::WaitKind::EndOfFrame) continue;
+    bool earlier = r->wait_frame < time_.frame_count ||
+                   (r->wait_frame == time_.frame_count && r->wait_phase < Phase::EndOfFrame);
+    if (earlier) resume(r);
+  }
+}
+
+// --- the frame ---------------------------------------------------------------
+
+void Engine::compact() {
+  if (behaviours_dirty_) {
+    std::size_t out = 0;
+    for (Behaviour* b : behaviours_)
+      if (b) {
+        b->slot_ = out;
+        behaviours_[out++] = b;
+      }
+    behaviours_.resize(out);
+    behaviours_dirty_ = false;
+  }
+  if (runners_dirty_) {
+    std::size_t out = 0;
+    for (detail::Runner* r : runners_) {
+      if (r->active)
+        runners_[out++] = r;
+      else
+        free_runners_.push_back(r);
+    }
+    runners_.resize(out);
+    runners_dirty_ = false;
+  }
+}
+
+void Engine::frame(double dt) {
+  if (phase_ != Phase::Idle) {
+    Log::error("Engine::frame called from inside a frame; ignored");
+    return;
+  }
+  if (!(dt >= 0)) dt = 0;
+  dt = std::min(dt, time_.max_delta_time);
+  ++time_.frame_count;
+  time_.unscaled_delta_time = dt;
+  time_.delta_time = dt * time_.time_scale;
+  time_.unscaled_time += dt;
+  time_.time += time_.delta_time;
+
+  phase_ = Phase::Input;
+  phase_ = Phase::Update;
+  run_updates();
+  phase_ = Phase::Sequences;
+  run_sequences();
+  phase_ = Phase::Render;
+  if (render_) render_(*this);
+  phase_ = Phase::EndOfFrame;
+  run_end_of_frame();
+  phase_ = Phase::Destruction;
+  run_destruction();
+  compact();
+  phase_ = Phase::Idle;
+}
+
+// --- static helpers ----------------------------------------------------------
+
+namespace {
+const TimeState* time_state() {
+  Engine* e = Engine::current();
+  return e ? &e->time() : nullptr;
+}
+}  // namespace
+
+double Time::time() { return time_state() ? time_state()->time : 0; }
+double Time::unscaled_time() { return time_state() ? time_state()->unscaled_time : 0; }
+double Time::delta_time() { return time_state() ? time_state()->delta_time : 0; }
+double Time::unscaled_delta_time() { return time_state() ? time_state()->unscaled_delta_time : 0; }
+double Time::time_scale() { return time_state() ? time_state()->time_scale : 1; }
+void Time::set_time_scale(double s) {
+  if (Engine* e = Engine::current()) e->set_time_scale(s);
+}
+std::uint64_t Time::frame_count() { return time_state() ? time_state()->frame_count : 0; }
+
+GameObject* create_object(std::string name, GameObject* parent) {
+  Engine* e = parent ? &parent->engine() : Engine::current();
+  return e ? e->create(std::move(name), parent) : nullptr;
+}
+
+void destroy(GameObject* obj) {
+  if (obj) obj->engine().destroy(obj);
+}
+
+GameObject* instantiate(const Template& tpl, GameObject* parent) {
+  if (!tpl) {
+    Log::error("instantiate: empty template");
+    return nullptr;
+  }
+  return tpl(parent);
+}
+
+}  // namespace zorvi::engine

@@ -1,0 +1,128 @@
+// The frame loop: owns the scene objects, behaviours, sequences and time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/runner.hpp"
+#include "engine/sequence.hpp"
+
+namespace zorvi::engine {
+
+// Clocks of the engine. Scaled time stops while the scale is 0; unscaled
+// (real) time always advances by the frame's step.
+struct TimeState {
+  double time = 0;
+  double unscaled_time = 0;
+  double delta_time = 0;
+  double unscaled_delta_time = 0;
+  double time_scale = 1;
+  double max_delta_time = 1.0 / 3.0;  // longer steps are clamped
+  std::uint64_t frame_count = 0;      // number of the frame being run; 0 before the first
+};
+
+// One engine per process, or per test. The most recently constructed live
+// engine is Engine::current(), which the static helpers (Time, destroy,
+// create_object) use.
+//
+// One frame, in this order:
+//   1. time advances by the step (scaled by time_scale);
+//   2. input events queued since the last frame are dispatched;
+//   3. update phase: start() of behaviours not started yet, then update() of
+//      every active and enabled behaviour, in the order they were added;
+//   4. sequence phase: delayed calls due, then sequences due, in start order;
+//   5. the render callback;
+//   6. end-of-frame waits, in start order;
+//   7. destruction of what was destroyed this frame, then a requested scene
+//      load.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* current();
+
+  // Runs one frame of `dt` real seconds.
+  void frame(double dt);
+  Phase phase() const { return phase_; }
+
+  const TimeState& time() const { return time_; }
+  void set_time_scale(double s) { time_.time_scale = s < 0 ? 0 : s; }
+  void set_max_delta_time(double s) { time_.max_delta_time = s; }
+
+  // Scene objects. A root object belongs to the engine, a child to its parent.
+  GameObject* create(std::string name, GameObject* parent = nullptr);
+  // Destroys at the end of the frame; its sequences (and its descendants')
+  // end now and it reports is_destroyed() from now on.
+  void destroy(GameObject* obj);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  GameObject* find(const std::string& name) const;
+
+  void set_render_callback(std::function<void(Engine&)> fn) { render_ = std::move(fn); }
+
+  SequenceHandle start_sequence(GameObject* owner, Sequence seq);
+  std::size_t running_sequence_count() const;
+
+  // Internal, used by the scene objects and sequences.
+  void register_behaviour(Behaviour* b);
+  void unregister_behaviour(Behaviour* b);
+  void queue_start(Behaviour* b) { to_start_.push_back(b); }
+  void stop_runner(detail::Runner* r);
+  std::vector<std::unique_ptr<GameObject>>& root_list() { return roots_; }
+
+ private:
+  void resume(detail::Runner* r);
+  void finish(detail::Runner* r);
+  bool due(detail::Runner& r);
+  void run_updates();
+  void run_sequences();
+  void run_end_of_frame();
+  void run_destruction();
+  void destroy_now(GameObject* obj);
+  void compact();
+  void teardown();
+
+  TimeState time_;
+  Phase phase_ = Phase::Idle;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> to_start_;
+  bool behaviours_dirty_ = false;
+  std::deque<detail::Runner> runner_pool_;
+  std::vector<detail::Runner*> free_runners_;
+  std::vector<detail::Runner*> runners_;  // in start order
+  bool runners_dirty_ = false;
+  std::uint64_t next_serial_ = 1;
+  std::vector<GameObject*> pending_destroy_;
+  std::function<void(Engine&)> render_;
+  Engine* previous_ = nullptr;
+  bool tearing_down_ = false;
+};
+
+// Static access to the current engine's clocks.
+struct Time {
+  static double time();
+  static double unscaled_time();
+  static double delta_time();
+  static double unscaled_delta_time();
+  static double time_scale();
+  static void set_time_scale(double s);
+  static std::uint64_t frame_count();
+};
+
+// Helpers on the current engine.
+GameObject* create_object(std::string name, GameObject* parent = nullptr);
+void destroy(GameObject* obj);
+
+// A template is a factory that builds a ready object under a parent.
+using Template = std::function<GameObject*(GameObject* parent)>;
+GameObject* instantiate(const Template& tpl, GameObject* parent = nullptr);
+
+}  // namespace zorvi::engine

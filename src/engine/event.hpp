@@ -1,0 +1,64 @@
+// Multicast notification, usually kept as a static member:
+//   static inline Event<int> on_card_dealt;
+//   auto token = on_card_dealt.subscribe([](int seat) { ... });
+//   on_card_dealt.raise(3);
+//   on_card_dealt.unsubscribe(token);
+// Handlers run in subscription order. Unsubscribing (any handler) during a
+// raise is safe; a handler subscribed during a raise first runs on the next.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace zorvi::engine {
+
+template <typename... Args>
+class Event {
+ public:
+  using Token = std::uint64_t;
+  using Handler = std::function<void(Args...)>;
+
+  Token subscribe(Handler fn) {
+    Token t = ++last_token_;
+    handlers_.push_back({t, std::move(fn)});
+    return t;
+  }
+  void unsubscribe(Token t) {
+    for (auto& h : handlers_)
+      if (h.token == t) h.fn = nullptr;
+    if (depth_ == 0) prune();
+  }
+  void clear() {
+    for (auto& h : handlers_) h.fn = nullptr;
+    if (depth_ == 0) prune();
+  }
+  void raise(Args... args) {
+    ++depth_;
+    std::size_t n = handlers_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (handlers_[i].fn) {
+        Handler fn = handlers_[i].fn;  // the handler may unsubscribe itself
+        fn(args...);
+      }
+    if (--depth_ == 0) prune();
+  }
+  std::size_t subscriber_count() const {
+    std::size_t n = 0;
+    for (auto& h : handlers_) n += h.fn ? 1 : 0;
+    return n;
+  }
+
+ private:
+  struct Entry {
+    Token token;
+    Handler fn;
+  };
+  void prune() { std::erase_if(handlers_, [](const Entry& e) { return !e.fn; }); }
+  std::vector<Entry> handlers_;
+  Token last_token_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace zorvi::engine

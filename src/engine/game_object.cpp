@@ -1,0 +1,208 @@
+#include "engine/game_object.hpp"
+
+#include <algorithm>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+
+namespace zorvi::engine {
+
+// --- Object ------------------------------------------------------------------
+
+Object::~Object() {
+  if (alive_) *alive_ = false;
+}
+
+void Object::mark_destroyed() {
+  destroyed_ = true;
+  if (alive_) *alive_ = false;
+}
+
+const std::shared_ptr<bool>& Object::token() const {
+  if (!alive_) alive_ = std::make_shared<bool>(!destroyed_);
+  return alive_;
+}
+
+// --- Component and Behaviour -------------------------------------------------
+
+Transform& Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return owner_->engine(); }
+
+void Behaviour::update() { update_is_default_ = true; }
+
+void Behaviour::set_enabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  GameObject* go = game_object();
+  if (!go || !go->active_in_hierarchy() || go->is_destroyed() || !awoken_) return;
+  if (on)
+    go_live();
+  else
+    go_dead();
+}
+
+SequenceHandle Behaviour::start_sequence(Sequence seq) {
+  return game_object()->start_sequence(std::move(seq));
+}
+
+void Behaviour::go_live() {
+  if (live_ || is_destroyed() || !enabled_) return;
+  live_ = true;
+  if (!started_) engine().queue_start(this);
+  on_enable();
+}
+
+void Behaviour::go_dead() {
+  if (!live_) return;
+  live_ = false;
+  on_disable();
+}
+
+// --- GameObject --------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+  for (detail::Runner* r : std::vector<detail::Runner*>(sequences_)) {
+    r->owner = nullptr;
+    engine_->stop_runner(r);
+  }
+  sequences_.clear();
+  for (auto& c : components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) engine_->unregister_behaviour(b);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  auto* b = dynamic_cast<Behaviour*>(raw);
+  if (!b) return;
+  engine_->register_behaviour(b);
+  if (!active_in_hierarchy_ || is_destroyed()) return;
+  b->awoken_ = true;
+  b->awake();
+  if (active_in_hierarchy_ && !is_destroyed()) b->go_live();
+}
+
+void GameObject::go_live_components() {
+  for (std::size_t i = 0; i < components_.size() && active_in_hierarchy_; ++i) {
+    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    if (!b || b->is_destroyed()) continue;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      b->awake();
+    }
+    if (active_in_hierarchy_) b->go_live();
+  }
+}
+
+void GameObject::go_dead_components() {
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) b->go_dead();
+}
+
+void GameObject::mark_destroyed_tree() {
+  mark_destroyed();
+  stop_all_sequences();
+  for (auto& c : components_) c->mark_destroyed();
+  for (auto& ch : children_) ch->mark_destroyed_tree();
+}
+
+void GameObject::set_active(bool on) {
+  if (active_self_ == on) return;
+  active_self_ = on;
+  refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void GameObject::refresh_active(bool parent_active) {
+  bool now = parent_active && active_self_;
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  if (now) {
+    if (!is_destroyed()) go_live_components();
+  } else {
+    stop_all_sequences();
+    go_dead_components();
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    if (active_in_hierarchy_ != now) return;  // a callback flipped us back
+    children_[i]->refresh_active(now);
+  }
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::sibling_list() {
+  return parent_ ? parent_->children_ : engine_->root_list();
+}
+
+bool GameObject::is_descendant_of(const GameObject* ancestor) const {
+  for (const GameObject* p = parent_; p; p = p->parent_)
+    if (p == ancestor) return true;
+  return false;
+}
+
+void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
+  if (new_parent == parent_) return;
+  if (new_parent == this || (new_parent && new_parent->is_descendant_of(this))) {
+    Log::error("set_parent: ", name_, " cannot go under its own descendant");
+    return;
+  }
+  if (is_destroyed() || (new_parent && new_parent->is_destroyed())) {
+    Log::warning("set_parent: ", name_, " or its new parent is destroyed");
+    return;
+  }
+  Vec3 pos = transform_.position();
+  Quat rot = transform_.rotation();
+  Vec3 scale = transform_.lossy_scale();
+
+  auto& from = sibling_list();
+  auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
+  std::unique_ptr<GameObject> self = std::move(*it);
+  from.erase(it);
+  parent_ = new_parent;
+  sibling_list().push_back(std::move(self));
+
+  if (keep_world) {
+    transform_.set_position(pos);
+    transform_.set_rotation(rot);
+    Vec3 parent_scale = new_parent ? new_parent->transform_.lossy_scale() : Vec3::one();
+    transform_.set_local_scale(scale.divided(parent_scale));
+  }
+  refresh_active(new_parent ? new_parent->active_in_hierarchy_ : true);
+}
+
+GameObject* GameObject::find_child(const std::string& name) const {
+  for (auto& c : children_)
+    if (c->name_ == name && !c->is_destroyed()) return c.get();
+  return nullptr;
+}
+
+std::size_t GameObject::sibling_index() const {
+  auto& list = const_cast<GameObject*>(this)->sibling_list();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return i;
+  return 0;
+}
+
+void GameObject::set_sibling_index(std::size_t to) {
+  auto& list = sibling_list();
+  std::size_t from = sibling_index();
+  to = std::min(to, list.size() - 1);
+  if (from < to)
+    std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+  else if (to < from)
+    std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+}
+
+void GameObject::set_as_last_sibling() { set_sibling_index(sibling_list().size() - 1); }
+
+SequenceHandle GameObject::start_sequence(Sequence seq) {
+  return engine_->start_sequence(this, std::move(seq));
+}
+
+void GameObject::stop_all_sequences() {
+  if (sequences_.empty()) return;
+  for (detail::Runner* r : std::vector<detail::Runner*>(sequences_)) engine_->stop_runner(r);
+}
+
+}  // namespace zorvi::engine

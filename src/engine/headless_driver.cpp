@@ -1,0 +1,35 @@
+#include "engine/headless_driver.hpp"
+
+#include <cmath>
+
+namespace zorvi::engine {
+
+HeadlessDriver::HeadlessDriver(Engine& engine, double step) : engine_(engine), step_(kDefaultStep) {
+  set_step(step);
+  // A headless step is never clamped, whatever its length.
+  if (engine_.time().max_delta_time < step_) engine_.set_max_delta_time(step_);
+}
+
+void HeadlessDriver::frames(std::uint64_t n) {
+  for (std::uint64_t i = 0; i < n; ++i) frame();
+}
+
+std::uint64_t HeadlessDriver::run_for(double seconds) {
+  if (!(seconds > 0)) return 0;
+  auto n = static_cast<std::uint64_t>(std::ceil(seconds / step_ - 1e-9));
+  frames(n);
+  return n;
+}
+
+bool HeadlessDriver::run_until(const std::function<bool()>& done, double max_seconds) {
+  if (done()) return true;
+  double elapsed = 0;
+  while (elapsed < max_seconds - 1e-9) {
+    frame();
+    elapsed += step_;
+    if (done()) return true;
+  }
+  return false;
+}
+
+}  // namespace zorvi::engine

@@ -1,0 +1,104 @@
+#include "engine/math.hpp"
+
+#include <algorithm>
+#include <numbers>
+
+namespace zorvi::engine {
+namespace {
+constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+
+float wrap_degrees(float d) {
+  float r = std::fmod(d, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 360.0f - 1e-4f) r = 0;
+  return r;
+}
+}  // namespace
+
+Vec3 Vec3::divided(Vec3 o) const {
+  auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {safe(x, o.x), safe(y, o.y), safe(z, o.z)};
+}
+
+float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+
+Quat Quat::angle_axis(float degrees, Vec3 axis) {
+  float len = axis.length();
+  if (len == 0) return identity();
+  float half = degrees * kDeg * 0.5f;
+  float s = std::sin(half) / len;
+  return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
+Quat Quat::from_euler(Vec3 d) {
+  Quat qx = angle_axis(d.x, {1, 0, 0});
+  Quat qy = angle_axis(d.y, {0, 1, 0});
+  Quat qz = angle_axis(d.z, {0, 0, 1});
+  return qy * qx * qz;
+}
+
+Vec3 Quat::to_euler() const {
+  // Inverse of from_euler for the order y * x * z.
+  float sx = 2 * (w * x - y * z);
+  sx = std::clamp(sx, -1.0f, 1.0f);
+  float ex, ey, ez;
+  if (std::fabs(sx) > 0.99999f) {
+    ex = std::copysign(90.0f, sx);
+    ey = std::atan2(2 * (w * y - x * z), 1 - 2 * (y * y + z * z)) / kDeg;
+    ez = 0;
+  } else {
+    ex = std::asin(sx) / kDeg;
+    ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y)) / kDeg;
+    ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) / kDeg;
+  }
+  return {wrap_degrees(ex), wrap_degrees(ey), wrap_degrees(ez)};
+}
+
+Quat Quat::normalized() const {
+  float n = std::sqrt(x * x + y * y + z * z + w * w);
+  if (n == 0) return identity();
+  return {x / n, y / n, z / n, w / n};
+}
+
+Quat Quat::operator*(Quat o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+  Vec3 u{x, y, z};
+  Vec3 t = cross(u, v) * 2.0f;
+  return v + t * w + cross(u, t);
+}
+
+Quat Quat::slerp(Quat a, Quat b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  float c = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  if (c < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    c = -c;
+  }
+  float ka, kb;
+  if (c > 0.9995f) {
+    ka = 1 - t;
+    kb = t;
+  } else {
+    float th = std::acos(c);
+    float s = std::sin(th);
+    ka = std::sin((1 - t) * th) / s;
+    kb = std::sin(t * th) / s;
+  }
+  return Quat{a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb, a.w * ka + b.w * kb}
+      .normalized();
+}
+
+float angle_between(Quat a, Quat b) {
+  float c = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return 2.0f * std::acos(std::min(c, 1.0f)) / kDeg;
+}
+
+}  // namespace zorvi::engine

@@ -1,0 +1,89 @@
+#include "engine/sequence.hpp"
+
+#include <exception>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/runner.hpp"
+
+namespace zorvi::engine {
+
+std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+  auto& p = h.promise();
+  bool failed = p.runner && p.runner->failed;
+  if (p.continuation && !failed) return p.continuation;
+  return std::noop_coroutine();
+}
+
+void Sequence::promise_type::unhandled_exception() noexcept {
+  if (runner) runner->failed = true;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::error("sequence '", name, "' ended by an exception: ", e.what());
+  } catch (...) {
+    Log::error("sequence '", name, "' ended by an exception");
+  }
+}
+
+const std::string& Sequence::name() const {
+  static const std::string empty;
+  return handle_ ? handle_.promise().name : empty;
+}
+
+std::coroutine_handle<> Sequence::NestedAwaiter::await_suspend(Handle parent) noexcept {
+  auto& p = child.promise();
+  p.runner = parent.promise().runner;
+  p.continuation = parent;
+  return child;
+}
+
+namespace {
+detail::Runner& mark(Sequence::Handle h, detail::WaitKind kind) {
+  detail::Runner& r = *h.promise().runner;
+  r.leaf = h;
+  r.wait = kind;
+  r.wait_frame = r.engine->time().frame_count;
+  r.wait_phase = r.engine->phase();
+  return r;
+}
+}  // namespace
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
+  if (seconds <= 0) {
+    mark(h, detail::WaitKind::Frame);
+    return;
+  }
+  detail::Runner& r = mark(h, detail::WaitKind::ScaledTime);
+  r.deadline = r.engine->time().time + seconds;
+}
+
+void WaitRealSeconds::await_suspend(Sequence::Handle h) const noexcept {
+  if (seconds <= 0) {
+    mark(h, detail::WaitKind::Frame);
+    return;
+  }
+  detail::Runner& r = mark(h, detail::WaitKind::RealTime);
+  r.deadline = r.engine->time().unscaled_time + seconds;
+}
+
+void NextFrame::await_suspend(Sequence::Handle h) const noexcept { mark(h, detail::WaitKind::Frame); }
+
+void EndOfFrame::await_suspend(Sequence::Handle h) const noexcept {
+  mark(h, detail::WaitKind::EndOfFrame);
+}
+
+void WaitUntil::await_suspend(Sequence::Handle h) noexcept {
+  detail::Runner& r = mark(h, detail::WaitKind::Condition);
+  r.condition = std::move(condition);
+}
+
+bool SequenceHandle::running() const {
+  return runner_ && runner_->serial == serial_ && runner_->active;
+}
+
+void SequenceHandle::stop() const {
+  if (running()) runner_->engine->stop_runner(runner_);
+}
+
+}  // namespace zorvi::engine

@@ -1,0 +1,221 @@
+#include "engine/game_object.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/recorder.hpp"
+
+namespace zorvi::engine {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::Recorder;
+using testing::Trace;
+
+class GameObjectTest : public ::testing::Test {
+ protected:
+  Trace trace;  // outlives the engine, whose teardown still reports
+  Engine engine;
+  HeadlessDriver driver{engine};
+};
+
+TEST_F(GameObjectTest, LifecycleOfABehaviourAddedToAnActiveObject) {
+  GameObject* go = engine.create("a");
+  go->add_component<Recorder>(trace, "a", false);
+  EXPECT_THAT(trace.lines, ElementsAre("a.awake", "a.on_enable"));
+  driver.frame();
+  driver.frame();
+  go->set_active(false);
+  go->set_active(true);
+  destroy(go);
+  EXPECT_THAT(trace.lines, ElementsAre("a.awake", "a.on_enable", "a.start", "a.on_disable",
+                                       "a.on_enable"));
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("a.awake", "a.on_enable", "a.start", "a.on_disable",
+                                       "a.on_enable", "a.on_disable", "a.on_destroy"));
+}
+
+TEST_F(GameObjectTest, StartRunsOnceBeforeTheFirstUpdateThenUpdateEachFrame) {
+  GameObject* go = engine.create("a");
+  go->add_component<Recorder>(trace, "a");
+  trace.clear();
+  driver.frames(2);
+  EXPECT_THAT(trace.lines, ElementsAre("a.start", "a.update", "a.update"));
+}
+
+TEST_F(GameObjectTest, AllStartsOfAFrameRunBeforeItsUpdates) {
+  engine.create("a")->add_component<Recorder>(trace, "a");
+  engine.create("b")->add_component<Recorder>(trace, "b");
+  trace.clear();
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("a.start", "b.start", "a.update", "b.update"));
+}
+
+TEST_F(GameObjectTest, InactiveObjectDefersAwakeUntilFirstActivation) {
+  GameObject* parent = engine.create("p");
+  parent->set_active(false);
+  GameObject* child = engine.create("c", parent);
+  child->add_component<Recorder>(trace, "c");
+  driver.frame();
+  EXPECT_TRUE(trace.lines.empty());
+  EXPECT_FALSE(child->active_in_hierarchy());
+  parent->set_active(true);
+  EXPECT_THAT(trace.lines, ElementsAre("c.awake", "c.on_enable"));
+}
+
+TEST_F(GameObjectTest, DisabledBehaviourIsAwokenButNotEnabledOrUpdated) {
+  GameObject* go = engine.create("a");
+  go->set_active(false);
+  auto* r = go->add_component<Recorder>(trace, "a");
+  r->set_enabled(false);
+  go->set_active(true);
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("a.awake"));
+  r->set_enabled(true);
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("a.awake", "a.on_enable", "a.start", "a.update"));
+}
+
+TEST_F(GameObjectTest, DestroyingATreeDisablesAllThenDestroysAllParentFirst) {
+  GameObject* root = engine.create("r");
+  root->add_component<Recorder>(trace, "r", false);
+  GameObject* a = engine.create("a", root);
+  a->add_component<Recorder>(trace, "a", false);
+  GameObject* b = engine.create("b", root);
+  b->add_component<Recorder>(trace, "b", false);
+  engine.create("a1", a)->add_component<Recorder>(trace, "a1", false);
+  driver.frame();
+  trace.clear();
+  destroy(root);
+  EXPECT_TRUE(trace.lines.empty()) << "callbacks wait for the end of the frame";
+  EXPECT_TRUE(root->is_destroyed());
+  EXPECT_TRUE(a->is_destroyed());
+  driver.frame();
+  EXPECT_THAT(trace.lines,
+              ElementsAre("r.on_disable", "a.on_disable", "b.on_disable", "a1.on_disable",
+                          "r.on_destroy", "a.on_destroy", "b.on_destroy", "a1.on_destroy"));
+  EXPECT_TRUE(engine.roots().empty());
+}
+
+TEST_F(GameObjectTest, DestroyedObjectStaysInItsParentUntilTheEndOfTheFrame) {
+  GameObject* p = engine.create("p");
+  GameObject* c = engine.create("c", p);
+  destroy(c);
+  EXPECT_EQ(p->child_count(), 1u);
+  EXPECT_EQ(p->find_child("c"), nullptr);
+  driver.frame();
+  EXPECT_EQ(p->child_count(), 0u);
+}
+
+TEST_F(GameObjectTest, DestroyedObjectGetsNoMoreUpdates) {
+  GameObject* go = engine.create("a");
+  go->add_component<Recorder>(trace, "a");
+  driver.frame();
+  trace.clear();
+  destroy(go);
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("a.on_disable", "a.on_destroy"));
+}
+
+TEST_F(GameObjectTest, ObjectRefDiesAtTheDestroyCall) {
+  GameObject* go = engine.create("a");
+  auto* r = go->add_component<Recorder>(trace, "a");
+  ObjectRef<GameObject> ref = go;
+  ObjectRef<Recorder> cref = r;
+  ASSERT_EQ(ref.get(), go);
+  ASSERT_EQ(cref.get(), r);
+  destroy(go);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(cref);
+  driver.frame();
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(ObjectRef<GameObject>().get(), nullptr);
+}
+
+TEST_F(GameObjectTest, SiblingOrderOperations) {
+  GameObject* p = engine.create("p");
+  GameObject* a = engine.create("a", p);
+  GameObject* b = engine.create("b", p);
+  GameObject* c = engine.create("c", p);
+  auto names = [&] {
+    std::string s;
+    for (auto& ch : p->children()) s += ch->name();
+    return s;
+  };
+  EXPECT_EQ(names(), "abc");
+  c->set_as_first_sibling();
+  EXPECT_EQ(names(), "cab");
+  c->set_as_last_sibling();
+  EXPECT_EQ(names(), "abc");
+  a->set_sibling_index(1);
+  EXPECT_EQ(names(), "bac");
+  b->set_sibling_index(99);
+  EXPECT_EQ(names(), "acb");
+  EXPECT_EQ(b->sibling_index(), 2u);
+  EXPECT_EQ(p->child(0), a);
+  EXPECT_EQ(p->child(7), nullptr);
+}
+
+TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentDisables) {
+  GameObject* off = engine.create("off");
+  off->set_active(false);
+  GameObject* go = engine.create("go");
+  go->add_component<Recorder>(trace, "go", false);
+  trace.clear();
+  go->set_parent(off);
+  EXPECT_THAT(trace.lines, ElementsAre("go.on_disable"));
+  EXPECT_EQ(off->child(0), go);
+  EXPECT_TRUE(engine.roots().size() == 1);
+  go->set_parent(nullptr);
+  EXPECT_THAT(trace.lines, ElementsAre("go.on_disable", "go.on_enable"));
+}
+
+TEST_F(GameObjectTest, ReparentingUnderOwnDescendantIsRefused) {
+  GameObject* a = engine.create("a");
+  GameObject* b = engine.create("b", a);
+  Log::set_enabled(false);
+  a->set_parent(b);
+  Log::set_enabled(true);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(b->parent(), a);
+}
+
+TEST_F(GameObjectTest, GetComponentsFindsByTypeAndSkipsInactive) {
+  GameObject* root = engine.create("r");
+  GameObject* a = engine.create("a", root);
+  GameObject* b = engine.create("b", root);
+  auto* ra = a->add_component<Recorder>(trace, "a");
+  auto* rb = b->add_component<Recorder>(trace, "b");
+  EXPECT_EQ(root->get_component<Recorder>(), nullptr);
+  EXPECT_EQ(root->get_component_in_children<Recorder>(), ra);
+  a->set_active(false);
+  EXPECT_EQ(root->get_component_in_children<Recorder>(), rb);
+  EXPECT_THAT(root->get_components_in_children<Recorder>(true), ElementsAre(ra, rb));
+  EXPECT_THAT(root->get_components_in_children<Recorder>(), ElementsAre(rb));
+}
+
+TEST_F(GameObjectTest, TemplatesBuildUnderTheGivenParent) {
+  Template card = [](GameObject* parent) {
+    GameObject* go = create_object("card", parent);
+    go->transform().set_size({10, 14});
+    return go;
+  };
+  GameObject* hand = engine.create("hand");
+  GameObject* c1 = instantiate(card, hand);
+  GameObject* c2 = instantiate(card, hand);
+  EXPECT_NE(c1, c2);
+  EXPECT_EQ(hand->child_count(), 2u);
+  EXPECT_EQ(c2->transform().size(), Vec2(10, 14));
+}
+
+TEST_F(GameObjectTest, EngineTeardownCallsOnDestroy) {
+  Trace t;
+  {
+    Engine e;
+    e.create("x")->add_component<Recorder>(t, "x", false);
+  }
+  EXPECT_THAT(t.lines, ElementsAre("x.awake", "x.on_enable", "x.on_disable", "x.on_destroy"));
+}
+
+}  // namespace
+}  // namespace zorvi::engine

@@ -1,0 +1,121 @@
+#include "engine/transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.hpp"
+
+namespace zorvi::engine {
+namespace {
+
+void expect_near(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct EulerCase {
+  const char* name;
+  Vec3 euler;
+  Vec3 v;
+  Vec3 rotated;
+};
+
+class EulerTest : public ::testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerTest, RotatesVectorsAndRoundTrips) {
+  const EulerCase& c = GetParam();
+  Quat q = Quat::from_euler(c.euler);
+  expect_near(q * c.v, c.rotated);
+  expect_near(Quat::from_euler(q.to_euler()) * c.v, c.rotated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quat, EulerTest,
+    ::testing::Values(EulerCase{"Z90", {0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+                      EulerCase{"ZMinus90", {0, 0, -90}, {1, 0, 0}, {0, -1, 0}},
+                      EulerCase{"X90", {90, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                      EulerCase{"Y90", {0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
+                      // z first, then x, then y
+                      EulerCase{"ZThenX", {90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
+                      EulerCase{"ZThenY", {0, 90, 90}, {1, 0, 0}, {0, 1, 0}},
+                      EulerCase{"Z180", {0, 0, 180}, {1, 2, 0}, {-1, -2, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuatTest, ToEulerGivesDegreesInZeroTo360) {
+  expect_near(Quat::from_euler({0, 0, -90}).to_euler(), {0, 0, 270});
+  expect_near(Quat::from_euler({0, 0, 450}).to_euler(), {0, 0, 90});
+}
+
+TEST(QuatTest, SlerpGoesHalfwayAlongTheShortArc) {
+  Quat a = Quat::from_euler({0, 0, 10});
+  Quat b = Quat::from_euler({0, 0, 350});
+  expect_near(Quat::slerp(a, b, 0.5f).to_euler(), {0, 0, 0});
+  EXPECT_NEAR(angle_between(Quat::slerp(a, b, 0), a), 0, 1e-2);
+  EXPECT_NEAR(angle_between(Quat::slerp(a, b, 2), b), 0, 1e-2) << "t is clamped";
+}
+
+class TransformTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  GameObject* parent = engine.create("parent");
+  GameObject* child = engine.create("child", parent);
+};
+
+TEST_F(TransformTest, WorldValuesComposeParentRotationScaleAndPosition) {
+  parent->transform().set_local_position({10, 0, 0});
+  parent->transform().set_local_euler_angles({0, 0, 90});
+  parent->transform().set_local_scale({2, 2, 1});
+  child->transform().set_local_position({1, 0, 0});
+  child->transform().set_local_euler_angles({0, 0, 30});
+  expect_near(child->transform().position(), {10, 2, 0});
+  expect_near(child->transform().euler_angles(), {0, 0, 120});
+  expect_near(child->transform().lossy_scale(), {2, 2, 1});
+}
+
+TEST_F(TransformTest, SettingWorldValuesSolvesForLocal) {
+  parent->transform().set_local_position({5, 5, 0});
+  parent->transform().set_local_euler_angles({0, 0, 90});
+  parent->transform().set_local_scale({2, 2, 2});
+  child->transform().set_position({5, 9, 0});
+  expect_near(child->transform().local_position(), {2, 0, 0});
+  child->transform().set_rotation(Quat::from_euler({0, 0, 45}));
+  expect_near(child->transform().local_euler_angles(), {0, 0, 315});
+}
+
+TEST_F(TransformTest, ReparentKeepsWorldValuesOrLocalOnes) {
+  GameObject* other = engine.create("other");
+  other->transform().set_local_position({100, 0, 0});
+  other->transform().set_local_scale({2, 2, 2});
+  child->transform().set_local_position({3, 4, 0});
+  child->set_parent(other, true);
+  expect_near(child->transform().position(), {3, 4, 0});
+  expect_near(child->transform().lossy_scale(), {1, 1, 1});
+  child->set_parent(parent, false);
+  expect_near(child->transform().local_position(), {-48.5f, 2, 0});
+  expect_near(child->transform().position(), {-48.5f, 2, 0});
+}
+
+TEST_F(TransformTest, RotateTurnsAboutOwnAxes) {
+  child->transform().set_local_euler_angles({0, 0, 90});
+  child->transform().rotate({0, 0, 45});
+  expect_near(child->transform().local_euler_angles(), {0, 0, 135});
+}
+
+TEST_F(TransformTest, ContainsPointUsesSizePivotScaleAndRotation) {
+  parent->transform().set_local_position({100, 100, 0});
+  child->transform().set_size({20, 10});
+  EXPECT_TRUE(child->transform().contains_point({109, 104}));
+  EXPECT_FALSE(child->transform().contains_point({111, 100}));
+  child->transform().set_local_euler_angles({0, 0, 90});
+  EXPECT_TRUE(child->transform().contains_point({100, 109}));
+  EXPECT_FALSE(child->transform().contains_point({109, 100}));
+  child->transform().set_pivot({0, 0});
+  child->transform().set_local_euler_angles({});
+  EXPECT_TRUE(child->transform().contains_point({119, 9 + 100}));
+  EXPECT_FALSE(child->transform().contains_point({99, 105}));
+  child->transform().set_size({});
+  EXPECT_FALSE(child->transform().contains_point({100, 100}));
+}
+
+}  // namespace
+}  // namespace zorvi::engine
