@@ -1,0 +1,83 @@
+#pragma once
+// The stored settings: a key/value store where each key holds a 32-bit
+// integer, a single-precision float or a text, together with its form.
+//
+// Keys compare exactly. A read of a key that was never written gives 0, 0.0f
+// or "". A typed read of a key that holds another form also gives the default
+// of the form asked for, and logs once what it found there. A write replaces
+// the value and the form.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zorvi::platform {
+
+enum class ValueForm { Int, Float, Text };
+
+// "int", "float" or "text".
+std::string_view form_name(ValueForm form);
+
+using SettingValue = std::variant<std::int32_t, float, std::string>;
+
+ValueForm form_of_value(const SettingValue& value);
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+
+  std::int32_t get_int(std::string_view key);
+  float get_float(std::string_view key);
+  std::string get_string(std::string_view key);
+
+  void set_int(std::string_view key, std::int32_t value);
+  void set_float(std::string_view key, float value);
+  void set_string(std::string_view key, std::string_view value);
+
+  bool has_key(std::string_view key);
+  // The form of the value under `key`, none when there is none.
+  std::optional<ValueForm> form_of(std::string_view key);
+
+  // False when the values live only as long as this process.
+  virtual bool persistent() const = 0;
+
+  // Every key with its value, in key order.
+  virtual void for_each(const std::function<void(const std::string&, const SettingValue&)>& visit) = 0;
+
+ protected:
+  virtual std::optional<SettingValue> load(std::string_view key) = 0;
+  virtual void save(std::string_view key, const SettingValue& value) = 0;
+
+  // Logs `message` the first time it is reported for `key` since the key was
+  // last written, so a value read every frame does not flood the log.
+  void report_once(std::string_view key, const std::string& message);
+
+ private:
+  template <class T>
+  T typed_read(std::string_view key, ValueForm wanted);
+  void write(std::string_view key, SettingValue value);
+
+  std::set<std::string, std::less<>> reported_;
+};
+
+// Keeps the values for the life of the object. Used by tests and as the
+// fallback when the disk cannot be used.
+class MemorySettingsStore final : public SettingsStore {
+ public:
+  bool persistent() const override { return false; }
+  void for_each(const std::function<void(const std::string&, const SettingValue&)>& visit) override;
+
+ protected:
+  std::optional<SettingValue> load(std::string_view key) override;
+  void save(std::string_view key, const SettingValue& value) override;
+
+ private:
+  std::map<std::string, SettingValue, std::less<>> values_;
+};
+
+}  // namespace zorvi::platform
