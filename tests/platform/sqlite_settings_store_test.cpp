@@ -1,0 +1,327 @@
+// What the SQLite store adds to the contract: persistence, the stored form,
+// bad files kept aside, a failing disk, and no lost write on a kill.
+
+#include "platform/sqlite_settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/settings_test_support.h"
+
+namespace zorvi::platform {
+namespace {
+
+using testing::LogCapture;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs SQL on the file with a connection of its own, as another tool would.
+void run_sql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string query_one(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  std::string result;
+  sqlite3_exec(
+      db, sql.c_str(),
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "NULL";
+        return 0;
+      },
+      &result, nullptr);
+  sqlite3_close(db);
+  return result;
+}
+
+TEST(SqliteSettingsStore, ValuesAndFormsSurviveReopening) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  {
+    auto store = SqliteSettingsStore::open(file);
+    store->set_float("coin", 10000.0f);
+    store->set_int("sound", 1);
+    store->set_string("name", "Guest");
+  }
+  auto store = SqliteSettingsStore::open(file);
+  EXPECT_TRUE(store->persistent());
+  EXPECT_EQ(store->get_float("coin"), 10000.0f);
+  EXPECT_EQ(store->get_int("sound"), 1);
+  EXPECT_EQ(store->get_string("name"), "Guest");
+  EXPECT_EQ(query_one(file, "SELECT form || ':' || typeof(value) FROM settings WHERE key = 'coin'"), "float:real");
+  EXPECT_EQ(query_one(file, "SELECT form || ':' || typeof(value) FROM settings WHERE key = 'sound'"), "int:integer");
+  EXPECT_EQ(query_one(file, "PRAGMA user_version"), std::to_string(SqliteSettingsStore::kSchemaVersion));
+  EXPECT_EQ(query_one(file, "PRAGMA journal_mode"), "wal");
+}
+
+TEST(SqliteSettingsStore, OpenSettingsStoreMakesTheFolderAndTheFile) {
+  TempDir dir;
+  const fs::path folder = dir / "a" / "b";
+  auto store = open_settings_store(folder);
+  store->set_int("bg", 2);
+  EXPECT_TRUE(store->persistent());
+  EXPECT_TRUE(fs::exists(folder / "settings.db"));
+}
+
+// Rows another tool wrote that do not fit their form.
+struct ForeignRow {
+  const char* name;
+  const char* sql;
+  const char* reason;
+};
+
+TEST(SqliteSettingsStore, RowsThatDoNotFitTheirFormReadAsAbsent) {
+  const ForeignRow rows[] = {
+      {"TextMarkedInt", "INSERT INTO settings VALUES('k', 'int', 'seven')", "type text"},
+      {"IntBeyond32Bits", "INSERT INTO settings VALUES('k', 'int', 4294967396)", "32-bit"},
+      {"BlobMarkedText", "INSERT INTO settings VALUES('k', 'text', x'00ff')", "type blob"},
+  };
+  for (const ForeignRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    const fs::path file = dir / "settings.db";
+    SqliteSettingsStore::open(file);
+    run_sql(file, row.sql);
+    auto store = SqliteSettingsStore::open(file);
+    LogCapture log;
+    EXPECT_EQ(store->get_int("k"), 0);
+    EXPECT_EQ(store->get_string("k"), "");
+    ASSERT_EQ(log.size(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].text.find(row.reason), std::string::npos) << log.all();
+    store->set_int("k", 3);
+    EXPECT_EQ(store->get_int("k"), 3);
+  }
+}
+
+TEST(SqliteSettingsStore, AFloatWrittenByAnotherToolReadsAsFloat) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  SqliteSettingsStore::open(file);
+  run_sql(file, "INSERT INTO settings VALUES('coin', 'float', 12.9), ('whole', 'float', 300)");
+  auto store = SqliteSettingsStore::open(file);
+  EXPECT_EQ(store->get_float("coin"), 12.9f);
+  EXPECT_EQ(store->get_float("whole"), 300.0f);
+}
+
+// A file that is not a usable settings database of ours.
+struct BadFile {
+  const char* name;
+  void (*make)(const fs::path& file);
+  const char* reason;  // part of the log line
+};
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+
+const BadFile kBadFiles[] = {
+    {"NotADatabase",
+     [](const fs::path& file) {
+       write_file(file, std::string(4096, 'z'));
+       write_file(fs::path(file.string() + "-wal"), "not a log either");
+     },
+     "not a database"},
+    {"NewerSchema",
+     [](const fs::path& file) {
+       run_sql(file, "CREATE TABLE settings(key TEXT PRIMARY KEY, form TEXT, value ANY, extra TEXT);"
+                     "INSERT INTO settings VALUES('coin', 'float', 5000, 'x'); PRAGMA user_version = 2;");
+     },
+     "newer version"},
+    {"ForeignLayout",
+     [](const fs::path& file) { run_sql(file, "CREATE TABLE settings(a, b); INSERT INTO settings VALUES(1, 2);"); },
+     "another layout"},
+    {"DamagedPages",
+     [](const fs::path& file) {
+       {
+         auto store = SqliteSettingsStore::open(file);
+         for (int i = 0; i < 300; ++i) store->set_string("key" + std::to_string(i), std::string(40, 'v'));
+       }
+       std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+       out.seekp(4096);
+       out << std::string(8192, 'x');
+     },
+     "damaged"},
+    {"TruncatedHeader", [](const fs::path& file) { write_file(file, "SQLite format 3"); }, "not a database"},
+};
+
+class SqliteBadFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(SqliteBadFile, IsKeptAsideAndAFreshStoreIsMade) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  GetParam().make(file);
+  const std::string original = read_file(file);
+  const fs::path wal(file.string() + "-wal");
+  const std::string original_wal = fs::exists(wal) ? read_file(wal) : "";
+
+  LogCapture log;
+  auto store = SqliteSettingsStore::open(file);
+  EXPECT_TRUE(store->persistent());
+  EXPECT_FALSE(store->has_key("coin"));
+  store->set_int("sound", 1);
+
+  std::vector<std::string> kept = dir.names_starting("settings.db.bad-");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_TRUE(read_file(dir / kept[0]) == original) << "kept file differs";
+  if (!original_wal.empty()) {
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1], kept[0] + "-wal");
+    EXPECT_TRUE(read_file(dir / kept[1]) == original_wal) << "kept log differs";
+  }
+  ASSERT_EQ(log.size(), 1u) << log.all();
+  EXPECT_NE(log.lines()[0].text.find(GetParam().reason), std::string::npos) << log.all();
+  EXPECT_NE(log.lines()[0].text.find(kept[0]), std::string::npos) << log.all();
+
+  store.reset();
+  EXPECT_EQ(SqliteSettingsStore::open(file)->get_int("sound"), 1);
+  EXPECT_EQ(dir.names_starting("settings.db.bad-"), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteBadFile, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteSettingsStore, ASecondBadFileInTheSameSecondGetsItsOwnName) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  write_file(file, std::string(2048, 'a'));
+  SqliteSettingsStore::open(file).reset();
+  fs::remove(fs::path(file.string() + "-wal"));
+  fs::remove(fs::path(file.string() + "-shm"));
+  write_file(file, std::string(2048, 'b'));
+  SqliteSettingsStore::open(file).reset();
+  std::vector<std::string> kept = dir.names_starting("settings.db.bad-");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_TRUE(read_file(dir / kept[0]) != read_file(dir / kept[1]));
+}
+
+TEST(SqliteSettingsStore, AFolderThatCannotBeMadeFallsBackToMemory) {
+  TempDir dir;
+  write_file(dir / "plain-file", "x");
+  LogCapture log;
+  auto store = open_settings_store(dir / "plain-file" / "zorvi");
+  EXPECT_FALSE(store->persistent());
+  store->set_float("coin", 300.0f);
+  EXPECT_EQ(store->get_float("coin"), 300.0f);
+  EXPECT_FALSE(log.lines().empty());
+  EXPECT_NE(log.all().find("memory"), std::string::npos) << log.all();
+}
+
+// Another connection holds the write lock past the busy timeout, as a stuck
+// disk or a second process would: the write is not lost for this run.
+TEST(SqliteSettingsStore, AFailingWriteKeepsEveryValueInMemory) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  auto store = SqliteSettingsStore::open(file);
+  store->set_float("coin", 700.0f);
+  store->set_string("name", "Asha");
+
+  sqlite3* blocker = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &blocker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  store->set_float("coin", 1200.0f);
+  sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(blocker);
+
+  EXPECT_FALSE(store->persistent());
+  EXPECT_EQ(store->get_float("coin"), 1200.0f);
+  EXPECT_EQ(store->get_string("name"), "Asha");
+  ASSERT_EQ(log.size(), 1u) << log.all();
+  EXPECT_NE(log.lines()[0].text.find("coin"), std::string::npos) << log.all();
+}
+
+// The child writes values and reports each one on a pipe once its setter has
+// returned; it dies by SIGKILL, either from the parent at an unknown point or
+// by its own hand straight after a setter. Every reported write must be found.
+struct KillCase {
+  const char* name;
+  bool parent_kills;
+};
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+class SqliteKill : public ::testing::TestWithParam<KillCase> {};
+
+[[noreturn]] void write_until_killed(const fs::path& file, int report_fd, bool kill_self_at, int last) {
+  set_log_sink([](LogLevel, std::string_view) {});
+  auto store = SqliteSettingsStore::open(file);
+  for (int i = 0; i <= last; ++i) {
+    const std::string key = "k" + std::to_string(i);
+    switch (i % 3) {
+      case 0: store->set_int(key, i); break;
+      case 1: store->set_float(key, static_cast<float>(i) + 0.5f); break;
+      default: store->set_string(key, "v" + std::to_string(i)); break;
+    }
+    if (write(report_fd, &i, sizeof i) != sizeof i) _exit(3);
+    if (kill_self_at && i == last) raise(SIGKILL);
+  }
+  _exit(0);
+}
+
+TEST_P(SqliteKill, EveryWriteThatReturnedIsFound) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  constexpr int kLastInKillSelf = 150;
+  constexpr int kParentKillsAfter = 150;
+  constexpr int kMaxWrites = 1000000;  // the parent kills long before
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_fds[0]);
+    write_until_killed(file, pipe_fds[1], !GetParam().parent_kills,
+                       GetParam().parent_kills ? kMaxWrites : kLastInKillSelf);
+  }
+  close(pipe_fds[1]);
+  int reported = -1;
+  int index = 0;
+  while (read(pipe_fds[0], &index, sizeof index) == sizeof index) {
+    reported = index;
+    if (GetParam().parent_kills && reported == kParentKillsAfter) kill(child, SIGKILL);
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  ASSERT_GE(reported, GetParam().parent_kills ? kParentKillsAfter : kLastInKillSelf);
+
+  LogCapture log;
+  auto store = SqliteSettingsStore::open(file);
+  EXPECT_TRUE(store->persistent());
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+  for (int i = 0; i <= reported; ++i) {
+    const std::string key = "k" + std::to_string(i);
+    switch (i % 3) {
+      case 0: ASSERT_EQ(store->get_int(key), i) << key; break;
+      case 1: ASSERT_EQ(store->get_float(key), static_cast<float>(i) + 0.5f) << key; break;
+      default: ASSERT_EQ(store->get_string(key), "v" + std::to_string(i)) << key; break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, SqliteKill,
+                         ::testing::Values(KillCase{"KilledByParent", true}, KillCase{"KilledAfterASetter", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zorvi::platform
