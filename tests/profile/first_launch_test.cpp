@@ -1,0 +1,106 @@
+#include "profile/first_launch.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "profile/constants.h"
+#include "profile/user_prefs.h"
+
+namespace zorvi {
+namespace {
+
+using platform::MemorySettingsStore;
+using platform::SettingValue;
+
+class FirstLaunch : public ::testing::Test {
+ protected:
+  void SetUp() override { UserPrefs::set_store(&store_); }
+  void TearDown() override { UserPrefs::set_store(nullptr); }
+  MemorySettingsStore store_;
+};
+
+TEST_F(FirstLaunch, SetsUpANewInstall) {
+  EXPECT_TRUE(run_first_launch());
+  EXPECT_EQ(store_.get_int("isFirstGameLaunch"), 1);
+  EXPECT_EQ(UserPrefs::Coins(), Constants::INIT_CHIPS);
+  EXPECT_EQ(UserPrefs::UserName(), "Guest");
+  EXPECT_EQ(UserPrefs::Background(), 0);
+  EXPECT_TRUE(store_.has_key(Constants::background));
+  EXPECT_EQ(UserPrefs::Sound(), 1);
+  EXPECT_EQ(UserPrefs::Notification(), 1);
+  EXPECT_EQ(UserPrefs::Language(), "");  // chosen by the player later
+  EXPECT_FALSE(store_.has_key(Constants::language));
+}
+
+TEST_F(FirstLaunch, RunsOnceAndLeavesLaterChangesAlone) {
+  ASSERT_TRUE(run_first_launch());
+  UserPrefs::set_Coins(0);
+  UserPrefs::set_UserName("Asha");
+  UserPrefs::set_Sound(0);
+  UserPrefs::set_Notification(0);
+  UserPrefs::set_Background(3);
+  EXPECT_FALSE(run_first_launch());
+  EXPECT_FALSE(run_first_launch());
+  EXPECT_EQ(UserPrefs::Coins(), 0);
+  EXPECT_EQ(UserPrefs::UserName(), "Asha");
+  EXPECT_EQ(UserPrefs::Sound(), 0);
+  EXPECT_EQ(UserPrefs::Notification(), 0);
+  EXPECT_EQ(UserPrefs::Background(), 3);
+}
+
+// Keeps only the first `budget` writes, as a store would whose process was
+// killed after that many setters returned.
+class CutOffStore final : public platform::SettingsStore {
+ public:
+  explicit CutOffStore(int budget) : budget_(budget) {}
+  bool persistent() const override { return true; }
+  void for_each(const std::function<void(const std::string&, const SettingValue&)>& visit) override {
+    for (const auto& [key, value] : kept_) visit(key, value);
+  }
+
+ protected:
+  std::optional<SettingValue> load(std::string_view key) override {
+    auto it = kept_.find(key);
+    return it == kept_.end() ? std::nullopt : std::optional<SettingValue>(it->second);
+  }
+  void save(std::string_view key, const SettingValue& value) override {
+    if (budget_-- > 0) kept_.insert_or_assign(std::string(key), value);
+  }
+
+ private:
+  int budget_;
+  std::map<std::string, SettingValue, std::less<>> kept_;
+};
+
+TEST(FirstLaunchCutShort, TheNextStartCompletesTheSetUp) {
+  for (int writes = 0; writes <= 7; ++writes) {
+    SCOPED_TRACE("writes kept: " + std::to_string(writes));
+    CutOffStore killed(writes);
+    UserPrefs::set_store(&killed);
+    run_first_launch();
+
+    MemorySettingsStore restarted;
+    killed.for_each([&](const std::string& key, const SettingValue& value) {
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t>) restarted.set_int(key, v);
+            if constexpr (std::is_same_v<T, float>) restarted.set_float(key, v);
+            if constexpr (std::is_same_v<T, std::string>) restarted.set_string(key, v);
+          },
+          value);
+    });
+    UserPrefs::set_store(&restarted);
+    run_first_launch();
+    EXPECT_EQ(UserPrefs::Coins(), Constants::INIT_CHIPS);
+    EXPECT_EQ(UserPrefs::UserName(), "Guest");
+    EXPECT_EQ(UserPrefs::Sound(), 1);
+    EXPECT_EQ(UserPrefs::Notification(), 1);
+    EXPECT_EQ(restarted.get_int("isFirstGameLaunch"), 1);
+    UserPrefs::set_store(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace zorvi

@@ -1,0 +1,161 @@
+#include "profile/user_prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/settings_test_support.h"
+#include "profile/constants.h"
+
+namespace zorvi {
+namespace {
+
+using platform::MemorySettingsStore;
+using platform::ValueForm;
+
+class UserPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UserPrefs::set_store(&store_); }
+  void TearDown() override { UserPrefs::set_store(nullptr); }
+  MemorySettingsStore store_;
+};
+
+TEST_F(UserPrefsTest, AFreshInstallReadsDefaults) {
+  EXPECT_EQ(UserPrefs::Coins(), 0);
+  EXPECT_EQ(UserPrefs::Language(), "");
+  EXPECT_EQ(UserPrefs::UserName(), "");
+  EXPECT_EQ(UserPrefs::CardFace(), 0);
+  EXPECT_EQ(UserPrefs::CardBack(), 0);
+  EXPECT_EQ(UserPrefs::Background(), 0);
+  EXPECT_EQ(UserPrefs::Tabel(), 0);
+  EXPECT_EQ(UserPrefs::Sound(), 0);
+  EXPECT_EQ(UserPrefs::Notification(), 0);
+}
+
+struct CoinWrite {
+  const char* name;
+  std::int64_t written;
+  float stored;
+};
+void PrintTo(const CoinWrite& c, std::ostream* out) { *out << c.name; }
+
+class CoinsWrite : public UserPrefsTest, public ::testing::WithParamInterface<CoinWrite> {};
+
+TEST_P(CoinsWrite, StoresTheFloatFormOfTheLow32Bits) {
+  store_.set_float(Constants::coin, 5000.0f);
+  UserPrefs::set_Coins(GetParam().written);
+  EXPECT_EQ(store_.form_of(Constants::coin), ValueForm::Float);
+  EXPECT_EQ(store_.get_float(Constants::coin), GetParam().stored);
+  EXPECT_EQ(UserPrefs::Coins(), static_cast<std::int64_t>(GetParam().stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoinsWrite,
+    ::testing::Values(CoinWrite{"MinusOneStoresZero", -1, 0.0f},
+                      CoinWrite{"LargeNegativeStoresZero", -2000000000, 0.0f},
+                      CoinWrite{"Zero", 0, 0.0f},
+                      CoinWrite{"ThreeHundred", 300, 300.0f},
+                      CoinWrite{"AboveFloatPrecisionRounds", 16777217, 16777216.0f},
+                      CoinWrite{"TwoPow32Plus100KeepsLowBits", (std::int64_t{1} << 32) + 100, 100.0f},
+                      CoinWrite{"TwoPow31WrapsNegativeStoresZero", std::int64_t{1} << 31, 0.0f},
+                      CoinWrite{"Int32MaxRoundsUpInFloat", 2147483647, 2147483648.0f},
+                      CoinWrite{"TwoPow32MinusOneWrapsToMinusOne", (std::int64_t{1} << 32) - 1, 0.0f},
+                      CoinWrite{"NegativeWithPositiveLowBits", -(std::int64_t{1} << 32) + 7, 7.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CoinRead {
+  const char* name;
+  float stored;
+  std::int64_t read;
+};
+void PrintTo(const CoinRead& c, std::ostream* out) { *out << c.name; }
+
+class CoinsRead : public UserPrefsTest, public ::testing::WithParamInterface<CoinRead> {};
+
+TEST_P(CoinsRead, TruncatesTowardZero) {
+  store_.set_float(Constants::coin, GetParam().stored);
+  EXPECT_EQ(UserPrefs::Coins(), GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoinsRead,
+    ::testing::Values(CoinRead{"TwelvePointNine", 12.9f, 12}, CoinRead{"MinusTwelvePointNine", -12.9f, -12},
+                      CoinRead{"BelowOne", 0.99f, 0}, CoinRead{"AboveInt32", 3e9f, 3000000000},
+                      CoinRead{"BeyondInt64ReadsZero", 1e30f, 0},
+                      CoinRead{"InfinityReadsZero", std::numeric_limits<float>::infinity(), 0},
+                      CoinRead{"NanReadsZero", std::numeric_limits<float>::quiet_NaN(), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserPrefsTest, ReadModifyWriteOfTheBalance) {
+  UserPrefs::set_Coins(10000);
+  UserPrefs::set_Coins(UserPrefs::Coins() - 2500);       // boot collected
+  UserPrefs::set_Coins(UserPrefs::Coins() + 2 * 2500LL);  // game won
+  EXPECT_EQ(UserPrefs::Coins(), 12500);
+  UserPrefs::set_Coins(UserPrefs::Coins() - 20000);  // boot beyond the balance
+  EXPECT_EQ(UserPrefs::Coins(), 0);
+}
+
+// Each property reads and writes its own key, in its own form.
+struct IntProperty {
+  const char* key;
+  std::int32_t (*get)();
+  void (*set)(std::int32_t);
+};
+
+TEST_F(UserPrefsTest, IntPropertiesUseTheirKeys) {
+  const IntProperty properties[] = {
+      {"games_played", UserPrefs::GamesPlayed, UserPrefs::set_GamesPlayed},
+      {"games_won", UserPrefs::GamesWon, UserPrefs::set_GamesWon},
+      {"rate", UserPrefs::RateUs, UserPrefs::set_RateUs},
+      {"LastRewardedDay", UserPrefs::LastRewardedDay, UserPrefs::set_LastRewardedDay},
+      {"sound", UserPrefs::Sound, UserPrefs::set_Sound},
+      {"notification", UserPrefs::Notification, UserPrefs::set_Notification},
+      {"card_Face", UserPrefs::CardFace, UserPrefs::set_CardFace},
+      {"card_Back", UserPrefs::CardBack, UserPrefs::set_CardBack},
+      {"bg", UserPrefs::Background, UserPrefs::set_Background},
+      {"table", UserPrefs::Tabel, UserPrefs::set_Tabel},
+  };
+  std::int32_t value = 100;
+  for (const IntProperty& property : properties) {
+    SCOPED_TRACE(property.key);
+    property.set(++value);
+    EXPECT_EQ(store_.form_of(property.key), ValueForm::Int);
+    EXPECT_EQ(store_.get_int(property.key), value);
+    store_.set_int(property.key, -value);
+    EXPECT_EQ(property.get(), -value);
+  }
+  std::size_t keys = 0;
+  store_.for_each([&](const std::string&, const platform::SettingValue&) { ++keys; });
+  EXPECT_EQ(keys, std::size(properties));  // no two properties share a key
+}
+
+TEST_F(UserPrefsTest, TextPropertiesUseTheirKeys) {
+  UserPrefs::set_UserName("Asha");
+  UserPrefs::set_Language("Gujarati");
+  EXPECT_EQ(store_.get_string("name"), "Asha");
+  EXPECT_EQ(store_.get_string("language"), "Gujarati");
+  EXPECT_EQ(store_.form_of("name"), ValueForm::Text);
+  store_.set_string("language", "Hindi");
+  EXPECT_EQ(UserPrefs::Language(), "Hindi");
+}
+
+TEST_F(UserPrefsTest, AValueOfAnotherFormReadsAsTheDefault) {
+  platform::testing::LogCapture log;
+  store_.set_string(Constants::coin, "10000");
+  store_.set_float(Constants::sound, 1.0f);
+  EXPECT_EQ(UserPrefs::Coins(), 0);
+  EXPECT_EQ(UserPrefs::Sound(), 0);
+  ASSERT_EQ(log.size(), 2u) << log.all();
+  EXPECT_NE(log.lines()[0].text.find("\"coin\" holds a text"), std::string::npos) << log.all();
+  EXPECT_NE(log.lines()[1].text.find("\"sound\" holds a float"), std::string::npos) << log.all();
+}
+
+TEST(UserPrefsWithoutStore, UsesMemoryAndNeverCrashes) {
+  UserPrefs::set_store(nullptr);
+  UserPrefs::set_Coins(42);
+  EXPECT_EQ(UserPrefs::Coins(), 42);
+}
+
+}  // namespace
+}  // namespace zorvi
