@@ -1,0 +1,94 @@
+// Reads and committed writes per second of the SQLite settings store, in a
+// temporary folder on the same disk as /tmp.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/sqlite_settings_store.h"
+#include "profile/user_prefs.h"
+
+namespace {
+
+using zorvi::platform::SqliteSettingsStore;
+
+class TempStore {
+ public:
+  TempStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvi-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    dir_ = pattern;
+    store = SqliteSettingsStore::open(dir_ / "settings.db");
+    for (int i = 0; i < 100; ++i) store->set_int("key" + std::to_string(i), i);
+    store->set_float("coin", 10000.0f);
+    store->set_string("name", "Guest");
+  }
+  ~TempStore() {
+    store.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  std::unique_ptr<SqliteSettingsStore> store;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+void BM_ReadInt(benchmark::State& state) {
+  TempStore temp;
+  for (auto _ : state) benchmark::DoNotOptimize(temp.store->get_int("key42"));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadInt);
+
+void BM_ReadFloat(benchmark::State& state) {
+  TempStore temp;
+  for (auto _ : state) benchmark::DoNotOptimize(temp.store->get_float("coin"));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadFloat);
+
+void BM_ReadText(benchmark::State& state) {
+  TempStore temp;
+  for (auto _ : state) benchmark::DoNotOptimize(temp.store->get_string("name"));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadText);
+
+void BM_ReadMissing(benchmark::State& state) {
+  TempStore temp;
+  for (auto _ : state) benchmark::DoNotOptimize(temp.store->get_int("never_written"));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadMissing);
+
+// Each write is its own committed transaction, flushed to the disk.
+void BM_WriteInt(benchmark::State& state) {
+  TempStore temp;
+  std::int32_t value = 0;
+  for (auto _ : state) temp.store->set_int("games_played", ++value);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteInt)->UseRealTime();
+
+void BM_WriteText(benchmark::State& state) {
+  TempStore temp;
+  const std::string record = "{\"progress\":\"17\",\"isClaimed\":\"False\"}";
+  for (auto _ : state) temp.store->set_string("WinGames", record);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteText)->UseRealTime();
+
+// The balance change every reward makes: read, add, write (one commit), read back.
+void BM_CoinsReadModifyWrite(benchmark::State& state) {
+  TempStore temp;
+  zorvi::UserPrefs::set_store(temp.store.get());
+  for (auto _ : state) zorvi::UserPrefs::set_Coins(zorvi::UserPrefs::Coins() + 1);
+  zorvi::UserPrefs::set_store(nullptr);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CoinsReadModifyWrite)->UseRealTime();
+
+}  // namespace
