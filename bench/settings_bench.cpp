@@ -64,7 +64,9 @@ void BM_ReadMissing(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMissing);
 
-// Each write is its own committed transaction, flushed to the disk.
+// Each write is its own committed transaction, flushed to the disk. Every
+// write changes the value: SQLite skips the page (and the flush) when a write
+// leaves the bytes as they were.
 void BM_WriteInt(benchmark::State& state) {
   TempStore temp;
   std::int32_t value = 0;
@@ -75,11 +77,21 @@ BENCHMARK(BM_WriteInt)->UseRealTime();
 
 void BM_WriteText(benchmark::State& state) {
   TempStore temp;
-  const std::string record = "{\"progress\":\"17\",\"isClaimed\":\"False\"}";
-  for (auto _ : state) temp.store->set_string("WinGames", record);
+  int count = 0;
+  for (auto _ : state) {
+    const std::string record = "{\"progress\":\"" + std::to_string(++count) + "\",\"isClaimed\":\"False\"}";
+    temp.store->set_string("WinGames", record);
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WriteText)->UseRealTime();
+
+void BM_WriteSameValue(benchmark::State& state) {
+  TempStore temp;
+  for (auto _ : state) temp.store->set_int("sound", 1);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WriteSameValue)->UseRealTime();
 
 // The balance change every reward makes: read, add, write (one commit), read back.
 void BM_CoinsReadModifyWrite(benchmark::State& state) {

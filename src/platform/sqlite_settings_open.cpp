@@ -2,6 +2,8 @@
 // up, keeping a bad file aside, and falling back to memory when the disk
 // cannot be used.
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -111,10 +113,28 @@ Attempt check_layout(sqlite3* db, int* version) {
   return Attempt{Verdict::Ok, {}, nullptr};
 }
 
+// A URI naming `file` that opens it as a file nobody writes: no locks and no
+// index file, which a read-only folder cannot hold.
+std::string immutable_uri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 Attempt attempt_open(const fs::path& file, int flags) {
   if (!has_database_header(file)) return failed(Verdict::BadFile, "file is not a database");
   auto connection = std::make_unique<SqliteSettingsStore::Connection>();
-  int rc = sqlite3_open_v2(file.c_str(), &connection->db, flags, nullptr);
+  const bool immutable = (flags & SQLITE_OPEN_URI) != 0;
+  const std::string name = immutable ? immutable_uri(file) : file.string();
+  int rc = sqlite3_open_v2(name.c_str(), &connection->db, flags, nullptr);
   sqlite3* db = connection->db;
   if (rc != SQLITE_OK) return failed(Verdict::DiskFailure, sqlite_error(db, rc));
   sqlite3_extended_result_codes(db, 1);
@@ -216,6 +236,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& f
   // The disk cannot be used: keep what can still be read, in memory.
   std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, nullptr));
   Attempt reader = attempt_open(file, SQLITE_OPEN_READONLY);
+  if (reader.verdict == Verdict::DiskFailure) reader = attempt_open(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
   std::size_t recovered = 0;
   if (reader.verdict == Verdict::Ok) {
     SqliteSettingsStore source(file, std::move(reader.connection));

@@ -150,6 +150,9 @@ const BadFile kBadFiles[] = {
     {"ForeignLayout",
      [](const fs::path& file) { run_sql(file, "CREATE TABLE settings(a, b); INSERT INTO settings VALUES(1, 2);"); },
      "another layout"},
+    {"OurVersionOtherColumns",
+     [](const fs::path& file) { run_sql(file, "CREATE TABLE settings(k, v); PRAGMA user_version = 1;"); },
+     "another layout"},
     {"DamagedPages",
      [](const fs::path& file) {
        {
@@ -224,6 +227,24 @@ TEST(SqliteSettingsStore, AFolderThatCannotBeMadeFallsBackToMemory) {
   EXPECT_EQ(store->get_float("coin"), 300.0f);
   EXPECT_FALSE(log.lines().empty());
   EXPECT_NE(log.all().find("memory"), std::string::npos) << log.all();
+}
+
+// Root ignores permissions, so this runs only for an ordinary user.
+TEST(SqliteSettingsStore, AReadOnlyFolderKeepsTheStoredValuesInMemory) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+  TempDir dir;
+  const fs::path folder = dir / "data";
+  open_settings_store(folder)->set_float("coin", 4200.0f);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(folder / "settings.db", fs::perms::owner_read);
+  LogCapture log;
+  auto store = open_settings_store(folder);
+  EXPECT_FALSE(store->persistent());
+  EXPECT_EQ(store->get_float("coin"), 4200.0f);
+  store->set_float("coin", 4700.0f);
+  EXPECT_EQ(store->get_float("coin"), 4700.0f);
+  EXPECT_NE(log.all().find("memory"), std::string::npos) << log.all();
+  fs::permissions(folder, fs::perms::owner_all);
 }
 
 // Another connection holds the write lock past the busy timeout, as a stuck
