@@ -46,7 +46,7 @@ T SettingsStore::typed_read(std::string_view key, ValueForm wanted) {
   std::optional<SettingValue> value = load(key);
   if (!value) return T{};
   if (const T* found = std::get_if<T>(&*value)) return *found;
-  report_once(key, "setting \"" + std::string(key) + "\" holds " + describe(*value) + ", not " +
+  report_once(key, "settings: key \"" + std::string(key) + "\" holds " + describe(*value) + ", not " +
                        (wanted == ValueForm::Int ? "an " : "a ") + std::string(form_name(wanted)) +
                        "; reading it as the default");
   return T{};

@@ -46,7 +46,7 @@ class SettingsStore {
   // False when the values live only as long as this process.
   virtual bool persistent() const = 0;
 
-  // Every key with its value, in key order.
+  // Every key with its value, in key order. `visit` must not use the store.
   virtual void for_each(const std::function<void(const std::string&, const SettingValue&)>& visit) = 0;
 
  protected:

@@ -252,8 +252,12 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const fs::path& f
 }
 
 std::unique_ptr<SettingsStore> open_settings_store(const fs::path& folder) {
-  if (!create_dir(folder)) {
-    log_line(LogLevel::Error, "settings: keeping settings in memory for this run");
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder, error)) {
+    log_line(LogLevel::Error, "settings: cannot create the data folder " + folder.string() + " (" +
+                                  (error ? error.message() : std::string("not a folder")) +
+                                  "); keeping settings in memory for this run");
     return std::make_unique<MemorySettingsStore>();
   }
   return SqliteSettingsStore::open(folder / kSettingsFileName);

@@ -115,7 +115,7 @@ std::optional<SettingValue> SqliteSettingsStore::load(std::string_view key) {
       std::string problem;
       result = decode_row(statement, 0, &problem);
       if (!result) {
-        report_once(key, "setting \"" + std::string(key) + "\" holds " + problem + "; reading it as absent");
+        report_once(key, "settings: key \"" + std::string(key) + "\" holds " + problem + "; reading it as absent");
       }
       return result;
     }

@@ -225,7 +225,7 @@ TEST(SqliteSettingsStore, AFolderThatCannotBeMadeFallsBackToMemory) {
   EXPECT_FALSE(store->persistent());
   store->set_float("coin", 300.0f);
   EXPECT_EQ(store->get_float("coin"), 300.0f);
-  EXPECT_FALSE(log.lines().empty());
+  ASSERT_EQ(log.size(), 1u) << log.all();
   EXPECT_NE(log.all().find("memory"), std::string::npos) << log.all();
 }
 
@@ -243,6 +243,7 @@ TEST(SqliteSettingsStore, AReadOnlyFolderKeepsTheStoredValuesInMemory) {
   EXPECT_EQ(store->get_float("coin"), 4200.0f);
   store->set_float("coin", 4700.0f);
   EXPECT_EQ(store->get_float("coin"), 4700.0f);
+  ASSERT_EQ(log.size(), 1u) << log.all();
   EXPECT_NE(log.all().find("memory"), std::string::npos) << log.all();
   fs::permissions(folder, fs::perms::owner_all);
 }
