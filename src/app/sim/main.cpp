@@ -1,0 +1,150 @@
+// zorvi-sim: plays whole tables with bots in every seat, or answers one
+// position with the card the bot to play would choose.
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "sim.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  zorvi-sim play --games N --decks 1..4 --mode hide|katte [--jokers] --seed S\n"
+    "                 [--threads T] [--json] [--engine]\n"
+    "  zorvi-sim decide FILE|- [--seed S]\n"
+    "  zorvi-sim --help\n"
+    "\n"
+    "play    N whole games with bots in every seat (the human's seat played by the\n"
+    "        same strategies) through the rules core; 1 or 2 decks seat 4, 3 decks 6,\n"
+    "        4 decks 8. The same seed gives the same figures whatever the thread\n"
+    "        count (T = 0: every core). --json prints one object: games, team1Wins,\n"
+    "        team2Wins, zorvikot1, zorvikot2, tricksPlayed, decidedEarly, fallbacks,\n"
+    "        seconds, gamesPerSecond. --engine plays through the scene instead.\n"
+    "decide  reads one table position (JSON, see docs/position-format.md) from FILE\n"
+    "        or standard input and prints the bot's choice as one JSON line:\n"
+    "        card, strategy, trump, reveals. --seed fixes the random draws.\n"
+    "\n"
+    "exit codes: 0 success, 2 bad usage or a bad position\n";
+
+constexpr std::size_t kMaxPosition = 1 << 20;
+
+int usageError(const std::string& message) {
+  std::cerr << "zorvi-sim: " << message << " (see zorvi-sim --help)\n";
+  return 2;
+}
+
+template <typename T>
+bool number(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+int runPlay(const std::vector<std::string_view>& args) {
+  zorvi::sim::PlayOptions o;
+  bool haveGames = false, haveDecks = false, haveMode = false, haveSeed = false, engine = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--jokers") {
+      o.jokers = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--engine") {
+      engine = true;
+    } else if (a == "--games") {
+      if (!value(v) || !number(v, o.games) || o.games < 1) return usageError("--games needs a whole number of at least 1");
+      haveGames = true;
+    } else if (a == "--decks") {
+      if (!value(v) || !number(v, o.decks) || o.decks < 1 || o.decks > 4) return usageError("--decks needs 1, 2, 3 or 4");
+      haveDecks = true;
+    } else if (a == "--mode") {
+      if (!value(v) || (v != "hide" && v != "katte")) return usageError("--mode needs hide or katte");
+      o.hide = v == "hide";
+      haveMode = true;
+    } else if (a == "--seed") {
+      if (!value(v) || !number(v, o.seed)) return usageError("--seed needs a whole number");
+      haveSeed = true;
+    } else if (a == "--threads") {
+      if (!value(v) || !number(v, o.threads) || o.threads < 0 || o.threads > 1024)
+        return usageError("--threads needs a whole number 0..1024");
+      if (o.threads == 0) o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    } else {
+      return usageError("play: unknown argument " + std::string(a));
+    }
+  }
+  if (!haveGames) return usageError("play: --games is missing");
+  if (!haveDecks) return usageError("play: --decks is missing");
+  if (!haveMode) return usageError("play: --mode is missing");
+  if (!haveSeed) return usageError("play: --seed is missing");
+  zorvi::sim::PlayTotals totals;
+  if (engine) {
+    const zorvi::sim::EngineRunner runner = zorvi::sim::engineRunner();
+    if (!runner) return usageError("--engine: the scene path is not built yet");
+    totals = runner(o);
+  } else {
+    totals = zorvi::sim::playCore(o);
+  }
+  zorvi::sim::printTotals(totals, o.json, std::cout);
+  return 0;
+}
+
+int runDecide(const std::vector<std::string_view>& args) {
+  std::string_view file;
+  std::uint64_t seed = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--seed") {
+      if (i + 1 >= args.size() || !number(args[i + 1], seed)) return usageError("--seed needs a whole number");
+      ++i;
+    } else if (file.empty() && (args[i] == "-" || !args[i].starts_with("--"))) {
+      file = args[i];
+    } else {
+      return usageError("decide: unknown argument " + std::string(args[i]));
+    }
+  }
+  if (file.empty()) return usageError("decide: FILE (or - for standard input) is missing");
+  std::string text;
+  if (file == "-") {
+    std::istreambuf_iterator<char> it(std::cin), end;
+    for (; it != end && text.size() <= kMaxPosition; ++it) text.push_back(*it);
+  } else {
+    std::ifstream in{std::string(file), std::ios::binary};
+    if (!in) return usageError("decide: cannot read " + std::string(file));
+    std::istreambuf_iterator<char> it(in), end;
+    for (; it != end && text.size() <= kMaxPosition; ++it) text.push_back(*it);
+  }
+  if (text.size() > kMaxPosition) return usageError("decide: the position is larger than 1 MiB");
+  return zorvi::sim::decide(text, seed, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) return usageError("a command is missing: play or decide");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+  for (std::string_view a : rest)
+    if (a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+  if (args[0] == "play") return runPlay(rest);
+  if (args[0] == "decide") return runDecide(rest);
+  return usageError("unknown command " + std::string(args[0]));
+}
