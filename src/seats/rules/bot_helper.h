@@ -52,18 +52,18 @@ class BotHelper {
   int firstPid = 0;
 
   void addToMangeliUtter(int suit, int pId) {
-    if (pId >= 1 && pId <= seats_) MangeliUtter[pId - 1] = suit;
+    if (pId >= 1 && pId <= seats_ && pId <= kMaxSeats) MangeliUtter[pId - 1] = suit;
   }
-  int GetMangeliUttr(int pId) const { return pId >= 1 && pId <= seats_ ? MangeliUtter[pId - 1] : 0; }
+  int GetMangeliUttr(int pId) const { return pId >= 1 && pId <= seats_ && pId <= kMaxSeats ? MangeliUtter[pId - 1] : 0; }
 
   // Void suits. A seat's set holds suits -1..4 (-1: a dead joker was led).
   bool hasNoCard(int pId, int suit) const {
-    if (pId < 1 || pId > seats_ || suit < -1 || suit > 4) return false;
+    if (pId < 1 || pId > seats_ || pId > kMaxSeats || suit < -1 || suit > 4) return false;
     return (noCards_[pId - 1] >> (suit + 1)) & 1u;
   }
   // Records that seat pId was void in `suit` (once, whatever the repeats).
   void addInfo(int pId, int suit) {
-    if (pId < 1 || pId > seats_ || suit < -1 || suit > 4) return;
+    if (pId < 1 || pId > seats_ || pId > kMaxSeats || suit < -1 || suit > 4) return;
     noCards_[pId - 1] |= static_cast<std::uint8_t>(1u << (suit + 1));
   }
   // The void suits of a seat, in suit order.
