@@ -27,6 +27,12 @@ struct BadPosition {
 const std::set<std::string> kFields = {"seats", "decks",  "jokers",   "mode",     "seat",       "hand",     "trick",
                                        "trump", "handsPlayed", "played", "askedSuit", "voids", "hiddenCard", "hiddenBy"};
 
+const json& need(const json& j, const char* key, const std::string& field) {
+  auto it = j.find(key);
+  if (it == j.end()) bad(field, "missing");
+  return *it;
+}
+
 const json& need(const json& j, const char* field) {
   auto it = j.find(field);
   if (it == j.end()) bad(field, "missing");
@@ -135,11 +141,11 @@ Position readPosition(const json& j) {
     if (!m.is_object()) bad(field, "not an object with seat and card");
     for (auto it = m.begin(); it != m.end(); ++it)
       if (it.key() != "seat" && it.key() != "card") bad(field + "." + it.key(), "unknown field");
-    const int s = integer(need(m, "seat"), field + ".seat", 1, seats);
+    const int s = integer(need(m, "seat", field + ".seat"), field + ".seat", 1, seats);
     if (s != expected)
       bad(field + ".seat", "seat " + std::to_string(s) + " is out of turn (seat " + std::to_string(expected) +
                                " plays here, the bot at seat " + std::to_string(p.seat) + " next)");
-    const CardValue cv = card(need(m, "card"), field + ".card", true);
+    const CardValue cv = card(need(m, "card", field + ".card"), field + ".card", true);
     if (cv.isDeadJoker() && p.trump == 0) bad(field + ".card", "a dead joker needs a trump");
     use(cv, field + ".card");
     p.trick.addToTrick(cv, s);
@@ -237,7 +243,7 @@ int decide(const std::string& text, std::uint64_t seed, std::ostream& out, std::
     err << "zorvi-sim: position field hand: no card the bot can play\n";
     return 2;
   }
-  json answer = {{"card", cardText(*played)},
+  nlohmann::ordered_json answer = {{"card", cardText(*played)},
                  {"strategy", std::string(strategyName(d.strategy))},
                  {"trump", trump},
                  {"reveals", d.reveals}};

@@ -82,7 +82,7 @@ PlayTotals playCore(const PlayOptions& o) {
 void printTotals(const PlayTotals& t, bool json, std::ostream& out) {
   const double rate = t.seconds > 0 ? static_cast<double>(t.games) / t.seconds : 0.0;
   if (json) {
-    nlohmann::json j = {{"games", t.games},         {"team1Wins", t.team1Wins},
+    nlohmann::ordered_json j = {{"games", t.games},         {"team1Wins", t.team1Wins},
                         {"team2Wins", t.team2Wins}, {"zorvikot1", t.zorvikot1},
                         {"zorvikot2", t.zorvikot2}, {"tricksPlayed", t.tricksPlayed},
                         {"decidedEarly", t.decidedEarly}, {"fallbacks", t.fallbacks},
