@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -23,8 +24,10 @@ struct SimRun {
 
 // Runs zorvi-sim with `args`, feeding `input` on standard input.
 SimRun runSim(const std::string& args, const std::string& input = "") {
-  const std::string dir = testing::TempDir();
-  const std::string in = dir + "/sim_in.json", out = dir + "/sim_out.txt", err = dir + "/sim_err.txt";
+  // Unique per process and call: ctest runs the cases side by side.
+  static int calls = 0;
+  const std::string dir = testing::TempDir() + "/zorvi_sim_" + std::to_string(getpid()) + "_" + std::to_string(calls++);
+  const std::string in = dir + "_in.json", out = dir + "_out.txt", err = dir + "_err.txt";
   std::ofstream(in) << input;
   const std::string cmd = std::string(ZORVI_SIM_PATH) + " " + args + " <" + in + " >" + out + " 2>" + err;
   const int status = std::system(cmd.c_str());
@@ -33,6 +36,9 @@ SimRun runSim(const std::string& args, const std::string& input = "") {
   std::ifstream o(out), e(err);
   r.out.assign(std::istreambuf_iterator<char>(o), {});
   r.err.assign(std::istreambuf_iterator<char>(e), {});
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  std::remove(err.c_str());
   return r;
 }
 
