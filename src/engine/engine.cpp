@@ -11,7 +11,10 @@ thread_local Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+  clock_ = std::make_shared<SystemClock>();
+  g_current = this;
+}
 
 Engine::~Engine() {
   teardown();
@@ -26,6 +29,7 @@ void Engine::teardown() {
     r->running = false;  // nothing of ours is on the stack now
     finish(r);
   }
+  invocations_.clear();
   // on_destroy may create or destroy more objects; give it a few rounds.
   for (int round = 0; round < 8 && !roots_.empty(); ++round) {
     for (auto& root : roots_) destroy(root.get());
@@ -56,12 +60,36 @@ void Engine::destroy(GameObject* obj) {
   pending_destroy_.push_back(obj);
 }
 
+void Engine::destroy(Component* c) {
+  if (!c || c->is_destroyed()) return;
+  c->mark_destroyed();
+  pending_component_destroy_.push_back(c);
+}
+
 void Engine::run_destruction() {
-  while (!pending_destroy_.empty()) {
+  while (!pending_destroy_.empty() || !pending_component_destroy_.empty()) {
+    std::vector<Component*> components;
+    components.swap(pending_component_destroy_);
+    for (Component* c : components) destroy_component_now(c);
     std::vector<GameObject*> batch;
     batch.swap(pending_destroy_);
     for (GameObject* o : batch) destroy_now(o);
   }
+}
+
+void Engine::destroy_component_now(Component* c) {
+  GameObject* o = c->game_object();
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->go_dead();
+    if (b->awoken_) {
+      b->awoken_ = false;
+      b->on_destroy();
+    }
+    unregister_behaviour(b);
+  }
+  auto& list = o->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
 }
 
 void Engine::destroy_now(GameObject* obj) {
@@ -87,18 +115,94 @@ void Engine::destroy_now(GameObject* obj) {
   doomed.reset();
 }
 
-GameObject* Engine::find(const std::string& name) const {
+// Visits active, live objects depth-first in draw order until fn returns true.
+template <typename Fn>
+void Engine::for_each_active(Fn&& fn) const {
   std::vector<GameObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     if (!o->active_in_hierarchy() || o->is_destroyed()) continue;
-    if (o->name() == name) return o;
+    if (fn(o)) return;
     auto& ch = o->children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
   }
-  return nullptr;
+}
+
+GameObject* Engine::find(const std::string& name) const {
+  GameObject* found = nullptr;
+  for_each_active([&](GameObject* o) { return o->name() == name && (found = o); });
+  return found;
+}
+
+GameObject* Engine::find_with_tag(const std::string& tag) const {
+  GameObject* found = nullptr;
+  for_each_active([&](GameObject* o) { return o->tag() == tag && (found = o); });
+  return found;
+}
+
+std::vector<GameObject*> Engine::find_objects_with_tag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  for_each_active([&](GameObject* o) {
+    if (o->tag() == tag) out.push_back(o);
+    return false;
+  });
+  return out;
+}
+
+void Engine::set_clock(std::shared_ptr<Clock> c) {
+  clock_ = c ? std::move(c) : std::make_shared<SystemClock>();
+}
+
+// --- delayed calls -----------------------------------------------------------
+
+void Engine::invoke(Behaviour* owner, std::string name, double delay, std::function<void()> fn,
+                    double repeat) {
+  if (!owner || owner->is_destroyed() || !fn) return;
+  invocations_.push_back({owner, owner, std::move(name), time_.time + std::max(delay, 0.0),
+                          std::max(repeat, 0.0), time_.frame_count, next_invoke_serial_++,
+                          std::move(fn)});
+}
+
+void Engine::cancel_invoke(Behaviour* owner, const std::string& name) {
+  for (auto& inv : invocations_)
+    if (inv.key == owner && (name.empty() || inv.name == name)) inv.cancelled = true;
+}
+
+bool Engine::is_invoking(const Behaviour* owner, const std::string& name) const {
+  for (auto& inv : invocations_)
+    if (inv.key == owner && !inv.cancelled && inv.owner && (name.empty() || inv.name == name))
+      return true;
+  return false;
+}
+
+void Engine::run_invokes() {
+  if (invocations_.empty()) return;
+  std::vector<std::size_t> due;
+  for (std::size_t i = 0; i < invocations_.size(); ++i) {
+    const Invocation& inv = invocations_[i];
+    if (!inv.cancelled && inv.owner && inv.set_frame < time_.frame_count &&
+        time_.time >= inv.due - kTimeEpsilon)
+      due.push_back(i);
+  }
+  std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
+    const Invocation &x = invocations_[a], &y = invocations_[b];
+    return x.due != y.due ? x.due < y.due : x.serial < y.serial;
+  });
+  for (std::size_t i : due) {
+    Invocation& inv = invocations_[i];  // calls only append, so the index holds
+    if (inv.cancelled || !inv.owner) continue;
+    std::function<void()> fn = inv.fn;
+    if (inv.repeat > 0) {
+      inv.due += inv.repeat;
+      inv.set_frame = time_.frame_count;
+    } else {
+      inv.cancelled = true;
+    }
+    fn();
+  }
+  std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled || !inv.owner; });
 }
 
 // --- behaviours --------------------------------------------------------------
@@ -282,9 +386,11 @@ void Engine::frame(double dt) {
   time_.time += time_.delta_time;
 
   phase_ = Phase::Input;
+  input_.dispatch(*this);
   phase_ = Phase::Update;
   run_updates();
   phase_ = Phase::Sequences;
+  run_invokes();
   run_sequences();
   phase_ = Phase::Render;
   if (render_) render_(*this);
@@ -292,6 +398,7 @@ void Engine::frame(double dt) {
   run_end_of_frame();
   phase_ = Phase::Destruction;
   run_destruction();
+  scenes_.perform_pending(*this);
   compact();
   phase_ = Phase::Idle;
 }
@@ -323,6 +430,48 @@ GameObject* create_object(std::string name, GameObject* parent) {
 void destroy(GameObject* obj) {
   if (obj) obj->engine().destroy(obj);
 }
+
+void destroy(Component* c) {
+  if (c && c->game_object()) c->engine().destroy(c);
+}
+
+GameObject* find_with_tag(const std::string& tag) {
+  Engine* e = Engine::current();
+  return e ? e->find_with_tag(tag) : nullptr;
+}
+
+std::vector<GameObject*> find_objects_with_tag(const std::string& tag) {
+  Engine* e = Engine::current();
+  return e ? e->find_objects_with_tag(tag) : std::vector<GameObject*>{};
+}
+
+Clock& clock() {
+  static SystemClock system;
+  Engine* e = Engine::current();
+  return e ? e->clock() : system;
+}
+
+bool Input::back_pressed() {
+  Engine* e = Engine::current();
+  return e && e->input().back_pressed(e->time().frame_count);
+}
+
+namespace {
+ApplicationState* app() {
+  static thread_local ApplicationState fallback;
+  Engine* e = Engine::current();
+  return e ? &e->application() : &fallback;
+}
+}  // namespace
+
+void Application::quit() { app()->quit_requested = true; }
+bool Application::quit_requested() { return app()->quit_requested; }
+void Application::set_target_frame_rate(int fps) { app()->target_frame_rate = fps; }
+int Application::target_frame_rate() { return app()->target_frame_rate; }
+void Application::set_sleep_timeout(SleepTimeout t) { app()->sleep_timeout = t; }
+SleepTimeout Application::sleep_timeout() { return app()->sleep_timeout; }
+void Application::set_multi_touch(bool on) { app()->multi_touch = on; }
+bool Application::multi_touch() { return app()->multi_touch; }
 
 GameObject* instantiate(const Template& tpl, GameObject* parent) {
   if (!tpl) {

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/application.hpp"
+#include "engine/clock.hpp"
 #include "engine/game_object.hpp"
+#include "engine/input.hpp"
 #include "engine/runner.hpp"
+#include "engine/scene.hpp"
 #include "engine/sequence.hpp"
 
 namespace zorvi::engine {
@@ -39,7 +43,8 @@ struct TimeState {
 //   5. the render callback;
 //   6. end-of-frame waits, in start order;
 //   7. destruction of what was destroyed this frame, then a requested scene
-//      load.
+//      load (the old scene's objects are destroyed, the builder runs, the
+//      scene-loaded event is raised).
 class Engine {
  public:
   Engine();
@@ -62,8 +67,31 @@ class Engine {
   // Destroys at the end of the frame; its sequences (and its descendants')
   // end now and it reports is_destroyed() from now on.
   void destroy(GameObject* obj);
+  // Destroys one component at the end of the frame (on_disable, on_destroy).
+  void destroy(Component* c);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // First active object of that name / tag, depth-first in draw order.
   GameObject* find(const std::string& name) const;
+  GameObject* find_with_tag(const std::string& tag) const;
+  std::vector<GameObject*> find_objects_with_tag(const std::string& tag) const;
+
+  SceneManager& scenes() { return scenes_; }
+  InputSystem& input() { return input_; }
+  void push_input(InputEvent e) { input_.push(std::move(e)); }
+  ApplicationState& application() { return application_; }
+  // Local date and time; a SystemClock unless set (tests set a FakeClock).
+  Clock& clock() { return *clock_; }
+  void set_clock(std::shared_ptr<Clock> c);
+
+  // Delayed calls by name, owned by a behaviour: `fn` runs in the sequence
+  // phase of the first later frame whose scaled time has advanced by `delay`
+  // (then every `repeat` seconds if repeat > 0). They keep running while the
+  // behaviour is disabled or its object inactive, and end with its object.
+  void invoke(Behaviour* owner, std::string name, double delay, std::function<void()> fn,
+              double repeat = 0);
+  // Cancels the calls of that name, or all of the owner's for an empty name.
+  void cancel_invoke(Behaviour* owner, const std::string& name = {});
+  bool is_invoking(const Behaviour* owner, const std::string& name = {}) const;
 
   void set_render_callback(std::function<void(Engine&)> fn) { render_ = std::move(fn); }
 
@@ -76,6 +104,8 @@ class Engine {
   void queue_start(Behaviour* b) { to_start_.push_back(b); }
   void stop_runner(detail::Runner* r);
   std::vector<std::unique_ptr<GameObject>>& root_list() { return roots_; }
+  // Runs the destruction of everything destroyed so far (scene loads).
+  void finish_destruction() { run_destruction(); }
 
  private:
   void resume(detail::Runner* r);
@@ -88,6 +118,22 @@ class Engine {
   void destroy_now(GameObject* obj);
   void compact();
   void teardown();
+  void run_invokes();
+  void destroy_component_now(Component* c);
+  template <typename Fn>
+  void for_each_active(Fn&& fn) const;
+
+  struct Invocation {
+    ObjectRef<Behaviour> owner;
+    const Behaviour* key;
+    std::string name;
+    double due;
+    double repeat;
+    std::uint64_t set_frame;
+    std::uint64_t serial;
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
 
   TimeState time_;
   Phase phase_ = Phase::Idle;
@@ -101,6 +147,13 @@ class Engine {
   bool runners_dirty_ = false;
   std::uint64_t next_serial_ = 1;
   std::vector<GameObject*> pending_destroy_;
+  std::vector<Component*> pending_component_destroy_;
+  std::vector<Invocation> invocations_;
+  std::uint64_t next_invoke_serial_ = 1;
+  SceneManager scenes_;
+  InputSystem input_;
+  ApplicationState application_;
+  std::shared_ptr<Clock> clock_;
   std::function<void(Engine&)> render_;
   Engine* previous_ = nullptr;
   bool tearing_down_ = false;
@@ -120,6 +173,16 @@ struct Time {
 // Helpers on the current engine.
 GameObject* create_object(std::string name, GameObject* parent = nullptr);
 void destroy(GameObject* obj);
+void destroy(Component* c);
+GameObject* find_with_tag(const std::string& tag);
+std::vector<GameObject*> find_objects_with_tag(const std::string& tag);
+// The current engine's clock, or the system clock when there is no engine.
+Clock& clock();
+
+// Static access to the current engine's input.
+struct Input {
+  static bool back_pressed();
+};
 
 // A template is a factory that builds a ready object under a parent.
 using Template = std::function<GameObject*(GameObject* parent)>;

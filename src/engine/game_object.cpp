@@ -45,6 +45,35 @@ SequenceHandle Behaviour::start_sequence(Sequence seq) {
   return game_object()->start_sequence(std::move(seq));
 }
 
+void Behaviour::invoke(std::string name, double delay, std::function<void()> fn, double repeat) {
+  engine().invoke(this, std::move(name), delay, std::move(fn), repeat);
+}
+
+void Behaviour::cancel_invoke(const std::string& name) { engine().cancel_invoke(this, name); }
+
+bool Behaviour::is_invoking(const std::string& name) const { return engine().is_invoking(this, name); }
+
+void Behaviour::on_message(std::string name, std::function<void()> fn) {
+  messages_.emplace_back(std::move(name), std::move(fn));
+}
+
+bool Behaviour::handles_message(std::string_view name) const {
+  for (auto& m : messages_)
+    if (m.first == name) return true;
+  return false;
+}
+
+bool Behaviour::receive(std::string_view name) {
+  bool any = false;
+  for (std::size_t i = 0; i < messages_.size(); ++i)
+    if (messages_[i].first == name) {
+      auto fn = messages_[i].second;
+      any = true;
+      if (fn) fn();
+    }
+  return any;
+}
+
 void Behaviour::go_live() {
   if (live_ || is_destroyed() || !enabled_) return;
   live_ = true;
@@ -195,6 +224,16 @@ void GameObject::set_sibling_index(std::size_t to) {
 }
 
 void GameObject::set_as_last_sibling() { set_sibling_index(sibling_list().size() - 1); }
+
+std::size_t GameObject::send_message(std::string_view name) {
+  if (!active_in_hierarchy_ || is_destroyed()) return 0;
+  std::size_t handled = 0;
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && !b->is_destroyed())
+      handled += b->receive(name) ? 1 : 0;
+  for (std::size_t i = 0; i < children_.size(); ++i) handled += children_[i]->send_message(name);
+  return handled;
+}
 
 SequenceHandle GameObject::start_sequence(Sequence seq) {
   return engine_->start_sequence(this, std::move(seq));

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,7 @@ class Object {
 
  private:
   friend class GameObject;
+  friend class Engine;
   void mark_destroyed();
   template <typename T>
   friend class ObjectRef;
@@ -89,6 +92,15 @@ class Behaviour : public Component {
   // Starts a sequence owned by this behaviour's object.
   SequenceHandle start_sequence(Sequence seq);
 
+  // Delayed calls by name (see Engine::invoke).
+  void invoke(std::string name, double delay, std::function<void()> fn, double repeat = 0);
+  void cancel_invoke(const std::string& name = {});
+  bool is_invoking(const std::string& name = {}) const;
+
+  // Handles the named message sent with GameObject::send_message.
+  void on_message(std::string name, std::function<void()> fn);
+  bool handles_message(std::string_view name) const;
+
  protected:
   virtual void awake() {}
   virtual void on_enable() {}
@@ -102,6 +114,8 @@ class Behaviour : public Component {
   friend class Engine;
   void go_live();
   void go_dead();
+  bool receive(std::string_view name);
+  std::vector<std::pair<std::string, std::function<void()>>> messages_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;
@@ -173,12 +187,18 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // Calls the handlers of `name` on every behaviour of this object and its
+  // active descendants (parent first, in sibling order; disabled behaviours
+  // included, inactive objects skipped). Returns how many handled it.
+  std::size_t send_message(std::string_view name);
+
   // Sequences owned by this object.
   SequenceHandle start_sequence(Sequence seq);
   void stop_all_sequences();
   std::size_t sequence_count() const { return sequences_.size(); }
 
-  // Kept alive when a scene is replaced (roots only).
+  // Kept alive when a scene is replaced. Only roots are looked at: set it on
+  // the root of what must survive.
   void set_dont_destroy_on_load(bool on) { dont_destroy_on_load_ = on; }
   bool dont_destroy_on_load() const { return dont_destroy_on_load_; }
 

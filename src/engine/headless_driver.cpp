@@ -32,4 +32,25 @@ bool HeadlessDriver::run_until(const std::function<bool()>& done, double max_sec
   return false;
 }
 
+void HeadlessDriver::tap(const GameObject* obj) {
+  if (!obj) return;
+  const Transform& t = obj->transform();
+  Vec2 centre_local{(0.5f - t.pivot().x) * t.size().x, (0.5f - t.pivot().y) * t.size().y};
+  Vec3 c = t.transform_point({centre_local.x, centre_local.y, 0});
+  click_at({c.x, c.y});
+}
+
+void HeadlessDriver::drag(Vec2 from, Vec2 to, int steps) {
+  if (steps < 1) steps = 1;
+  engine_.push_input(InputEvent::down(from));
+  frame();
+  for (int i = 1; i <= steps; ++i) {
+    float f = static_cast<float>(i) / static_cast<float>(steps);
+    engine_.push_input(InputEvent::move(from + (to - from) * f));
+    frame();
+  }
+  engine_.push_input(InputEvent::up(to));
+  frame();
+}
+
 }  // namespace zorvi::engine

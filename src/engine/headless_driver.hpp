@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/engine.hpp"
+#include "engine/ui.hpp"
 
 namespace zorvi::engine {
 
@@ -28,6 +29,21 @@ class HeadlessDriver {
   // Frames until the predicate holds (checked before the first frame and
   // after each); gives up after `max_seconds`. Returns whether it held.
   bool run_until(const std::function<bool()>& done, double max_seconds);
+
+  // Input, delivered in the input phase of the next frame (these do not run
+  // a frame themselves).
+  // A click straight on a control: taken if, at delivery, it is alive, active,
+  // enabled and interactable (also through its canvas groups); what is drawn
+  // over it does not matter.
+  void click(PointerHandler* control) { engine_.push_input(InputEvent::click_on(control)); }
+  // A click at a canvas point, hit-tested like a real one.
+  void click_at(Vec2 point) { engine_.push_input(InputEvent::click(point)); }
+  // A click at the centre of a control's rectangle, hit-tested.
+  void tap(const GameObject* obj);
+  // Press at `from`, `steps` moves to `to`, release: one event per frame,
+  // frames run here (steps + 2 frames).
+  void drag(Vec2 from, Vec2 to, int steps = 4);
+  void press_back() { engine_.push_input(InputEvent::back()); }
 
  private:
   Engine& engine_;
