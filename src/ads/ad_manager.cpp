@@ -1,0 +1,23 @@
+#include "ads/ad_manager.h"
+
+#include "engine/log.hpp"
+#include "scenes/make_singleton.h"
+
+namespace zorvi::game {
+
+void AdManager::awake() { MakeSingleton(this, instance); }
+void AdManager::on_destroy() { ReleaseSingleton(this, instance); }
+
+void AdManager::ShowBannerAd() {
+  // Offline, nothing is asked for; online, no network serves a banner here.
+  if (!isNetAvialable) return;
+  bannerShown_ = false;
+}
+
+void AdManager::HideBanner() { bannerShown_ = false; }
+
+void AdManager::DestroyBanner() { bannerShown_ = false; }
+
+void AdManager::ShowInterstitialAd() { engine::log("No Interstial Ad Found"); }
+
+}  // namespace zorvi::game

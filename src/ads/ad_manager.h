@@ -1,0 +1,31 @@
+#pragma once
+// The ad manager as the table uses it. No ad network is linked into this
+// build, so no banner or interstitial is ever loaded: the operations do what
+// they do when nothing is available (the banner stays hidden, an
+// interstitial request only logs "No Interstial Ad Found").
+
+#include "engine/game_object.hpp"
+
+namespace zorvi::game {
+
+class AdManager : public engine::Behaviour {
+ public:
+  static inline AdManager* instance = nullptr;
+  static inline bool isNetAvialable = true;
+
+  void ShowBannerAd();
+  void HideBanner();
+  void DestroyBanner();
+  void ShowInterstitialAd();
+
+  bool bannerShown() const { return bannerShown_; }
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+
+ private:
+  bool bannerShown_ = false;
+};
+
+}  // namespace zorvi::game

@@ -1,0 +1,172 @@
+#include "animation/animation_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/log.hpp"
+#include "profile/user_prefs.h"
+#include "scenes/make_singleton.h"
+#include "scenes/ui.h"
+#include "table/board_manager.h"
+#include "table/dealer.h"
+
+namespace zorvi::game {
+
+using engine::GameObject;
+using engine::ObjectRef;
+using engine::Quat;
+using engine::Sequence;
+using engine::Vec3;
+
+float smoothstep01(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+namespace {
+
+// The progress rate of a move; infinite (one step) for a zero duration or a
+// zero distance.
+double moveRate(Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType) {
+  if (moveType == AnimationManager::MoveType::Time) return value == 0 ? INFINITY : 1.0 / value;
+  const float d = engine::distance(startPos, endPos);
+  if (d == 0) return INFINITY;
+  return value / d;
+}
+
+Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType) {
+  ObjectRef<GameObject> target(obj);
+  const double rate = moveRate(startPos, endPos, value, moveType);
+  double t = 0;
+  while (true) {
+    GameObject* g = target.get();
+    if (!g) co_return;
+    t = std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0;
+    if (t >= 1.0)
+      g->transform().set_position(endPos);
+    else
+      g->transform().set_position(startPos + (endPos - startPos) * smoothstep01(static_cast<float>(t)));
+    co_await engine::end_of_frame();
+    if (t >= 1.0) co_return;
+  }
+}
+
+}  // namespace
+
+void AnimationManager::awake() { MakeSingleton(this, instance); }
+void AnimationManager::on_destroy() { ReleaseSingleton(this, instance); }
+
+Sequence AnimationManager::Translation(GameObject* thisTransform, Vec3 startPos, Vec3 endPos, float value,
+                                       MoveType moveType) {
+  return move(thisTransform, startPos, endPos, value, moveType);
+}
+
+Sequence AnimationManager::TranslateDealerCardTo(GameObject* thisTransform, Vec3 startPos, Vec3 endPos, float value,
+                                                 MoveType moveType) {
+  return move(thisTransform, startPos, endPos, value, moveType);
+}
+
+Sequence AnimationManager::Translation2(GameObject* thisTransform, Vec3 startPos, Vec3 endPos, float value,
+                                        MoveType moveType) {
+  return move(thisTransform, startPos, endPos, value, moveType);
+}
+
+Sequence AnimationManager::TranslateTo(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
+  ObjectRef<GameObject> target(thisTransform);
+  if (!target) co_return;
+  co_await Translation(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+}
+
+Sequence AnimationManager::TranslateDealerCardTo(GameObject* thisTransform, Vec3 endPos, float value,
+                                                 MoveType moveType) {
+  ObjectRef<GameObject> target(thisTransform);
+  if (!target) co_return;
+  co_await TranslateDealerCardTo(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+}
+
+Sequence AnimationManager::TranslateTo2(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
+  ObjectRef<GameObject> target(thisTransform);
+  if (!target) co_return;
+  co_await Translation2(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+}
+
+Sequence AnimationManager::Translation(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
+  ObjectRef<GameObject> target(thisTransform);
+  if (!target) co_return;
+  const Vec3 from = thisTransform->transform().position();
+  co_await Translation(thisTransform, from, from + endPos, value, moveType);
+}
+
+Sequence AnimationManager::Rotation(GameObject* thisTransform, Vec3 degrees, float time) {
+  ObjectRef<GameObject> target(thisTransform);
+  if (!target) co_return;
+  const Quat start = thisTransform->transform().rotation();
+  const Quat end = (start * Quat::from_euler(degrees)).normalized();
+  const double rate = time == 0 ? INFINITY : 1.0 / time;
+  double t = 0;
+  while (true) {
+    GameObject* g = target.get();
+    if (!g) co_return;
+    t = std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0;
+    g->transform().set_rotation(Quat::slerp(start, end, static_cast<float>(std::min(t, 1.0))));
+    co_await engine::end_of_frame();
+    if (t >= 1.0) co_return;
+  }
+}
+
+Sequence AnimationManager::ScaleAnimation(GameObject* target, Vec3 to, float animTime, float delay) {
+  ObjectRef<GameObject> ref(target);
+  if (delay > 0) co_await engine::wait_seconds(delay);
+  if (!ref) co_return;
+  const Vec3 from = target->transform().local_scale();
+  double remaining = animTime;
+  while (remaining > 0) {
+    remaining -= engine::Time::delta_time();
+    const float f = std::clamp(static_cast<float>(remaining / animTime), 0.0f, 1.0f);
+    GameObject* g = ref.get();
+    if (!g) co_return;
+    g->transform().set_local_scale(to + (from - to) * f);
+    co_await engine::end_of_frame();
+  }
+  if (GameObject* g = ref.get()) g->transform().set_local_scale(to);
+}
+
+Sequence AnimationManager::RunScaleAnimation(GameObject* target, Vec3 to, float animTime, float delay) {
+  engine::SequenceHandle h = start_sequence(ScaleAnimation(target, to, animTime, delay).named("ScaleAnimation"));
+  co_await engine::wait_until([h] { return !h.running(); });
+}
+
+Sequence AnimationManager::CollectBootAmount() {
+  const int n = Dealer::noOfPlayer;
+  const std::int64_t bet = BoardManager::betAmount;
+  for (int i = 0; i < n; ++i) {
+    if (i < n - 1)
+      start_sequence(ShowBootCollectAnimation(i, bet).named("ShowBootCollectAnimation"));
+    else
+      co_await ShowBootCollectAnimation(i, bet);
+  }
+  co_await engine::end_of_frame();
+  UserPrefs::set_Coins(UserPrefs::Coins() - bet);
+  if (BoardManager* board = BoardManager::instance; board && board->betCoins)
+    board->betCoins->text = std::to_string(bet * n);
+}
+
+Sequence AnimationManager::ShowBootCollectAnimation(int i, std::int64_t coins) {
+  BoardManager* board = BoardManager::instance;
+  if (!board || i < 0 || i >= static_cast<int>(board->Players.size()) || !coinPrefab) {
+    engine::Log::warning("ShowBootCollectAnimation: no seat ", i);
+    co_return;
+  }
+  GameObject* chip = engine::instantiate(coinPrefab, board->Players[i]);
+  if (!chip) co_return;
+  ObjectRef<GameObject> ref(chip);
+  if (Label* label = first_label(chip)) label->text = std::to_string(coins);
+  co_await engine::wait_seconds(0.5);
+  if (!ref) co_return;
+  const Vec3 pot = coinsTransform ? coinsTransform->transform().position() : Vec3{};
+  co_await TranslateTo(chip, pot, 0.9f, MoveType::Time);
+  if (ref) engine::destroy(chip);
+}
+
+}  // namespace zorvi::game

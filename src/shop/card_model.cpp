@@ -1,0 +1,101 @@
+#include "shop/card_model.h"
+
+#include "profile/user_prefs.h"
+#include "scenes/make_singleton.h"
+#include "shop/card_pictures.h"
+
+namespace zorvi::game {
+
+namespace {
+std::vector<Picture> authoredFaces(int set) {
+  std::vector<Picture> faces;
+  faces.reserve(kFacesPerSet);
+  for (int i = 0; i < kFacesPerSet; ++i) faces.push_back(cardFacePicture(set, i));
+  return faces;
+}
+std::vector<Picture> authoredBacks() {
+  std::vector<Picture> backs;
+  for (int i = 0; i < kCardBacks; ++i) backs.push_back(cardBackPicture(i));
+  return backs;
+}
+}  // namespace
+
+void CardSpriteHolder::fillAuthoredPictures() {
+  for (int s = 0; s < kFaceSets; ++s) CardFaceSprite[s] = authoredFaces(s);
+  CardBackSprite = authoredBacks();
+}
+
+void CardSpriteHolder::awake() {
+  instance = this;
+  cardFace = UserPrefs::CardFace();
+  cardBack = UserPrefs::CardBack();
+  if (CardBackSprite.empty()) fillAuthoredPictures();
+}
+
+void CardSpriteHolder::on_destroy() { ReleaseSingleton(this, instance); }
+
+const std::vector<Picture>& CardSpriteHolder::GetFaceSprite() const {
+  if (cardFace >= 0 && cardFace < 7) return CardFaceSprite[cardFace];
+  return CardFaceSprite[0];
+}
+
+Picture CardSpriteHolder::GetBackSprite() const {
+  // A stored index outside the catalogue shows the first back.
+  if (cardBack >= 0 && cardBack < static_cast<int>(CardBackSprite.size())) return CardBackSprite[cardBack];
+  return CardBackSprite.empty() ? Picture{} : CardBackSprite[0];
+}
+
+void CardModel::awake() { MakeSingleton(this, instance); }
+void CardModel::start() { takeChoice(); }
+void CardModel::on_destroy() { ReleaseSingleton(this, instance); }
+
+void CardModel::takeChoice() {
+  if (CardSpriteHolder* holder = CardSpriteHolder::instance) {
+    cardFaces = holder->GetFaceSprite();
+    cardBack = holder->GetBackSprite();
+  } else {
+    cardFaces = authoredFaces(0);
+    cardBack = cardBackPicture(0);
+  }
+}
+
+int cardFaceIndex(int suite, int rank) {
+  switch (suite) {
+    case 0: return 52;
+    case 1: return rank - 2;
+    case 2: return rank + 11;
+    case 3: return rank + 24;
+    case 4: return rank + 37;
+    default: return -1;
+  }
+}
+
+std::optional<Picture> CardModel::getCardFace(int suite, int rank) const {
+  const int i = cardFaceIndex(suite, rank);
+  if (i < 0 || i >= static_cast<int>(cardFaces.size())) return std::nullopt;
+  return cardFaces[i];
+}
+
+std::string CardModel::getStringSuit(int i) {
+  switch (i) {
+    case 0: return "Joker";
+    case 1: return "Club";
+    case 2: return "Diamond";
+    case 3: return "Heart";
+    case 4: return "Spade";
+    default: return std::to_string(i);
+  }
+}
+
+std::string CardModel::getStringRank(int i) {
+  switch (i) {
+    case 0: return "Joker";
+    case 11: return "Jack";
+    case 12: return "Queen";
+    case 13: return "King";
+    case 14: return "Ace";
+    default: return std::to_string(i);
+  }
+}
+
+}  // namespace zorvi::game

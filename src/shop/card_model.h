@@ -1,0 +1,63 @@
+#pragma once
+// Card art lookup: the authored face sets and backs with the player's choice
+// (CardSpriteHolder), and the table's copy of the chosen set (CardModel) that
+// answers which picture belongs to a suit and rank.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.hpp"
+
+namespace zorvi::game {
+
+using Picture = std::string;  // a picture id
+
+class CardSpriteHolder : public engine::Behaviour {
+ public:
+  static inline CardSpriteHolder* instance = nullptr;
+  static inline int cardFace = 0;
+  static inline int cardBack = 0;
+  static inline int background = 0;
+
+  std::array<std::vector<Picture>, 7> CardFaceSprite;  // CardFaceSprite_1 .. _7
+  std::vector<Picture> CardBackSprite;
+
+  // Fills the face sets and backs with the authored picture ids.
+  void fillAuthoredPictures();
+  const std::vector<Picture>& GetFaceSprite() const;
+  Picture GetBackSprite() const;
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+};
+
+class CardModel : public engine::Behaviour {
+ public:
+  static inline CardModel* instance = nullptr;
+
+  std::vector<Picture> cardFaces;
+  Picture cardBack;
+
+  // The face picture of a card; none for a suit outside 0..4 or a position
+  // outside the set.
+  std::optional<Picture> getCardFace(int suite, int rank) const;
+  Picture getCardBack() const { return cardBack; }
+  static std::string getStringSuit(int i);
+  static std::string getStringRank(int i);
+  // Copies the chosen pictures from the holder (or the authored defaults when
+  // the scene has none).
+  void takeChoice();
+
+ protected:
+  void awake() override;
+  void start() override;
+  void on_destroy() override;
+};
+
+// Position of a card in a face set, or -1 for a suit outside 0..4.
+int cardFaceIndex(int suite, int rank);
+
+}  // namespace zorvi::game

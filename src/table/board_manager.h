@@ -1,0 +1,84 @@
+#pragma once
+// The round engine of scene Game: once the cards are dealt it runs one game
+// of up to thirteen tricks, asking each seat in turn for a card, deciding
+// each trick, handing it to the score board and letting the winner lead.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/event.hpp"
+#include "engine/game_object.hpp"
+#include "engine/sequence.hpp"
+#include "seats/rules/table_view.h"
+#include "table/rules/remaining_cards.h"
+#include "table/rules/table_config.h"
+#include "table/rules/trick.h"
+
+namespace zorvi::game {
+
+class Card;
+class Label;
+
+class BoardManager : public engine::Behaviour {
+ public:
+  static inline GameMode gameMode = GameMode::Katte;
+  static inline int betAmount = 0;
+  static inline BoardManager* instance = nullptr;
+
+  std::vector<engine::GameObject*> Players;  // index = seat - 1; the human last
+  int Hakam = 0;
+  int currentTurn = 0;
+  int hideCardPlayer = 0;
+  int handsPlayed = 0;
+  Trick currentTrick;
+  RemainingCards remainingCards;
+  engine::GameObject* overlay = nullptr;
+  Label* betCoins = nullptr;
+  engine::GameObject* rateUsPopup = nullptr;
+
+  // Raised after each trick is decided (the trick, its winner) and when the
+  // game-over step has counted the game. For observers: tests, the simulator.
+  engine::Event<const Trick&, int> onTrickEvaluated;
+  engine::Event<> onGameOver;
+  bool isGameOver = false;
+
+  void OnCardDealt();
+  engine::Sequence HideCard();
+  engine::Sequence StartGame();
+  engine::Sequence TurnHandler();
+  engine::Sequence EvaluateTrick();
+  engine::Sequence GameOver();
+  engine::Sequence showTrickAnimation(int winner);
+  engine::Sequence ShowHakam();
+
+  void addToTrick(engine::GameObject* c, int pId);
+  int getTrickWinner() const;
+  Move GetMaxTrickMove() const;
+  bool TrickContainsZorvi() const;
+  void IgnoreJokers();
+  CardValue GetMaxCardFromRemainingCards(int suit) const;
+  void removeFromRemainCards(CardValue cv);
+  void SortRemaingCard();
+  void OpenHiddenCard();
+  void PauseGame();
+  void HideBotsCard();
+
+  // What a seat may read of the table now.
+  TableView view() const;
+  // Hide mode: whether the hidden card still lies face down, and its value.
+  bool hiddenCardDown() const;
+  CardValue hiddenCardValue() const;
+
+ protected:
+  void awake() override;
+  void on_enable() override;
+  void on_disable() override;
+  void start() override;
+  void on_destroy() override;
+
+ private:
+  std::vector<engine::ObjectRef<Card>> trickCards_;  // the card objects of currentTrick
+  engine::Event<>::Token dealtToken_ = 0;
+};
+
+}  // namespace zorvi::game

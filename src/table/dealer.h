@@ -1,0 +1,51 @@
+#pragma once
+// The dealer of scene Game: the table-wide seat and deck configuration, the
+// deal of thirteen rounds with a card flying from the pile to each seat, and
+// the card-dealt event on which the round starts.
+
+#include <optional>
+
+#include "cards/deck.h"
+#include "engine/engine.hpp"
+#include "engine/event.hpp"
+#include "engine/game_object.hpp"
+#include "table/rules/table_config.h"
+
+namespace zorvi::game {
+
+class Dealer : public engine::Behaviour {
+ public:
+  // Kept for the whole run of the app (not stored).
+  static inline int deckCount = 2;
+  static inline bool hasJoker = true;
+  static inline int noOfPlayer = 4;
+  static inline int dealerPlyayerId = 0;  // 0: not drawn yet in this run
+  using CardDealt = engine::Event<>;
+  static inline CardDealt OnCardDealt;
+  static inline Dealer* instance = nullptr;
+
+  std::optional<Deck> deck;
+  engine::GameObject* deckTransform = nullptr;  // the pile
+  engine::Template cardPrefab;                  // a card object carrying a Card
+
+  engine::Sequence DistributeToAll();
+  engine::Sequence dealCards();
+  engine::Sequence showAnimation(int playerID);
+  // A face-down card at the pile.
+  engine::GameObject* createCard();
+
+  // The seat count for a deck count; an unknown deck count becomes 1 deck.
+  static void setSeatsFromDecks();
+  static TableConfig tableConfig();
+
+ protected:
+  void awake() override;
+  void on_destroy() override;
+};
+
+}  // namespace zorvi::game
+
+namespace zorvi::MathUtil {
+// The seat after `current` at the table of Dealer::noOfPlayer seats.
+int getNextPlayerId(int current);
+}  // namespace zorvi::MathUtil

@@ -1,0 +1,20 @@
+#pragma once
+// The rules' random draws served by the runtime's shared generator, so that a
+// seeded runtime replays a whole table.
+
+#include "cards/random_source.h"
+#include "engine/random.hpp"
+
+namespace zorvi::game {
+
+class EngineRandom final : public RandomSource {
+ public:
+  int Range(int min, int maxExclusive) override { return engine::Random::Range(min, maxExclusive); }
+};
+
+inline EngineRandom& engineRandom() {
+  static EngineRandom random;
+  return random;
+}
+
+}  // namespace zorvi::game

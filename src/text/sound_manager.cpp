@@ -1,0 +1,42 @@
+#include "text/sound_manager.h"
+
+#include "engine/log.hpp"
+#include "platform/audio_out.h"
+#include "profile/user_prefs.h"
+#include "scenes/make_singleton.h"
+#include "scenes/ui.h"
+
+namespace zorvi::game {
+
+void SoundManager::awake() {
+  if (!MakeSingleton(this, instance)) return;
+  soundStatus = UserPrefs::Sound() == 1;
+  showIcon();
+}
+
+void SoundManager::on_destroy() { ReleaseSingleton(this, instance); }
+
+void SoundManager::Play(int index) {
+  if (index < 0 || index >= Enums::kSoundCount) {
+    engine::Log::warning("SoundManager: no effect ", index);
+    return;
+  }
+  if (!soundStatus) return;
+  if (platform::AudioOut* out = platform::audio_out()) out->play(index);
+}
+
+void SoundManager::changeStatus() {
+  soundStatus = !soundStatus;
+  UserPrefs::set_Sound(soundStatus ? 1 : 0);
+  showIcon();
+}
+
+void SoundManager::showIcon() {
+  if (volumeImage) volumeImage->picture = volumeSprite[soundStatus ? 1 : 0];
+}
+
+void playSound(Enums::Sound s) {
+  if (SoundManager::instance) SoundManager::instance->Play(s);
+}
+
+}  // namespace zorvi::game

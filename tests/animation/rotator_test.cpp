@@ -1,0 +1,66 @@
+#include "animation/rotator.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime.hpp"
+
+namespace zorvi::game {
+namespace {
+
+using engine::Quat;
+
+// 1/20 s steps: 7.2 s is exactly 144 frames.
+class RotatorTest : public ::testing::Test {
+ protected:
+  engine::Engine engine;
+  engine::HeadlessDriver driver{engine, 0.05};
+};
+
+TEST_F(RotatorTest, TurnsOnceRoundInSevenPointTwoSecondsAboutItsForwardAxis) {
+  engine::GameObject* card = engine.create("card");
+  card->add_component<Rotator>();
+  driver.frames(72);
+  EXPECT_NEAR(card->transform().local_euler_angles().z, 180, 0.05);
+  driver.frames(36);
+  EXPECT_NEAR(card->transform().local_euler_angles().z, 270, 0.05);
+  driver.frames(36);
+  EXPECT_NEAR(engine::angle_between(card->transform().local_rotation(), Quat::identity()), 0, 0.1);
+}
+
+TEST_F(RotatorTest, StandsStillWhileTheTimeScaleIsZeroOrWhenDisabled) {
+  engine::GameObject* card = engine.create("card");
+  auto* r = card->add_component<Rotator>();
+  driver.frames(10);  // 25 degrees
+  const Quat turned = card->transform().local_rotation();
+  engine.set_time_scale(0);
+  driver.frames(50);
+  EXPECT_EQ(card->transform().local_rotation(), turned);
+  engine.set_time_scale(1);
+  r->set_enabled(false);
+  driver.frames(50);
+  EXPECT_EQ(card->transform().local_rotation(), turned);
+  EXPECT_NEAR(card->transform().local_euler_angles().z, 25, 0.05);
+}
+
+TEST_F(RotatorTest, RotationAnimationTurnsItsTwoObjectsOppositeWaysAndSkipsAMissingOne) {
+  engine::GameObject* host = engine.create("decoration");
+  engine::GameObject* cw = engine.create("cw");
+  engine::GameObject* acw = engine.create("acw");
+  auto* both = host->add_component<RotationAnimation>();
+  both->ClockWise = cw;
+  both->AntiClockWise = acw;
+  driver.frames(20);  // 50 degrees each
+  EXPECT_NEAR(cw->transform().local_euler_angles().z, 50, 0.05);
+  EXPECT_NEAR(acw->transform().local_euler_angles().z, 310, 0.05);
+
+  engine::GameObject* lone = engine.create("lone");
+  engine::GameObject* untouched = engine.create("untouched");
+  auto* only = engine.create("other")->add_component<RotationAnimation>();
+  only->AntiClockWise = lone;
+  driver.frames(20);
+  EXPECT_NEAR(lone->transform().local_euler_angles().z, 310, 0.05);
+  EXPECT_EQ(untouched->transform().local_rotation(), Quat::identity());
+}
+
+}  // namespace
+}  // namespace zorvi::game
