@@ -336,6 +336,8 @@ void Engine::run_sequences() {
 }
 
 void Engine::run_end_of_frame() {
+  if (end_of_frame_waits_ == 0) return;
+  end_of_frame_waits_ = 0;  // waits made during the pass count again
   std::size_t n = runners_.size();
   for (std::size_t i = 0; i < n; ++i) {
     detail::Runner* r = runners_[i];

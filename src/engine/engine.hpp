@@ -103,6 +103,7 @@ class Engine {
   void unregister_behaviour(Behaviour* b);
   void queue_start(Behaviour* b) { to_start_.push_back(b); }
   void stop_runner(detail::Runner* r);
+  void note_end_of_frame_wait() { ++end_of_frame_waits_; }
   std::vector<std::unique_ptr<GameObject>>& root_list() { return roots_; }
   // Runs the destruction of everything destroyed so far (scene loads).
   void finish_destruction() { run_destruction(); }
@@ -145,6 +146,7 @@ class Engine {
   std::vector<detail::Runner*> free_runners_;
   std::vector<detail::Runner*> runners_;  // in start order
   bool runners_dirty_ = false;
+  std::size_t end_of_frame_waits_ = 0;  // an upper bound: skip the pass at 0
   std::uint64_t next_serial_ = 1;
   std::vector<GameObject*> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;

@@ -35,10 +35,15 @@ Quat Quat::angle_axis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::from_euler(Vec3 d) {
-  Quat qx = angle_axis(d.x, {1, 0, 0});
-  Quat qy = angle_axis(d.y, {0, 1, 0});
-  Quat qz = angle_axis(d.z, {0, 0, 1});
-  return qy * qx * qz;
+  // qy * qx * qz, multiplied out.
+  float hz = d.z * kDeg * 0.5f;
+  float sz = std::sin(hz), cz = std::cos(hz);
+  if (d.x == 0 && d.y == 0) return {0, 0, sz, cz};
+  float hx = d.x * kDeg * 0.5f, hy = d.y * kDeg * 0.5f;
+  float sx = std::sin(hx), cx = std::cos(hx);
+  float sy = std::sin(hy), cy = std::cos(hy);
+  float X = cy * sx, Y = sy * cx, Z = -sy * sx, W = cy * cx;
+  return {X * cz + Y * sz, Y * cz - X * sz, W * sz + Z * cz, W * cz - Z * sz};
 }
 
 Vec3 Quat::to_euler() const {
@@ -59,9 +64,10 @@ Vec3 Quat::to_euler() const {
 }
 
 Quat Quat::normalized() const {
-  float n = std::sqrt(x * x + y * y + z * z + w * w);
-  if (n == 0) return identity();
-  return {x / n, y / n, z / n, w / n};
+  float n2 = x * x + y * y + z * z + w * w;
+  if (n2 == 0) return identity();
+  float k = 1.0f / std::sqrt(n2);
+  return {x * k, y * k, z * k, w * k};
 }
 
 Quat Quat::operator*(Quat o) const {

@@ -70,7 +70,7 @@ void WaitRealSeconds::await_suspend(Sequence::Handle h) const noexcept {
 void NextFrame::await_suspend(Sequence::Handle h) const noexcept { mark(h, detail::WaitKind::Frame); }
 
 void EndOfFrame::await_suspend(Sequence::Handle h) const noexcept {
-  mark(h, detail::WaitKind::EndOfFrame);
+  mark(h, detail::WaitKind::EndOfFrame).engine->note_end_of_frame_wait();
 }
 
 void WaitUntil::await_suspend(Sequence::Handle h) noexcept {

@@ -1,0 +1,97 @@
+// Cost of the runtime's frame loop.
+#include <benchmark/benchmark.h>
+
+#include "engine/runtime.hpp"
+
+namespace zorvi::engine {
+namespace {
+
+struct Spinner : Behaviour {
+  float speed = 1;
+  void update() override { transform().rotate({0, 0, speed * static_cast<float>(Time::delta_time())}); }
+};
+
+struct Quiet : Behaviour {};  // no update: must cost nothing per frame
+
+Sequence every_frame(int* counter) {
+  for (;;) {
+    co_await next_frame();
+    ++*counter;
+  }
+}
+
+Sequence every_half_second(int* counter) {
+  for (;;) {
+    co_await wait_seconds(0.5);
+    ++*counter;
+  }
+}
+
+// `scale` x (2,000 objects, 500 with a per-frame behaviour, 1,000 sequences:
+// half resumed every frame, half waiting half a second).
+void BM_Frame(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  Engine engine;
+  HeadlessDriver driver(engine);
+  int counter = 0;
+  for (int s = 0; s < scale; ++s) {
+    GameObject* root = engine.create("root");
+    for (int i = 0; i < 2000; ++i) {
+      GameObject* parent = i < 100 ? root : root->child(static_cast<std::size_t>(i % 100));
+      GameObject* go = engine.create("obj", parent);
+      if (i % 4 == 0)
+        go->add_component<Spinner>();
+      else if (i % 4 == 1)
+        go->add_component<Quiet>();
+      if (i % 2 == 0)
+        go->start_sequence(i % 4 == 0 ? every_frame(&counter) : every_half_second(&counter));
+    }
+  }
+  driver.frames(2);
+  for (auto _ : state) {
+    driver.frame();
+    benchmark::DoNotOptimize(counter);
+  }
+  state.counters["objects"] = 2000.0 * scale;
+  state.counters["sequences"] = static_cast<double>(engine.running_sequence_count());
+  state.SetComplexityN(scale);
+}
+BENCHMARK(BM_Frame)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+// Starting a sequence that nests another and ends after one frame.
+Sequence child_step() { co_await next_frame(); }
+Sequence parent_step() { co_await child_step(); }
+
+void BM_StartAndFinishNestedSequence(benchmark::State& state) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  GameObject* go = engine.create("owner");
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) go->start_sequence(parent_step());
+    driver.frame();
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_StartAndFinishNestedSequence)->Unit(benchmark::kMicrosecond);
+
+// A game-sized scene (60 objects, a few sequences) run for 2,000 frames,
+// the unit the simulator repeats thousands of times.
+void BM_GameSizedRun(benchmark::State& state) {
+  for (auto _ : state) {
+    Engine engine;
+    HeadlessDriver driver(engine);
+    int counter = 0;
+    GameObject* root = engine.create("table");
+    for (int i = 0; i < 60; ++i) {
+      GameObject* go = engine.create("card", root);
+      if (i % 6 == 0) go->add_component<Spinner>();
+    }
+    for (int i = 0; i < 4; ++i) root->child(static_cast<std::size_t>(i))->start_sequence(every_half_second(&counter));
+    driver.frames(2000);
+    benchmark::DoNotOptimize(counter);
+  }
+}
+BENCHMARK(BM_GameSizedRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorvi::engine
