@@ -309,6 +309,17 @@ std::size_t Engine::running_sequence_count() const {
       std::count_if(runners_.begin(), runners_.end(), [](auto* r) { return r->active; }));
 }
 
+std::vector<std::string> Engine::running_sequence_names() const {
+  std::vector<std::string> out;
+  for (const detail::Runner* r : runners_) {
+    if (!r->active) continue;
+    std::string s = (r->owner ? r->owner->name() : std::string("?")) + ": " + r->root.promise().name;
+    if (r->leaf && r->leaf != r->root) s += " > " + r->leaf.promise().name;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
 bool Engine::due(detail::Runner& r) {
   using detail::WaitKind;
   if (r.wait_frame >= time_.frame_count) return false;

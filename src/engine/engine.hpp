@@ -97,6 +97,9 @@ class Engine {
 
   SequenceHandle start_sequence(GameObject* owner, Sequence seq);
   std::size_t running_sequence_count() const;
+  // For debugging: "object: name" of each running sequence in start order,
+  // with " > inner" when it waits inside a nested one.
+  std::vector<std::string> running_sequence_names() const;
 
   // Internal, used by the scene objects and sequences.
   void register_behaviour(Behaviour* b);

@@ -19,7 +19,7 @@ struct Runner {
   Engine* engine = nullptr;
   GameObject* owner = nullptr;
   Sequence::Handle root;
-  std::coroutine_handle<> leaf;  // innermost suspended coroutine of the chain
+  Sequence::Handle leaf;  // innermost suspended coroutine of the chain
   std::function<bool()> condition;
   double deadline = 0;
   std::uint64_t serial = 0;

@@ -100,6 +100,16 @@ class Sequence {
   Handle handle_;
 };
 
+// Runs a callable that returns a Sequence, keeping the callable (and so its
+// captures) alive inside the sequence's own frame:
+//   owner->start_sequence(make_sequence([card, to]() -> Sequence { ... }));
+// Without it, a capturing lambda coroutine reads its captures from the lambda
+// object, which is usually a temporary gone after the first step.
+template <typename F, typename... Args>
+Sequence make_sequence(F fn, Args... args) {
+  co_await fn(std::move(args)...);
+}
+
 // --- waits: each names the clock it uses -----------------------------------
 
 // Resumes in the first frame whose scaled time has advanced by `seconds`

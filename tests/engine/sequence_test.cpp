@@ -354,6 +354,31 @@ TEST_F(SequenceTest, AnExceptionEndsTheChainWithoutResumingTheParent) {
   EXPECT_NE(logged[0].find("boom"), std::string::npos);
 }
 
+TEST_F(SequenceTest, MakeSequenceKeepsTheCapturesOfATemporaryLambdaAlive) {
+  std::vector<int> seen;
+  {
+    std::string label = "captured";
+    owner->start_sequence(make_sequence(
+        [label, &seen](int n) -> Sequence {
+          for (int i = 0; i < n; ++i) {
+            co_await next_frame();
+            seen.push_back(static_cast<int>(label.size()) + i);
+          }
+        },
+        2));
+  }
+  driver.frames(3);
+  EXPECT_EQ(seen, (std::vector<int>{8, 9}));
+}
+
+TEST_F(SequenceTest, RunningSequenceNamesShowTheNestedStep) {
+  auto inner = []() -> Sequence { co_await next_frame(); };
+  auto outer = [inner]() -> Sequence { co_await inner().named("fly"); };
+  owner->start_sequence(outer().named("deal"));
+  owner->start_sequence(guarded_forever(trace, "g").named("idle"));
+  EXPECT_THAT(engine.running_sequence_names(), ElementsAre("owner: deal > fly", "owner: idle"));
+}
+
 TEST_F(SequenceTest, SequenceStartedFromInsideASequenceRunsItsFirstStepAtOnce) {
   auto second = [](Trace& t) -> Sequence {
     t.add("second step 1");
