@@ -1,0 +1,67 @@
+// Costs of making the game's media: a card face at the size a 1080p table
+// shows it, the pictures drawn by code, and synthesizing every sound.
+//   build/default/bench/art_bench
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "sdl/art/card_decks.hpp"
+#include "sdl/art/pictures.hpp"
+#include "sdl/art/sound_synth.hpp"
+
+using namespace zorvi::art;
+
+namespace {
+
+// A card on a 1080p table is about 224 pixels tall.
+constexpr int kCardHeight = 224;
+
+// Renders a different face each iteration, so nothing is reused but the
+// parsed deck (parsing is measured apart, in BM_LoadDeck).
+void BM_RenderCardFace(benchmark::State& state) {
+  const int set = static_cast<int>(state.range(0));
+  CardArt art(find_deck_root());
+  const int w = static_cast<int>(std::lround(kCardHeight * art.face_aspect(set)));
+  int face = 0;
+  for (auto _ : state) {
+    Pixels p = art.render_face(set, face, w, kCardHeight);
+    benchmark::DoNotOptimize(p.rgba.data());
+    face = (face + 7) % kFacesPerSet;
+  }
+  state.SetLabel(face_sets()[static_cast<std::size_t>(set)].name);
+}
+BENCHMARK(BM_RenderCardFace)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDeck(benchmark::State& state) {
+  const int set = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    CardArt art(find_deck_root());
+    benchmark::DoNotOptimize(art.face_aspect(set));
+  }
+  state.SetLabel(face_sets()[static_cast<std::size_t>(set)].name);
+}
+BENCHMARK(BM_LoadDeck)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPicture(benchmark::State& state, const char* id, int w, int h) {
+  PictureSource source;
+  for (auto _ : state) {
+    Pixels p = source.render(id, w, h);
+    benchmark::DoNotOptimize(p.rgba.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_RenderPicture, table_1080p, "table/0", 1920, 1080)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderPicture, background_1080p, "bg/0", 1920, 1080)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderPicture, avatar_128, "avatar/5", 128, 128)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderPicture, badge_160, "badge/3", 160, 160)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderPicture, button_360x96, "ui/button_green", 360, 96)->Unit(benchmark::kMillisecond);
+
+void BM_SynthesizeAllSounds(benchmark::State& state) {
+  for (auto _ : state) {
+    auto all = synthesize_all();
+    benchmark::DoNotOptimize(all[0].samples.data());
+  }
+}
+BENCHMARK(BM_SynthesizeAllSounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace

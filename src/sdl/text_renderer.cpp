@@ -1,0 +1,197 @@
+#include "sdl/text_renderer.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "sdl/art/rich_text.hpp"
+#include "sdl/sdl_error.hpp"
+
+namespace zorvi::sdl {
+
+using zorvi::art::Script;
+
+namespace {
+
+// One piece of a line drawn with one font and colour.
+struct Piece {
+  std::string text;
+  TTF_Font* font;
+  SDL_Color colour;
+};
+
+struct Line {
+  std::vector<Piece> pieces;
+  int width = 0;
+};
+
+// Decodes one UTF-8 code point at s[i], advancing i; bad bytes become U+FFFD.
+Uint32 next_code_point(std::string_view s, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  Uint32 cp = len == 1 ? c : c & (0x7F >> len);
+  for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += static_cast<std::size_t>(len);
+  return cp;
+}
+
+int text_width(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+void add_piece(Line& line, const Piece& p) {
+  if (!line.pieces.empty() && line.pieces.back().font == p.font &&
+      std::memcmp(&line.pieces.back().colour, &p.colour, sizeof(SDL_Color)) == 0)
+    line.pieces.back().text += p.text;
+  else
+    line.pieces.push_back(p);
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  styles_["H1"] = NamedStyle{1.2, true, true, SDL_Color{255, 204, 64, 255}};
+}
+
+TextRenderer::~TextRenderer() = default;
+
+void TextRenderer::define_style(const std::string& name, const NamedStyle& style) { styles_[name] = style; }
+
+TTF_Font* TextRenderer::font(Script script, bool bold, int size) {
+  const auto key = std::make_tuple(static_cast<int>(script), bold, size);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  const std::string path = zorvi::art::find_font(script, bold);  // throws ArtError
+  FontPtr f(TTF_OpenFont(path.c_str(), size));
+  if (!f) throw_sdl_error("TTF_OpenFont");
+  // Shaping needs the script (and its direction) to order and join glyphs.
+  TTF_SetFontScriptName(f.get(), zorvi::art::script_tag(script));
+  TTF_SetFontDirection(f.get(), TTF_DIRECTION_LTR);
+  TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
+  return fonts_.emplace(key, std::move(f)).first->second.get();
+}
+
+SurfacePtr TextRenderer::render_surface(std::string_view text, const TextStyle& style) {
+  if (text.empty() || style.size <= 0 || style.size > 1000) return nullptr;
+  // Split the markup into words carrying their font and colour; text the
+  // script's font lacks (digits, Latin words in Hindi) takes the Latin font.
+  std::vector<Piece> words;
+  int line_height = 0, ascent = 0;
+  for (const auto& run : zorvi::art::parse_rich_text(text)) {
+    NamedStyle ns;
+    if (auto it = styles_.find(run.style); it != styles_.end()) ns = it->second;
+    const int size = std::max(1, static_cast<int>(std::lround(style.size * ns.scale)));
+    const bool bold = style.bold || ns.bold;
+    const SDL_Color colour = ns.has_colour ? ns.colour : style.colour;
+    TTF_Font* own = font(style.script, bold, size);
+    TTF_Font* latin = style.script == Script::Latin ? own : font(Script::Latin, bold, size);
+    for (TTF_Font* f : {own, latin}) {
+      line_height = std::max(line_height, TTF_FontLineSkip(f));
+      ascent = std::max(ascent, TTF_FontAscent(f));
+    }
+    std::size_t i = 0;
+    while (i < run.text.size()) {
+      const std::size_t start = i;
+      const Uint32 cp = next_code_point(run.text, i);
+      const bool breaks = cp == ' ' || cp == '\n';
+      TTF_Font* f = (cp < 0x80 || TTF_GlyphIsProvided32(own, cp)) ? own : latin;
+      std::string piece = run.text.substr(start, i - start);
+      if (!words.empty() && !breaks && words.back().font == f && words.back().text.back() != ' ' &&
+          words.back().text != "\n" && std::memcmp(&words.back().colour, &colour, sizeof colour) == 0)
+        words.back().text += piece;
+      else
+        words.push_back({piece, f, colour});
+    }
+  }
+  // Lay the words out in lines.
+  std::vector<Line> lines(1);
+  for (const auto& w : words) {
+    if (w.text == "\n") {
+      lines.emplace_back();
+      continue;
+    }
+    const int width = text_width(w.font, w.text);
+    if (style.wrap_width > 0 && lines.back().width > 0 && w.text != " " &&
+        lines.back().width + width > style.wrap_width)
+      lines.emplace_back();
+    if (lines.back().width == 0 && w.text == " ") continue;  // no leading space after a wrap
+    add_piece(lines.back(), w);
+    lines.back().width += width;
+  }
+  int width = 0;
+  for (auto& l : lines) {
+    // A space that ended a wrapped line takes no room.
+    while (!l.pieces.empty() && !l.pieces.back().text.empty() && l.pieces.back().text.back() == ' ') {
+      l.pieces.back().text.pop_back();
+      if (l.pieces.back().text.empty()) l.pieces.pop_back();
+    }
+    l.width = 0;
+    for (const auto& p : l.pieces) l.width += text_width(p.font, p.text);
+    width = std::max(width, l.width);
+  }
+  if (width == 0) return nullptr;
+  const int height = line_height * static_cast<int>(lines.size());
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!out) throw_sdl_error("SDL_CreateRGBSurfaceWithFormat");
+  SDL_FillRect(out.get(), nullptr, 0);
+  for (std::size_t li = 0; li < lines.size(); ++li) {
+    const Line& l = lines[li];
+    int x = style.align == Align::Left ? 0 : style.align == Align::Centre ? (width - l.width) / 2 : width - l.width;
+    for (const auto& p : l.pieces) {
+      SurfacePtr s(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.colour));
+      if (!s) throw_sdl_error("TTF_RenderUTF8_Blended");
+      SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_BLEND);
+      // Pieces of different sizes share the line's baseline.
+      SDL_Rect dst{x, static_cast<int>(li) * line_height + ascent - TTF_FontAscent(p.font), s->w, s->h};
+      if (SDL_BlitSurface(s.get(), nullptr, out.get(), &dst) != 0) throw_sdl_error("SDL_BlitSurface");
+      x += text_width(p.font, p.text);
+    }
+  }
+  return out;
+}
+
+Label TextRenderer::render(std::string_view text, const TextStyle& style) {
+  const std::uint32_t colour = (std::uint32_t{style.colour.r} << 24) | (style.colour.g << 16) | (style.colour.b << 8) | style.colour.a;
+  Key key{std::string(text), static_cast<int>(style.script), style.size, colour, style.bold, style.wrap_width,
+          static_cast<int>(style.align)};
+  if (auto it = labels_.find(key); it != labels_.end()) {
+    it->second.used = ++clock_;
+    return {it->second.texture.get(), it->second.width, it->second.height};
+  }
+  Entry e;
+  e.used = ++clock_;
+  try {
+    SurfacePtr s = render_surface(text, style);
+    if (s) {
+      e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+      if (!e.texture) throw_sdl_error("SDL_CreateTextureFromSurface");
+      SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+      e.width = s->w;
+      e.height = s->h;
+    }
+    ++rendered_;
+  } catch (const std::exception& ex) {
+    if (!reported_missing_font_) std::fprintf(stderr, "zorvi: text: %s\n", ex.what());
+    reported_missing_font_ = true;
+  }
+  evict();
+  auto& stored = labels_.emplace(std::move(key), std::move(e)).first->second;
+  return {stored.texture.get(), stored.width, stored.height};
+}
+
+void TextRenderer::evict() {
+  while (labels_.size() >= kCapacity) {
+    auto oldest = std::min_element(labels_.begin(), labels_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+    labels_.erase(oldest);
+  }
+}
+
+}  // namespace zorvi::sdl

@@ -1,0 +1,60 @@
+#include "sdl/audio_out.hpp"
+
+#include "sdl/sdl_fixture.hpp"
+#include "sdl/sdl_error.hpp"
+
+namespace zorvi::sdl {
+namespace {
+
+class AudioOutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::use_headless_drivers(); }
+};
+
+TEST_F(AudioOutTest, PlaysEveryEffectAndLetsThemOverlap) {
+  AudioOut audio;
+  ASSERT_NO_THROW(audio.open());
+  ASSERT_TRUE(audio.is_open());
+  for (int i = 0; i < zorvi::art::kSoundEffectCount; ++i) EXPECT_TRUE(audio.play(i)) << i;
+  EXPECT_GE(audio.playing(), 2);
+  audio.close();
+}
+
+TEST_F(AudioOutTest, IgnoresWhatItCannotPlay) {
+  AudioOut audio;
+  EXPECT_FALSE(audio.play(zorvi::art::SoundEffect::Ding)) << "played while closed";
+  audio.open();
+  EXPECT_FALSE(audio.play(-1));
+  EXPECT_FALSE(audio.play(zorvi::art::kSoundEffectCount));
+  for (int i = 0; i < AudioOut::kChannels; ++i) audio.play(zorvi::art::SoundEffect::GameAward);
+  EXPECT_FALSE(audio.play(zorvi::art::SoundEffect::GameAward)) << "more sounds than channels";
+}
+
+TEST_F(AudioOutTest, ClosesAndOpensAgain) {
+  AudioOut audio;
+  audio.open();
+  audio.close();
+  audio.close();
+  EXPECT_FALSE(audio.is_open());
+  EXPECT_FALSE(audio.play(0));
+  audio.open();
+  EXPECT_TRUE(audio.play(0));
+}
+
+TEST_F(AudioOutTest, NamesTheFailingCall) {
+  const char* was = std::getenv("SDL_AUDIODRIVER");
+  const std::string before = was ? was : "dummy";
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  AudioOut audio;
+  try {
+    audio.open();
+    ADD_FAILURE() << "opened audio on a driver that does not exist";
+  } catch (const SdlError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("SDL_InitSubSystem: ", 0), 0u) << e.what();
+  }
+  ::setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+  EXPECT_FALSE(audio.is_open());
+}
+
+}  // namespace
+}  // namespace zorvi::sdl

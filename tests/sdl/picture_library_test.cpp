@@ -1,0 +1,80 @@
+#include "sdl/picture_library.hpp"
+
+#include <vector>
+
+#include "sdl/sdl_fixture.hpp"
+
+namespace zorvi::sdl {
+namespace {
+
+using PictureLibraryTest = testing::SdlTest;
+
+TEST_F(PictureLibraryTest, RendersEachPictureOncePerSize) {
+  PictureLibrary pictures(renderer());
+  SDL_Texture* a = pictures.get("card/face/0/51", 80, 120);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(pictures.get("card/face/0/51", 80, 120), a);
+  EXPECT_EQ(pictures.rendered(), 1);
+  SDL_Texture* b = pictures.get("card/face/0/51", 160, 240);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(pictures.rendered(), 2);
+  int w = 0, h = 0;
+  SDL_QueryTexture(b, nullptr, nullptr, &w, &h);
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 240);
+  EXPECT_EQ(pictures.texture_bytes(), (80u * 120 + 160u * 240) * 4);
+}
+
+TEST_F(PictureLibraryTest, UnknownIdsGiveNothingAndAreNotRetried) {
+  PictureLibrary pictures(renderer());
+  EXPECT_EQ(pictures.get("card/face/9/0", 80, 120), nullptr);
+  EXPECT_EQ(pictures.get("ui/nothing", 80, 120), nullptr);
+  EXPECT_EQ(pictures.get("bg/0", 0, 0), nullptr);
+  EXPECT_EQ(pictures.get("ui/nothing", 80, 120), nullptr);
+  EXPECT_EQ(pictures.rendered(), 0);
+  EXPECT_EQ(pictures.size(), 0u);
+}
+
+TEST_F(PictureLibraryTest, MissingDecksLeaveOurOwnPicturesWorking) {
+  PictureLibrary pictures(renderer(), "/nonexistent/carddecks");
+  EXPECT_EQ(pictures.get("card/face/0/0", 80, 120), nullptr);
+  EXPECT_NE(pictures.get("table/0", 192, 108), nullptr);
+  EXPECT_EQ(pictures.face_aspect(0), 1.0);
+}
+
+TEST_F(PictureLibraryTest, ForgetsByPrefix) {
+  PictureLibrary pictures(renderer());
+  pictures.get("card/face/0/0", 40, 60);
+  pictures.get("card/face/0/1", 40, 60);
+  pictures.get("bg/0", 64, 36);
+  pictures.forget("card/face/0/");
+  EXPECT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures.texture_bytes(), 64u * 36 * 4);
+  pictures.forget();
+  EXPECT_EQ(pictures.size(), 0u);
+}
+
+// What reaches the screen has its colours in the right channels: the ace
+// of hearts drawn on white shows red, never blue.
+TEST_F(PictureLibraryTest, ColoursSurviveTheUpload) {
+  PictureLibrary pictures(renderer());
+  SDL_Texture* heart = pictures.get("card/face/0/38", 100, 150);
+  ASSERT_NE(heart, nullptr);
+  SDL_SetRenderDrawColor(renderer(), 255, 255, 255, 255);
+  SDL_RenderClear(renderer());
+  SDL_Rect dst{0, 0, 100, 150};
+  SDL_RenderCopy(renderer(), heart, nullptr, &dst);
+  std::vector<Uint8> px(100 * 150 * 4);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer(), &dst, SDL_PIXELFORMAT_RGBA32, px.data(), 100 * 4), 0) << SDL_GetError();
+  int red = 0, blue = 0;
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    red += px[i] > 180 && px[i + 1] < 80 && px[i + 2] < 80;
+    blue += px[i + 2] > 180 && px[i] < 80 && px[i + 1] < 80;
+  }
+  EXPECT_GT(red, 200);
+  EXPECT_EQ(blue, 0);
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
