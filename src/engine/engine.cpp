@@ -47,6 +47,7 @@ GameObject* Engine::create(std::string name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
+    if (parent->is_destroyed()) raw->mark_destroyed();  // goes with its parent
     parent->children_.push_back(std::move(obj));
   } else {
     roots_.push_back(std::move(obj));

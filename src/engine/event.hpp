@@ -8,9 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace zorvi::engine {
 
@@ -22,31 +22,31 @@ class Event {
 
   Token subscribe(Handler fn) {
     Token t = ++last_token_;
-    handlers_.push_back({t, std::move(fn)});
+    if (fn) handlers_.push_back({t, std::move(fn), true});
     return t;
   }
   void unsubscribe(Token t) {
     for (auto& h : handlers_)
-      if (h.token == t) h.fn = nullptr;
+      if (h.token == t) h.alive = false;
     if (depth_ == 0) prune();
   }
   void clear() {
-    for (auto& h : handlers_) h.fn = nullptr;
+    for (auto& h : handlers_) h.alive = false;
     if (depth_ == 0) prune();
   }
   void raise(Args... args) {
     ++depth_;
+    // Entries of a deque stay in place as others are added, and removed ones
+    // are only freed once no raise is running, so a handler may unsubscribe
+    // itself without destroying its own captures.
     std::size_t n = handlers_.size();
     for (std::size_t i = 0; i < n; ++i)
-      if (handlers_[i].fn) {
-        Handler fn = handlers_[i].fn;  // the handler may unsubscribe itself
-        fn(args...);
-      }
+      if (handlers_[i].alive) handlers_[i].fn(args...);
     if (--depth_ == 0) prune();
   }
   std::size_t subscriber_count() const {
     std::size_t n = 0;
-    for (auto& h : handlers_) n += h.fn ? 1 : 0;
+    for (auto& h : handlers_) n += h.alive ? 1 : 0;
     return n;
   }
 
@@ -54,9 +54,10 @@ class Event {
   struct Entry {
     Token token;
     Handler fn;
+    bool alive;
   };
-  void prune() { std::erase_if(handlers_, [](const Entry& e) { return !e.fn; }); }
-  std::vector<Entry> handlers_;
+  void prune() { std::erase_if(handlers_, [](const Entry& e) { return !e.alive; }); }
+  std::deque<Entry> handlers_;
   Token last_token_ = 0;
   int depth_ = 0;
 };

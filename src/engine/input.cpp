@@ -45,9 +45,9 @@ PointerHandler* handler_for(GameObject* o) {
 InputEvent InputEvent::click_on(PointerHandler* h) { return {InputKind::ClickTarget, {}, 0, h}; }
 
 HitResult InputSystem::hit_test(const Engine& engine, Vec2 point) {
-  auto& roots = engine.roots();
+  std::vector<GameObject*> roots = roots_in_draw_order(engine);
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-    if (GameObject* hit = topmost(it->get(), point)) return {hit, handler_for(hit)};
+    if (GameObject* hit = topmost(*it, point)) return {hit, handler_for(hit)};
   return {};
 }
 

@@ -56,8 +56,9 @@ class InputSystem {
   // True during the frame in which the back key arrived.
   bool back_pressed(std::uint64_t frame) const { return back_frame_ == frame && frame != 0; }
 
-  // Topmost raycast target at a point, in draw order: roots in order, each
-  // tree depth-first in sibling order, later drawn on top. Inactive and
+  // Topmost raycast target at a point, in draw order: roots by Canvas sort
+  // order then in order, each tree depth-first in sibling order, later drawn
+  // on top. Inactive and
   // destroyed objects and subtrees under a canvas group that does not block
   // raycasts are skipped. A target is an object whose rectangle holds the
   // point and that has a pointer handler, a raycast Image or a raycast Label.

@@ -3,7 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.hpp"
+
 namespace zorvi::engine {
+
+// --- draw order --------------------------------------------------------------
+
+std::vector<GameObject*> roots_in_draw_order(const Engine& engine) {
+  std::vector<GameObject*> roots;
+  roots.reserve(engine.roots().size());
+  for (auto& r : engine.roots()) roots.push_back(r.get());
+  auto order = [](const GameObject* o) {
+    const Canvas* c = o->get_component<Canvas>();
+    return c ? c->sort_order : 0;
+  };
+  std::stable_sort(roots.begin(), roots.end(),
+                   [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
+  return roots;
+}
+
+namespace {
+void collect(GameObject* o, std::vector<GameObject*>& out) {
+  if (!o->active_in_hierarchy() || o->is_destroyed()) return;
+  out.push_back(o);
+  for (auto& ch : o->children()) collect(ch.get(), out);
+}
+}  // namespace
+
+void collect_draw_order(const Engine& engine, std::vector<GameObject*>& out) {
+  out.clear();
+  for (GameObject* r : roots_in_draw_order(engine)) collect(r, out);
+}
 
 // --- canvas groups -----------------------------------------------------------
 

@@ -35,6 +35,19 @@ class PointerHandler : public Behaviour {
   virtual bool accepts_pointer() const;
 };
 
+// On a root: draws that tree (and hit-tests it) above roots with a lower
+// sort order; roots of equal order keep their own order.
+class Canvas : public Component {
+ public:
+  int sort_order = 0;
+};
+
+// Roots in draw order (by Canvas sort order, then root order).
+std::vector<GameObject*> roots_in_draw_order(const Engine& engine);
+// Every active, live object in draw order (first drawn first); `out` is
+// cleared first so a front-end can reuse it each frame.
+void collect_draw_order(const Engine& engine, std::vector<GameObject*>& out);
+
 // Fades and gates a whole subtree.
 class CanvasGroup : public Component {
  public:

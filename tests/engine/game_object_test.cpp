@@ -117,6 +117,17 @@ TEST_F(GameObjectTest, DestroyedObjectGetsNoMoreUpdates) {
   EXPECT_THAT(trace.lines, ElementsAre("a.on_disable", "a.on_destroy"));
 }
 
+TEST_F(GameObjectTest, ObjectMadeUnderADestroyedParentIsDestroyedWithIt) {
+  GameObject* p = engine.create("p");
+  destroy(p);
+  GameObject* c = engine.create("c", p);
+  c->add_component<Recorder>(trace, "c");
+  EXPECT_TRUE(c->is_destroyed());
+  driver.frame();
+  EXPECT_TRUE(trace.lines.empty());
+  EXPECT_TRUE(engine.roots().empty());
+}
+
 TEST_F(GameObjectTest, ObjectRefDiesAtTheDestroyCall) {
   GameObject* go = engine.create("a");
   auto* r = go->add_component<Recorder>(trace, "a");

@@ -68,6 +68,24 @@ TEST_F(InputTest, DrawOrderIsDepthFirstInSiblingOrder) {
   EXPECT_THAT(trace.lines, ElementsAre("b-child", "a-child"));
 }
 
+TEST_F(InputTest, ACanvasSortOrderLiftsARootAboveLaterRoots) {
+  GameObject* loading = engine.create("loading");  // made first, as a kept-alive root
+  add_button("loading-button", {0, 0, 0}, loading);
+  GameObject* scene = engine.create("scene");
+  add_button("scene-button", {0, 0, 0}, scene);
+  driver.click_at({0, 0});
+  driver.frame();
+  loading->add_component<Canvas>()->sort_order = 10;
+  driver.click_at({0, 0});
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("scene-button", "loading-button"));
+  std::vector<GameObject*> order;
+  collect_draw_order(engine, order);
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order.front(), scene);
+  EXPECT_EQ(order.back()->name(), "loading-button");
+}
+
 TEST_F(InputTest, APanelImageOverAButtonSwallowsTheClick) {
   add_button("under", {0, 0, 0});
   GameObject* panel = engine.create("panel");

@@ -74,6 +74,22 @@ TEST(EventTest, UnsubscribingALaterHandlerDuringRaiseSkipsIt) {
   EXPECT_THAT(calls, ElementsAre(1));
 }
 
+TEST(EventTest, HandlerThatUnsubscribesItselfKeepsItsCapturesUntilItReturns) {
+  Event<> ev;
+  std::vector<std::string> calls;
+  Event<>::Token self = 0;
+  std::string long_text(64, 'x');  // too big to sit inside the function object
+  self = ev.subscribe([&, long_text] {
+    ev.unsubscribe(self);
+    ev.raise();  // nested raise: already unsubscribed, not called again
+    calls.push_back(long_text);
+  });
+  ev.raise();
+  ev.raise();
+  EXPECT_THAT(calls, ElementsAre(long_text));
+  EXPECT_EQ(ev.subscriber_count(), 0u);
+}
+
 TEST(LogTest, SwitchedOffWritesNothing) {
   std::vector<std::string> lines;
   Log::set_sink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
