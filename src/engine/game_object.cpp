@@ -200,9 +200,12 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
   refresh_active(new_parent ? new_parent->active_in_hierarchy_ : true);
 }
 
-GameObject* GameObject::find_child(const std::string& name) const {
+GameObject* GameObject::find_child(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view name = path.substr(0, slash);
   for (auto& c : children_)
-    if (c->name_ == name && !c->is_destroyed()) return c.get();
+    if (c->name_ == name && !c->is_destroyed())
+      return slash == std::string_view::npos ? c.get() : c->find_child(path.substr(slash + 1));
   return nullptr;
 }
 

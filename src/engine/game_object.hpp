@@ -150,7 +150,8 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   std::size_t child_count() const { return children_.size(); }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
-  GameObject* find_child(const std::string& name) const;
+  // A child by name, or a descendant by a path of names "Panel/Title".
+  GameObject* find_child(std::string_view path) const;
   std::size_t sibling_index() const;
   void set_sibling_index(std::size_t i);
   void set_as_first_sibling() { set_sibling_index(0); }

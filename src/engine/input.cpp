@@ -86,6 +86,7 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
       handle(engine, InputEvent::up(e.position, e.pointer_id));
       return;
     case InputKind::PointerDown: {
+      if (e.pointer_id != 0 && !engine.application().multi_touch) return;
       release(e.pointer_id);
       PointerHandler* h = hit_test(engine, e.position).handler;
       if (!h) return;

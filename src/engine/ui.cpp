@@ -73,11 +73,39 @@ bool Button::click() {
 void Toggle::set_is_on(bool on, bool notify) {
   if (on == is_on_) return;
   is_on_ = on;
+  if (on)
+    if (ToggleGroup* g = group_.get())
+      for (auto& ref : std::vector<ObjectRef<Toggle>>(g->toggles_))
+        if (Toggle* other = ref.get(); other && other != this) other->set_is_on(false, notify);
   if (notify) on_value_changed.raise(on);
 }
 
 void Toggle::on_pointer_click(const PointerEvent&) {
-  if (accepts_pointer()) set_is_on(!is_on_);
+  if (!accepts_pointer()) return;
+  ToggleGroup* g = group_.get();
+  if (is_on_ && g && !g->allow_switch_off) return;
+  set_is_on(!is_on_);
+}
+
+void Toggle::set_group(ToggleGroup* g) {
+  if (ToggleGroup* old = group_.get())
+    std::erase_if(old->toggles_, [this](const ObjectRef<Toggle>& r) { return r.get() == this || !r; });
+  group_ = g;
+  if (!g) return;
+  std::erase_if(g->toggles_, [](const ObjectRef<Toggle>& r) { return !r; });
+  g->toggles_.push_back(this);
+  if (is_on_)
+    for (auto& ref : g->toggles_)
+      if (Toggle* other = ref.get(); other && other != this && other->is_on()) {
+        set_is_on(false);  // the group already has one on
+        break;
+      }
+}
+
+Toggle* ToggleGroup::active_toggle() const {
+  for (auto& ref : toggles_)
+    if (Toggle* t = ref.get(); t && t->is_on()) return t;
+  return nullptr;
 }
 
 void Slider::set_value(float v, bool notify) {

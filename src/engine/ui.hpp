@@ -121,16 +121,35 @@ class Button : public Selectable {
   void on_pointer_click(const PointerEvent&) override { click(); }
 };
 
+class ToggleGroup;
+
 class Toggle : public Selectable {
  public:
   Event<bool> on_value_changed;
   bool is_on() const { return is_on_; }
-  // Sets the state; handlers run when it changes and `notify` is true.
+  // Sets the state; handlers run when it changes and `notify` is true. In a
+  // group, turning one on turns the others off (they notify too).
   void set_is_on(bool on, bool notify = true);
   void on_pointer_click(const PointerEvent&) override;
+  void set_group(ToggleGroup* g);
+  ToggleGroup* group() const { return group_.get(); }
 
  private:
   bool is_on_ = false;
+  ObjectRef<ToggleGroup> group_;
+};
+
+// At most one toggle of the group is on; with allow_switch_off false a click
+// on the toggle that is on leaves it on.
+class ToggleGroup : public Component {
+ public:
+  bool allow_switch_off = false;
+  const std::vector<ObjectRef<Toggle>>& toggles() const { return toggles_; }
+  Toggle* active_toggle() const;
+
+ private:
+  friend class Toggle;
+  std::vector<ObjectRef<Toggle>> toggles_;
 };
 
 class Slider : public Selectable {

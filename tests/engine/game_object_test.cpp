@@ -165,6 +165,10 @@ TEST_F(GameObjectTest, SiblingOrderOperations) {
   EXPECT_EQ(b->sibling_index(), 2u);
   EXPECT_EQ(p->child(0), a);
   EXPECT_EQ(p->child(7), nullptr);
+  GameObject* title = engine.create("Title", b);
+  EXPECT_EQ(p->find_child("b/Title"), title);
+  EXPECT_EQ(p->find_child("b/Nope"), nullptr);
+  EXPECT_EQ(p->find_child("b/"), nullptr);
 }
 
 TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentDisables) {

@@ -190,6 +190,17 @@ TEST_F(InputTest, DragGoesToThePressedHandlerAndIsNotAClick) {
   EXPECT_THAT(trace.lines, ElementsAre("down", "up", "click"));
 }
 
+TEST_F(InputTest, SecondPointerIsIgnoredWithMultiTouchOff) {
+  Clickable* b = add_button("button", {0, 0, 0});
+  for (bool multi : {true, false}) {
+    engine.application().multi_touch = multi;
+    engine.push_input(InputEvent::down({0, 0}, 1));
+    engine.push_input(InputEvent::up({0, 0}, 1));
+    driver.frame();
+  }
+  EXPECT_EQ(b->clicks, 1);
+}
+
 TEST_F(InputTest, BackKeyIsSeenDuringTheFrameItArrivesIn) {
   int raised = 0;
   engine.input().on_back.subscribe([&] { ++raised; });

@@ -112,6 +112,27 @@ TEST_F(ControlsTest, ButtonClickRespectsInteractableEnabledActiveAndGroups) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ControlsTest, ToggleGroupKeepsOneOn) {
+  auto* group = go->add_component<ToggleGroup>();
+  std::vector<Toggle*> t;
+  std::vector<std::string> changes;
+  for (const char* name : {"en", "hi", "gu"}) {
+    auto* toggle = engine.create(name, go)->add_component<Toggle>();
+    toggle->set_group(group);
+    toggle->on_value_changed.subscribe(
+        [&changes, name](bool on) { changes.push_back(std::string(name) + (on ? "+" : "-")); });
+    t.push_back(toggle);
+  }
+  t[0]->set_is_on(true);
+  t[2]->on_pointer_click({});
+  t[2]->on_pointer_click({});  // the one on stays on
+  EXPECT_EQ(group->active_toggle(), t[2]);
+  EXPECT_THAT(changes, ElementsAre("en+", "en-", "gu+"));
+  group->allow_switch_off = true;
+  t[2]->on_pointer_click({});
+  EXPECT_EQ(group->active_toggle(), nullptr);
+}
+
 TEST_F(ControlsTest, GroupAlphaMultipliesDownTheTree) {
   GameObject* child = engine.create("c", go);
   go->add_component<CanvasGroup>()->alpha = 0.5f;
