@@ -94,9 +94,5 @@ void Deck::shuffleDeck() {
   }
 }
 
-MaybeCard Deck::dealCardValue() {
-  if (head_ >= size_) return std::nullopt;
-  return cards_[head_++];
-}
 
 }  // namespace zorvi

@@ -31,7 +31,10 @@ class Deck {
   void shuffleDeck();
 
   // Removes and returns the top card; none when the deck is empty.
-  MaybeCard dealCardValue();
+  MaybeCard dealCardValue() {
+    if (head_ >= size_) return std::nullopt;
+    return cards_[head_++];
+  }
   int getDeckCount() const { return size_ - head_; }
 
   // The cards left, top first.

@@ -61,6 +61,10 @@ class BotHelper {
     if (pId < 1 || pId > seats_ || pId > kMaxSeats || suit < -1 || suit > 4) return false;
     return (noCards_[pId - 1] >> (suit + 1)) & 1u;
   }
+  // The void suits of a seat as bits (bit suit + 1).
+  std::uint8_t noCardsBits(int pId) const {
+    return pId >= 1 && pId <= seats_ && pId <= kMaxSeats ? noCards_[pId - 1] : 0;
+  }
   // Records that seat pId was void in `suit` (once, whatever the repeats).
   void addInfo(int pId, int suit) {
     if (pId < 1 || pId > seats_ || pId > kMaxSeats || suit < -1 || suit > 4) return;

@@ -12,7 +12,13 @@ BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& 
       random_(random),
       playerId_(playerId),
       notes_(notes),
-      hakam_(view.Hakam) {}
+      hakam_(view.Hakam) {
+  const int n = view.config.noOfPlayer < 1 ? 0 : (view.config.noOfPlayer > 8 ? 8 : view.config.noOfPlayer);
+  const auto seats = static_cast<std::uint16_t>((1u << (n + 1)) - 2);
+  constexpr std::uint16_t kOddSeats = 0xAA, kEvenSeats = 0x154;  // bits 1,3,5,7 and 2,4,6,8
+  partnerBits_ = seats & (playerId % 2 == 1 ? kOddSeats : kEvenSeats);
+  enemyBits_ = seats & static_cast<std::uint16_t>(~partnerBits_);
+}
 
 MaybeCard BotRules::GetMinCardOf(int suit) const {
   if (hand_.size(suit) == 0) {
@@ -234,56 +240,91 @@ bool BotRules::isMyPartner(int pid) const { return pid >= 1 && (pid % 2) == (pla
 
 // The seats from the one after `pid` up to (not including) the trick leader;
 // p = 0 starts at seat 1. Never more than one round of the table.
-SeatList BotRules::seatsAfter(int pid) const {
-  SeatList out;
+template <typename Visit>
+void BotRules::walkSeatsAfter(int pid, Visit visit) const {
   const int n = view_.config.noOfPlayer;
   const int leader = knowledge_.firstPid;
   int seat = MathUtil::getNextPlayerId(pid, n);
   for (int steps = 0; steps < n && seat != leader; ++steps) {
-    out.push_back(seat);
+    if (!visit(seat)) return;
     seat = MathUtil::getNextPlayerId(seat, n);
   }
-  return out;
 }
 
 SeatList BotRules::GetRemainingPartnerIds(int pid) const {
   SeatList out;
-  for (int seat : seatsAfter(pid))
+  walkSeatsAfter(pid, [&](int seat) {
     if (isMyPartner(seat)) out.push_back(seat);
+    return true;
+  });
   return out;
 }
 
 SeatList BotRules::GetRemainingEnemyIds(int pid) const {
   SeatList out;
-  for (int seat : seatsAfter(pid))
+  walkSeatsAfter(pid, [&](int seat) {
     if (!isMyPartner(seat)) out.push_back(seat);
+    return true;
+  });
   return out;
 }
 
-bool BotRules::canCut(int suit, int seat) const { return seat != 0 && knowledge_.isKape(suit, seat, hakam_); }
-
-int BotRules::EnemyKape(int suit, int pid) const {
-  for (int seat : GetRemainingEnemyIds(pid))
-    if (seat != playerId_ && canCut(suit, seat)) return seat;
-  return 0;
+std::uint16_t BotRules::cutters(int suit) const {
+  if (suit < -1 || suit > 4) return 0;
+  if (cutHakam_ != hakam_) {
+    cutKnown_ = 0;
+    cutHakam_ = hakam_;
+  }
+  const unsigned which = 1u << (suit + 1);
+  if (cutKnown_ & which) return cutBits_[suit + 1];
+  const unsigned trumpBit = hakam_ >= -1 && hakam_ <= 4 ? 1u << (hakam_ + 1) : 0u;
+  std::uint16_t bits = 0;
+  const int n = view_.config.noOfPlayer;
+  for (int seat = 1; seat <= n && seat <= BotHelper::kMaxSeats; ++seat) {
+    const unsigned voids = knowledge_.noCardsBits(seat);
+    if ((voids & which) && !(voids & trumpBit)) bits |= static_cast<std::uint16_t>(1u << seat);
+  }
+  cutBits_[suit + 1] = bits;
+  cutKnown_ |= which;
+  return bits;
 }
 
-int BotRules::PartnerKape(int suit, int pid) const {
-  for (int seat : GetRemainingPartnerIds(pid))
-    if (seat != playerId_ && canCut(suit, seat)) return seat;
-  return 0;
+bool BotRules::canCut(int suit, int seat) const {
+  return seat >= 1 && seat <= 15 && ((cutters(suit) >> seat) & 1u);
 }
+
+// The first seat after `pid`, among the seats `among`, that can cut `suit`.
+int BotRules::firstCutter(int suit, int pid, std::uint16_t among) const {
+  const std::uint16_t candidates = cutters(suit) & among & static_cast<std::uint16_t>(playerId_ >= 1 && playerId_ <= 15 ? ~(1u << playerId_) : ~0u);
+  if (candidates == 0) return 0;
+  int found = 0;
+  walkSeatsAfter(pid, [&](int seat) {
+    if ((candidates >> seat) & 1u) found = seat;
+    return found == 0;
+  });
+  return found;
+}
+
+int BotRules::EnemyKape(int suit, int pid) const { return firstCutter(suit, pid, enemyBits_); }
+
+int BotRules::PartnerKape(int suit, int pid) const { return firstCutter(suit, pid, partnerBits_); }
 
 bool BotRules::PartnerMangeliContaints(int s, int playerId) const {
-  for (int seat : GetRemainingPartnerIds(playerId))
-    if (knowledge_.GetMangeliUttr(seat) == s) return true;
-  return false;
+  bool found = false;
+  walkSeatsAfter(playerId, [&](int seat) {
+    found = isMyPartner(seat) && knowledge_.GetMangeliUttr(seat) == s;
+    return !found;
+  });
+  return found;
 }
 
 bool BotRules::isEnemyMageliUttr(int i) const {
-  for (int seat : GetRemainingEnemyIds(playerId_))
-    if (knowledge_.GetMangeliUttr(seat) == i) return true;
-  return false;
+  bool found = false;
+  walkSeatsAfter(playerId_, [&](int seat) {
+    found = !isMyPartner(seat) && knowledge_.GetMangeliUttr(seat) == i;
+    return !found;
+  });
+  return found;
 }
 
 CardValue BotRules::best(int suit) const {

@@ -12,6 +12,7 @@
 //                            ThrowHakamCard(hand, viewWithTrump, knowledge, seat)
 //   else                  -> play *d.card
 
+#include <array>
 #include <cstdint>
 
 #include "cards/card_value.h"
@@ -98,8 +99,11 @@ class BotRules {
  private:
   template <typename Filter>
   int fewestCardsScan(Filter filter) const;
-  SeatList seatsAfter(int pid) const;
+  template <typename Visit>
+  void walkSeatsAfter(int pid, Visit visit) const;
   bool canCut(int suit, int seat) const;
+  std::uint16_t cutters(int suit) const;
+  int firstCutter(int suit, int pid, std::uint16_t among) const;
   CardValue best(int suit) const;
   MaybeCard joker() { return GetAnyCardOfSuit(kJokerSuit); }
   MaybeCard cheap(int led, bool follow) const {
@@ -123,6 +127,12 @@ class BotRules {
   BotNotes* notes_;
   int hakam_;
   BotDecision decision_;
+  std::uint16_t partnerBits_ = 0;  // seats of the bot's team, as bits
+  std::uint16_t enemyBits_ = 0;
+  // Seats able to cut each suit (-1..4) under the trump cutHakam_.
+  mutable std::array<std::uint16_t, 6> cutBits_{};
+  mutable int cutHakam_ = -100;
+  mutable unsigned cutKnown_ = 0;  // bit suit + 1: cutBits_ is filled
 };
 
 // The decision of the seat `playerId` holding `hand` on its turn.

@@ -36,6 +36,7 @@ namespace MathUtil {
 // The seat after `current`: (current + 1) mod noOfPlayer, 0 read as noOfPlayer.
 constexpr int getNextPlayerId(int current, int noOfPlayer) {
   if (noOfPlayer <= 0) return 0;
+  if (current >= 0 && current < noOfPlayer) return current + 1;  // the usual case, no division
   const int next = (current + 1) % noOfPlayer;
   return next == 0 ? noOfPlayer : next;
 }
