@@ -178,7 +178,6 @@ MaybeCard BotRules::LastTurnBeforeHakam() {
 }
 
 BotDecision BotRules::ChooseCard() {
-  decision_ = BotDecision{};
   const int n = view_.currentTrick ? view_.currentTrick->size() : 0;
   const int last = view_.config.noOfPlayer - 1;
   const bool before = hakam_ == 0;

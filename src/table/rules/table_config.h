@@ -36,7 +36,8 @@ namespace MathUtil {
 // The seat after `current`: (current + 1) mod noOfPlayer, 0 read as noOfPlayer.
 constexpr int getNextPlayerId(int current, int noOfPlayer) {
   if (noOfPlayer <= 0) return 0;
-  if (current >= 0 && current < noOfPlayer) return current + 1;  // the usual case, no division
+  if (current >= 0 && current < noOfPlayer) return current + 1;  // the usual cases, no division
+  if (current == noOfPlayer) return 1;
   const int next = (current + 1) % noOfPlayer;
   return next == 0 ? noOfPlayer : next;
 }
