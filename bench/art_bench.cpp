@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "sdl/art/card_decks.hpp"
+#include "sdl/art/picture_workers.hpp"
 #include "sdl/art/pictures.hpp"
 #include "sdl/art/sound_synth.hpp"
 
@@ -32,6 +35,29 @@ void BM_RenderCardFace(benchmark::State& state) {
   state.SetLabel(face_sets()[static_cast<std::size_t>(set)].name);
 }
 BENCHMARK(BM_RenderCardFace)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// A whole face set drawn by the workers, as a table's loading screen does:
+// wall time from the first request to the last picture, decks parsed anew.
+void BM_PrefetchFaceSet(benchmark::State& state) {
+  const int set = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+  const double aspect = CardArt(find_deck_root()).face_aspect(set);
+  const int w = static_cast<int>(std::lround(kCardHeight * aspect));
+  for (auto _ : state) {
+    PictureWorkers workers(find_deck_root(), threads);
+    for (int i = 0; i < kFacesPerSet; ++i) workers.request({card_face_id(set, i), w, kCardHeight});
+    std::size_t done = 0;
+    while (done < kFacesPerSet) {
+      done += workers.take_finished().size();
+      if (done < kFacesPerSet) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  state.SetLabel(face_sets()[static_cast<std::size_t>(set)].name + ", " + std::to_string(threads) + " threads");
+}
+BENCHMARK(BM_PrefetchFaceSet)
+    ->ArgsProduct({{0, 4}, {1, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_LoadDeck(benchmark::State& state) {
   const int set = static_cast<int>(state.range(0));

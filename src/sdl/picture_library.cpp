@@ -14,25 +14,81 @@ TexturePtr make_texture(SDL_Renderer* renderer, const zorvi::art::Pixels& pixels
   return t;
 }
 
-PictureLibrary::PictureLibrary(SDL_Renderer* renderer, std::string deck_root)
-    : renderer_(renderer), source_(std::move(deck_root)) {}
+std::vector<std::string> face_set_ids(int set) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < zorvi::art::kFacesPerSet; ++i) ids.push_back(zorvi::art::card_face_id(set, i));
+  return ids;
+}
+
+PictureLibrary::PictureLibrary(SDL_Renderer* renderer, PictureOptions options)
+    : renderer_(renderer), source_(options.deck_root) {
+  if (options.threads >= 0) workers_ = std::make_unique<zorvi::art::PictureWorkers>(options.deck_root, options.threads);
+}
+
+PictureLibrary::~PictureLibrary() = default;
+
+SDL_Texture* PictureLibrary::store(Key key, const zorvi::art::Pixels& pixels, const std::string& error) {
+  const auto& [id, width, height] = key;
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+  if (error.empty()) {
+    try {
+      TexturePtr texture = make_texture(renderer_, pixels);
+      ++rendered_;
+      bytes_ += pixels.rgba.size();
+      return textures_.emplace(std::move(key), std::move(texture)).first->second.get();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zorvi: picture %s at %dx%d: %s\n", id.c_str(), width, height, e.what());
+    }
+  } else {
+    std::fprintf(stderr, "zorvi: picture %s at %dx%d: %s\n", id.c_str(), width, height, error.c_str());
+  }
+  failed_.emplace(std::move(key), true);
+  return nullptr;
+}
 
 SDL_Texture* PictureLibrary::get(std::string_view id, int width, int height) {
   Key key{std::string(id), width, height};
   if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
   if (failed_.count(key)) return nullptr;
+  if (workers_) {
+    if (auto done = workers_->claim({std::string(id), width, height}))
+      return store(std::move(key), done->pixels, done->error);
+  }
   try {
-    const zorvi::art::Pixels pixels = source_.render(id, width, height);
-    TexturePtr texture = make_texture(renderer_, pixels);
-    ++rendered_;
-    bytes_ += pixels.rgba.size();
-    return textures_.emplace(std::move(key), std::move(texture)).first->second.get();
+    return store(std::move(key), source_.render(id, width, height), {});
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zorvi: picture %.*s at %dx%d: %s\n", static_cast<int>(id.size()), id.data(), width, height, e.what());
-    failed_.emplace(std::move(key), true);
-    return nullptr;
+    return store(std::move(key), {}, e.what());
   }
 }
+
+SDL_Texture* PictureLibrary::peek(std::string_view id, int width, int height) {
+  pump();
+  auto it = textures_.find(Key{std::string(id), width, height});
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void PictureLibrary::prefetch(const std::vector<std::string>& ids, int width, int height) {
+  for (const auto& id : ids) {
+    const Key key{id, width, height};
+    if (textures_.count(key) || failed_.count(key)) continue;
+    if (workers_)
+      workers_->request({id, width, height});
+    else
+      get(id, width, height);
+  }
+}
+
+int PictureLibrary::pump() {
+  if (!workers_) return 0;
+  int n = 0;
+  for (auto& r : workers_->take_finished()) {
+    store({r.job.id, r.job.width, r.job.height}, r.pixels, r.error);
+    ++n;
+  }
+  return n;
+}
+
+bool PictureLibrary::idle() const { return !workers_ || workers_->idle(); }
 
 double PictureLibrary::face_aspect(int set) {
   try {

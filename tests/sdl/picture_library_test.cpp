@@ -37,7 +37,7 @@ TEST_F(PictureLibraryTest, UnknownIdsGiveNothingAndAreNotRetried) {
 }
 
 TEST_F(PictureLibraryTest, MissingDecksLeaveOurOwnPicturesWorking) {
-  PictureLibrary pictures(renderer(), "/nonexistent/carddecks");
+  PictureLibrary pictures(renderer(), {"/nonexistent/carddecks"});
   EXPECT_EQ(pictures.get("card/face/0/0", 80, 120), nullptr);
   EXPECT_NE(pictures.get("table/0", 192, 108), nullptr);
   EXPECT_EQ(pictures.face_aspect(0), 1.0);
@@ -74,6 +74,44 @@ TEST_F(PictureLibraryTest, ColoursSurviveTheUpload) {
   }
   EXPECT_GT(red, 200);
   EXPECT_EQ(blue, 0);
+}
+
+TEST_F(PictureLibraryTest, PrefetchedPicturesAreDrawnOnceAndUploadedByPump) {
+  PictureLibrary pictures(renderer(), {"", 3});
+  const auto ids = face_set_ids(3);
+  pictures.prefetch(ids, 40, 60);
+  pictures.prefetch({"ui/nothing"}, 40, 60);
+  int uploaded = 0;
+  while (!pictures.idle() || uploaded < 54) {
+    const int n = pictures.pump();
+    uploaded += n;
+    if (n == 0) SDL_Delay(1);
+  }
+  EXPECT_EQ(pictures.size(), 53u);
+  EXPECT_EQ(pictures.rendered(), 53);
+  for (const auto& id : ids) EXPECT_NE(pictures.peek(id, 40, 60), nullptr) << id;
+  EXPECT_EQ(pictures.get("ui/nothing", 40, 60), nullptr);
+  EXPECT_EQ(pictures.rendered(), 53);
+}
+
+// Asking for pictures while the workers are still at them never draws one twice.
+TEST_F(PictureLibraryTest, GetTakesOverPrefetchedPictures) {
+  PictureLibrary pictures(renderer(), {"", 2});
+  const auto ids = face_set_ids(0);
+  pictures.prefetch(ids, 30, 45);
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) ASSERT_NE(pictures.get(*it, 30, 45), nullptr) << *it;
+  while (!pictures.idle()) SDL_Delay(1);
+  pictures.pump();
+  EXPECT_EQ(pictures.rendered(), 53);
+  EXPECT_EQ(pictures.size(), 53u);
+}
+
+TEST_F(PictureLibraryTest, WithoutWorkersPrefetchDrawsAtOnce) {
+  PictureLibrary pictures(renderer(), {"", -1});
+  pictures.prefetch({"bg/0", "badge/2"}, 32, 32);
+  EXPECT_TRUE(pictures.idle());
+  EXPECT_NE(pictures.peek("badge/2", 32, 32), nullptr);
+  EXPECT_EQ(pictures.rendered(), 2);
 }
 
 }  // namespace

@@ -100,12 +100,18 @@ std::string table_svg(int index, int width, int height) {
   s += "<defs>";
   s += "<filter id='shadow' x='-10%' y='-10%' width='120%' height='130%'><feGaussianBlur stdDeviation='22'/></filter>";
   s += "<filter id='soft' x='-5%' y='-5%' width='110%' height='110%'><feGaussianBlur stdDeviation='14'/></filter>";
-  s += "<filter id='grain' x='0' y='0' width='100%' height='100%'><feTurbulence type='fractalNoise' "
-       "baseFrequency='0.0025 0.09' numOctaves='3' seed='7'/><feColorMatrix type='matrix' values='0 0 0 0 0.1  "
-       "0 0 0 0 0.05  0 0 0 0 0.02  0 0 0 1.6 -0.55'/><feComposite in2='SourceGraphic' operator='in'/></filter>";
-  s += "<filter id='fibres' x='0' y='0' width='100%' height='100%'><feTurbulence type='fractalNoise' "
-       "baseFrequency='0.85' numOctaves='2' seed='3'/><feColorMatrix type='matrix' values='0 0 0 0 1  0 0 0 0 1  "
-       "0 0 0 0 1  0 0 0 0.55 -0.22'/><feComposite in2='SourceGraphic' operator='in'/></filter>";
+  // Wood grain and felt fibres are noise tiles made once and repeated,
+  // rather than noise computed over the whole table.
+  s += "<filter id='grainnoise' x='0' y='0' width='100%' height='100%'><feTurbulence type='fractalNoise' "
+       "baseFrequency='0.005 0.09' numOctaves='3' seed='7' stitchTiles='stitch'/><feColorMatrix type='matrix' "
+       "values='0 0 0 0 0.1  0 0 0 0 0.05  0 0 0 0 0.02  0 0 0 1.6 -0.55'/></filter>";
+  s += "<pattern id='grain' width='400' height='200' patternUnits='userSpaceOnUse'><rect width='400' height='200' "
+       "filter='url(#grainnoise)'/></pattern>";
+  s += "<filter id='fibrenoise' x='0' y='0' width='100%' height='100%'><feTurbulence type='fractalNoise' "
+       "baseFrequency='0.85' numOctaves='2' seed='3' stitchTiles='stitch'/><feColorMatrix type='matrix' "
+       "values='0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  0 0 0 0.55 -0.22'/></filter>";
+  s += "<pattern id='fibres' width='160' height='160' patternUnits='userSpaceOnUse'><rect width='160' height='160' "
+       "filter='url(#fibrenoise)'/></pattern>";
   s += std::string("<linearGradient id='wood' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='") +
        t.wood_light + "'/><stop offset='0.5' stop-color='" + t.wood_dark + "'/><stop offset='1' stop-color='" +
        t.wood_light + "'/></linearGradient>";
@@ -121,7 +127,7 @@ std::string table_svg(int index, int width, int height) {
   // Shadow on the floor, then the wooden edge with its grain.
   s += stadium(X + 10, Y + 34, W - 20, H - 20, "fill='#000' opacity='0.6' filter='url(#shadow)'");
   s += stadium(X, Y, W, H, "fill='url(#wood)'");
-  s += stadium(X, Y, W, H, "fill='#000' filter='url(#grain)' opacity='0.9'");
+  s += stadium(X, Y, W, H, "fill='url(#grain)' opacity='0.9'");
   s += stadium(X + 2, Y + 2, W - 4, H - 4, "fill='none' stroke='#ffffff' stroke-opacity='0.25' stroke-width='2'");
   // The padded rail: a cushion, lighter along its crest.
   s += stadium(X + rail, Y + rail, W - 2 * rail, H - 2 * rail, "fill='url(#rail)'");
@@ -130,7 +136,7 @@ std::string table_svg(int index, int width, int height) {
   s += stadium(X + rail, Y + rail, W - 2 * rail, H - 2 * rail, "fill='none' stroke='#000' stroke-opacity='0.5' stroke-width='3'");
   // The felt, with its fibres and the shadow the rail casts on it.
   s += stadium(fx, fy, fw, fh, "fill='url(#felt)'");
-  s += stadium(fx, fy, fw, fh, "fill='#fff' filter='url(#fibres)' opacity='0.25'");
+  s += stadium(fx, fy, fw, fh, "fill='url(#fibres)' opacity='0.25'");
   s += "<g clip-path='url(#feltclip)'>" +
        stadium(fx - 6, fy - 2, fw + 12, fh + 10, "fill='none' stroke='#000' stroke-opacity='0.7' stroke-width='40' filter='url(#soft)'") +
        "</g>";
