@@ -1,12 +1,11 @@
 #include "ads/ad_manager.h"
 
 #include "engine/log.hpp"
-#include "scenes/make_singleton.h"
 
 namespace zorvi::game {
 
-void AdManager::awake() { MakeSingleton(this, instance); }
-void AdManager::on_destroy() { ReleaseSingleton(this, instance); }
+void AdManager::awake() { claim_instance(); }
+void AdManager::on_destroy() { MakeSingleton::on_destroy(); }
 
 void AdManager::ShowBannerAd() {
   // Offline, nothing is asked for; online, no network serves a banner here.

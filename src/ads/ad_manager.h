@@ -5,12 +5,12 @@
 // interstitial request only logs "No Interstial Ad Found").
 
 #include "engine/game_object.hpp"
+#include "engine/singleton.hpp"
 
 namespace zorvi::game {
 
-class AdManager : public engine::Behaviour {
+class AdManager : public engine::MakeSingleton<AdManager> {
  public:
-  static inline AdManager* instance = nullptr;
   static inline bool isNetAvialable = true;
 
   void ShowBannerAd();

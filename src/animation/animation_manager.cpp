@@ -6,7 +6,6 @@
 
 #include "engine/log.hpp"
 #include "profile/user_prefs.h"
-#include "scenes/make_singleton.h"
 #include "scenes/ui.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
@@ -54,8 +53,8 @@ Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, Animatio
 
 }  // namespace
 
-void AnimationManager::awake() { MakeSingleton(this, instance); }
-void AnimationManager::on_destroy() { ReleaseSingleton(this, instance); }
+void AnimationManager::awake() { claim_instance(); }
+void AnimationManager::on_destroy() { MakeSingleton::on_destroy(); }
 
 Sequence AnimationManager::Translation(GameObject* thisTransform, Vec3 startPos, Vec3 endPos, float value,
                                        MoveType moveType) {

@@ -15,16 +15,15 @@
 #include "engine/game_object.hpp"
 #include "engine/math.hpp"
 #include "engine/sequence.hpp"
+#include "engine/singleton.hpp"
 
 namespace zorvi::game {
 
-class AnimationManager : public engine::Behaviour {
+class AnimationManager : public engine::MakeSingleton<AnimationManager> {
  public:
   // Time: `value` is the duration in seconds; Speed: `value` is world units
   // per second (duration = distance / value).
   enum class MoveType { Time = 0, Speed = 1 };
-
-  static inline AnimationManager* instance = nullptr;
 
   engine::Template coinPrefab;                  // a chip stack with a label among its children
   engine::GameObject* coinsTransform = nullptr;  // the pot

@@ -24,6 +24,8 @@ struct Constants {
   static constexpr std::int32_t INIT_CHIPS = 10000;
   // Coins paid for one rewarded video.
   static constexpr std::int32_t AD_REWARD = 500;
+  // Size of a card in the trick area: width, height (the third is ignored).
+  static constexpr float trickCardSize[3] = {126.0f, 193.3f, 0.0f};
 };
 
 }  // namespace zorvi

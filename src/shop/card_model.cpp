@@ -1,7 +1,6 @@
 #include "shop/card_model.h"
 
 #include "profile/user_prefs.h"
-#include "scenes/make_singleton.h"
 #include "shop/card_pictures.h"
 
 namespace zorvi::game {
@@ -26,13 +25,13 @@ void CardSpriteHolder::fillAuthoredPictures() {
 }
 
 void CardSpriteHolder::awake() {
-  instance = this;
+  claim_instance();
   cardFace = UserPrefs::CardFace();
   cardBack = UserPrefs::CardBack();
   if (CardBackSprite.empty()) fillAuthoredPictures();
 }
 
-void CardSpriteHolder::on_destroy() { ReleaseSingleton(this, instance); }
+void CardSpriteHolder::on_destroy() { SharedInstance::on_destroy(); }
 
 const std::vector<Picture>& CardSpriteHolder::GetFaceSprite() const {
   if (cardFace >= 0 && cardFace < 7) return CardFaceSprite[cardFace];
@@ -45,9 +44,9 @@ Picture CardSpriteHolder::GetBackSprite() const {
   return CardBackSprite.empty() ? Picture{} : CardBackSprite[0];
 }
 
-void CardModel::awake() { MakeSingleton(this, instance); }
+void CardModel::awake() { claim_instance(); }
 void CardModel::start() { takeChoice(); }
-void CardModel::on_destroy() { ReleaseSingleton(this, instance); }
+void CardModel::on_destroy() { MakeSingleton::on_destroy(); }
 
 void CardModel::takeChoice() {
   if (CardSpriteHolder* holder = CardSpriteHolder::instance) {

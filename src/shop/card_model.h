@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/game_object.hpp"
+#include "engine/singleton.hpp"
 
 namespace zorvi::game {
 
 using Picture = std::string;  // a picture id
 
-class CardSpriteHolder : public engine::Behaviour {
+class CardSpriteHolder : public engine::SharedInstance<CardSpriteHolder> {
  public:
-  static inline CardSpriteHolder* instance = nullptr;
   static inline int cardFace = 0;
   static inline int cardBack = 0;
   static inline int background = 0;
@@ -34,9 +34,8 @@ class CardSpriteHolder : public engine::Behaviour {
   void on_destroy() override;
 };
 
-class CardModel : public engine::Behaviour {
+class CardModel : public engine::MakeSingleton<CardModel> {
  public:
-  static inline CardModel* instance = nullptr;
 
   std::vector<Picture> cardFaces;
   Picture cardBack;

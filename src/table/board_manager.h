@@ -9,21 +9,24 @@
 #include "engine/event.hpp"
 #include "engine/game_object.hpp"
 #include "engine/sequence.hpp"
+#include "engine/singleton.hpp"
 #include "seats/rules/table_view.h"
 #include "table/rules/remaining_cards.h"
 #include "table/rules/table_config.h"
 #include "table/rules/trick.h"
 
+namespace zorvi::engine {
+class Label;
+}
+
 namespace zorvi::game {
 
 class Card;
-class Label;
 
-class BoardManager : public engine::Behaviour {
+class BoardManager : public engine::MakeSingleton<BoardManager> {
  public:
   static inline GameMode gameMode = GameMode::Katte;
   static inline int betAmount = 0;
-  static inline BoardManager* instance = nullptr;
 
   std::vector<engine::GameObject*> Players;  // index = seat - 1; the human last
   int Hakam = 0;
@@ -33,7 +36,7 @@ class BoardManager : public engine::Behaviour {
   Trick currentTrick;
   RemainingCards remainingCards;
   engine::GameObject* overlay = nullptr;
-  Label* betCoins = nullptr;
+  engine::Label* betCoins = nullptr;
   engine::GameObject* rateUsPopup = nullptr;
 
   // Raised after each trick is decided (the trick, its winner) and when the

@@ -6,17 +6,19 @@
 #include "engine/event.hpp"
 #include "engine/game_object.hpp"
 
-namespace zorvi::game {
-
+namespace zorvi::engine {
 class Image;
 class Button;
+}
+
+namespace zorvi::game {
 
 class Card : public engine::Behaviour {
  public:
   CardValue CV;
   bool isFaceUp = false;
-  Image* cardImage = nullptr;
-  Button* button = nullptr;
+  engine::Image* cardImage = nullptr;
+  engine::Button* button = nullptr;
 
   // The face picture when face up, else the current back.
   void ShowCard();

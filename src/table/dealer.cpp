@@ -1,8 +1,21 @@
 #include "table/dealer.h"
 
-#include "scenes/make_singleton.h"
+#include "animation/animation_manager.h"
+#include "engine/log.hpp"
+#include "scenes/ui.h"
+#include "seats/bot.h"
+#include "seats/bot_helper.h"
+#include "seats/player.h"
+#include "shop/card_model.h"
+#include "table/board_manager.h"
+#include "table/card.h"
+#include "table/engine_random.h"
+#include "text/sound_manager.h"
 
 namespace zorvi::game {
+
+using engine::GameObject;
+using engine::Sequence;
 
 void Dealer::setSeatsFromDecks() {
   const TableConfig c = TableConfig::make(deckCount, hasJoker, GameMode::Katte);
@@ -11,17 +24,85 @@ void Dealer::setSeatsFromDecks() {
 }
 
 TableConfig Dealer::tableConfig() {
-  TableConfig c = TableConfig::make(deckCount, hasJoker, GameMode::Katte);
+  TableConfig c = TableConfig::make(deckCount, hasJoker, BoardManager::gameMode);
   c.noOfPlayer = noOfPlayer;
   return c;
 }
 
 void Dealer::awake() {
-  if (!MakeSingleton(this, instance)) return;
+  if (!claim_instance()) return;
   setSeatsFromDecks();
 }
 
-void Dealer::on_destroy() { ReleaseSingleton(this, instance); }
+void Dealer::on_destroy() { MakeSingleton::on_destroy(); }
+
+GameObject* Dealer::createCard() {
+  GameObject* g = engine::instantiate(cardPrefab, deckTransform);
+  if (!g) return nullptr;
+  if (Card* card = cardOf(g)) {
+    card->isFaceUp = false;
+    if (card->cardImage && CardModel::instance) card->cardImage->picture = CardModel::instance->cardBack;
+  }
+  g->transform().set_local_position({0, 0, 0});
+  g->transform().set_local_scale({1, 1, 0});
+  return g;
+}
+
+Sequence Dealer::DistributeToAll() {
+  BoardManager* board = BoardManager::instance;
+  if (!board) co_return;
+  deck.reset();
+  board->remainingCards.clear();
+  deck.emplace(deckCount, hasJoker, board->remainingCards, engineRandom());
+  GameObject* pile = createCard();
+  engine::ObjectRef<GameObject> pileRef(pile);
+  co_await dealCards();
+  if (pileRef) engine::destroy(pile);
+}
+
+Sequence Dealer::dealCards() {
+  co_await engine::wait_seconds(1.5);
+  BoardManager* board = BoardManager::instance;
+  if (!board || !deck) co_return;
+  for (int round = 0; round < 13; ++round) {
+    int seat = dealerPlyayerId;
+    for (int k = 0; k < noOfPlayer; ++k) {
+      const MaybeCard cv = deck->dealCardValue();
+      if (cv && seat >= 1 && seat <= static_cast<int>(board->Players.size())) {
+        GameObject* obj = board->Players[static_cast<std::size_t>(seat - 1)];
+        if (seat == noOfPlayer) {
+          if (Player* p = obj->get_component<Player>()) p->addCard(*cv);
+        } else if (Bot* b = obj->get_component<Bot>()) {
+          b->addCard(*cv);
+        }
+      }
+      playSound(Enums::Sound::CardDeal2);
+      co_await showAnimation(seat);
+      seat = MathUtil::getNextPlayerId(seat);
+    }
+  }
+  board->currentTurn = dealerPlyayerId;
+  if (BotHelper::instance) BotHelper::instance->firstPid = dealerPlyayerId;
+  co_await engine::wait_seconds(0.2);
+  OnCardDealt.raise();
+}
+
+Sequence Dealer::showAnimation(int playerID) {
+  GameObject* card = createCard();
+  if (!card) co_return;
+  engine::ObjectRef<GameObject> ref(card);
+  GameObject* hand = nullptr;
+  BoardManager* board = BoardManager::instance;
+  if (playerID == noOfPlayer) {
+    if (Player::instance) hand = Player::instance->handTransform;
+  } else if (board && playerID >= 1 && playerID <= static_cast<int>(board->Players.size())) {
+    if (Bot* b = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>()) hand = b->handTransform;
+  }
+  if (hand)
+    co_await AnimationManager::TranslateDealerCardTo(card, hand->transform().position(), 0.08f,
+                                                     AnimationManager::MoveType::Time);
+  if (ref) engine::destroy(card);
+}
 
 }  // namespace zorvi::game
 

@@ -9,11 +9,12 @@
 #include "engine/engine.hpp"
 #include "engine/event.hpp"
 #include "engine/game_object.hpp"
+#include "engine/singleton.hpp"
 #include "table/rules/table_config.h"
 
 namespace zorvi::game {
 
-class Dealer : public engine::Behaviour {
+class Dealer : public engine::MakeSingleton<Dealer> {
  public:
   // Kept for the whole run of the app (not stored).
   static inline int deckCount = 2;
@@ -22,7 +23,6 @@ class Dealer : public engine::Behaviour {
   static inline int dealerPlyayerId = 0;  // 0: not drawn yet in this run
   using CardDealt = engine::Event<>;
   static inline CardDealt OnCardDealt;
-  static inline Dealer* instance = nullptr;
 
   std::optional<Deck> deck;
   engine::GameObject* deckTransform = nullptr;  // the pile

@@ -3,18 +3,17 @@
 #include "engine/log.hpp"
 #include "platform/audio_out.h"
 #include "profile/user_prefs.h"
-#include "scenes/make_singleton.h"
 #include "scenes/ui.h"
 
 namespace zorvi::game {
 
 void SoundManager::awake() {
-  if (!MakeSingleton(this, instance)) return;
+  if (!claim_instance()) return;
   soundStatus = UserPrefs::Sound() == 1;
   showIcon();
 }
 
-void SoundManager::on_destroy() { ReleaseSingleton(this, instance); }
+void SoundManager::on_destroy() { MakeSingleton::on_destroy(); }
 
 void SoundManager::Play(int index) {
   if (index < 0 || index >= Enums::kSoundCount) {

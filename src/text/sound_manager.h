@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/game_object.hpp"
+#include "engine/singleton.hpp"
 
 namespace zorvi::Enums {
 enum class Sound : int {
@@ -29,17 +30,18 @@ enum class Sound : int {
 inline constexpr int kSoundCount = 16;
 }  // namespace zorvi::Enums
 
+namespace zorvi::engine {
+class Image;
+}
+
 namespace zorvi::game {
 
-class Image;
-
-class SoundManager : public engine::Behaviour {
+class SoundManager : public engine::MakeSingleton<SoundManager> {
  public:
-  static inline SoundManager* instance = nullptr;
   static inline bool soundStatus = false;
 
   std::array<std::string, 2> volumeSprite{"ui/sound_off", "ui/sound_on"};
-  Image* volumeImage = nullptr;
+  engine::Image* volumeImage = nullptr;
 
   // Plays the effect once when the sound is on; numbers outside 0..15 are
   // ignored with a log line.

@@ -1,0 +1,32 @@
+#pragma once
+// Scene Game, built in code: the table for 4, 6 or 8 seats with every object
+// the table's managers use. Coordinates: canvas units of a 1920 x 1080
+// landscape canvas, origin at its centre, x to the right, y up (see
+// docs/scene-game.md for where everything is and which pictures it shows).
+//
+//   engine::Engine engine;
+//   registerGameScene(engine);               // scene "Game" by name
+//   engine.scenes().load_scene("Game");      // built at the end of the frame
+//
+// The table's configuration is read from the statics that survive scene
+// changes: Dealer::deckCount, Dealer::hasJoker, BoardManager::gameMode,
+// BoardManager::betAmount, Dealer::dealerPlyayerId.
+
+#include "engine/engine.hpp"
+
+namespace zorvi::game {
+
+inline constexpr float kCanvasWidth = 1920;
+inline constexpr float kCanvasHeight = 1080;
+
+struct GameSceneOptions {
+  // Adds an AutoPlayer that plays the human seat by clicks.
+  bool autoplayHuman = false;
+};
+
+// Builds the scene's objects into `engine` now; returns the scene's root.
+engine::GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options = {});
+// Registers scene "Game" with the engine's scene manager.
+void registerGameScene(engine::Engine& engine, GameSceneOptions options = {});
+
+}  // namespace zorvi::game

@@ -1,0 +1,366 @@
+#include "seats/player.h"
+
+#include <algorithm>
+
+#include "animation/animation_manager.h"
+#include "animation/rotator.h"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "profile/user_dp.h"
+#include "profile/user_prefs.h"
+#include "scenes/ui.h"
+#include "seats/bot_helper.h"
+#include "seats/rules/legal_cards.h"
+#include "table/board_manager.h"
+#include "table/card.h"
+#include "table/dealer.h"
+#include "table/trick_helper.h"
+#include "text/sound_manager.h"
+
+namespace zorvi::game {
+
+using engine::GameObject;
+using engine::ObjectRef;
+using engine::Sequence;
+using MoveType = AnimationManager::MoveType;
+
+namespace {
+std::vector<CardValue> valuesOf(const std::vector<GameObject*>& cards) {
+  std::vector<CardValue> out;
+  out.reserve(cards.size());
+  for (GameObject* g : cards)
+    if (Card* c = cardOf(g)) out.push_back(c->CV);
+  return out;
+}
+int suitOf(GameObject* g) {
+  Card* c = cardOf(g);
+  return c ? c->CV.Suit : 0;
+}
+}  // namespace
+
+void Player::awake() {
+  if (chatBox) chatBox->set_active(false);
+  if (!claim_instance()) return;
+  if (turnStatus) turnStatus->set_active(false);
+}
+
+void Player::on_enable() { dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); }); }
+void Player::on_disable() { Dealer::OnCardDealt.unsubscribe(dealtToken_); }
+
+void Player::start() {
+  if (playerName) playerName->text = UserPrefs::UserName();
+  setDp();
+}
+
+void Player::setDp() {
+  if (!playerImage) return;
+  const int dp = UserPrefs::store().get_int("DP");
+  // Pictures above 3 are the player's own picture, kept by the profile.
+  if (dp > 3)
+    playerImage->picture = "profile/own";
+  else if (UserDP::instance)
+    playerImage->picture = UserDP::instance->getSprite(dp);
+}
+
+void Player::addCard(CardValue cv) {
+  if (!Dealer::instance || !handTransform) return;
+  GameObject* g = engine::instantiate(Dealer::instance->cardPrefab, handTransform);
+  Card* card = cardOf(g);
+  if (!card) return;
+  card->CV = cv;
+  card->isFaceUp = false;
+  card->ShowCard();
+  card->setInteractable(true);
+  handCards.push_back(g);
+}
+
+void Player::OnCardDealt() {
+  engine::log("OnCardDealt");
+  if (BoardManager::gameMode == GameMode::Hide && isMyTurn()) {
+    engine::log("I have to hide one card");
+    return;
+  }
+  SortHand();
+  start_sequence(OpenCards().named("Player.OpenCards"));
+}
+
+bool Player::isMyTurn() const { return BoardManager::instance && playerId == BoardManager::instance->currentTurn; }
+
+void Player::SortHand() {
+  std::stable_sort(handCards.begin(), handCards.end(),
+                   [](GameObject* a, GameObject* b) { return cardOf(a)->CompareTo(*cardOf(b)) < 0; });
+  for (GameObject* g : handCards) g->set_as_last_sibling();
+}
+
+Sequence Player::OpenCards() {
+  playSound(Enums::Sound::CardShuffleCut);
+  std::vector<ObjectRef<Card>> cards;
+  for (GameObject* g : handCards) cards.emplace_back(cardOf(g));
+  for (auto& ref : cards) {
+    if (Card* c = ref.get()) {
+      c->isFaceUp = true;
+      c->ShowCard();
+      c->setInteractable(true);
+    }
+    co_await engine::wait_seconds(0.02);
+  }
+  // Opening made every card clickable: a turn already under way keeps its
+  // marking (a locked joker must stay locked).
+  reapplyMarkingIfTurn();
+}
+
+Sequence Player::turnHandler() {
+  playSound(Enums::Sound::Ding);
+  if (turnStatus) turnStatus->set_active(true);
+  isPlayed = false;
+  ChangeCardState();
+  co_await Play();
+  if (turnStatus) turnStatus->set_active(false);
+}
+
+Sequence Player::Play() {
+  co_await engine::wait_until([this] { return isPlayed; });
+  marking_ = Marking::None;
+  enableCards(true);
+}
+
+void Player::ChangeCardState() {
+  BoardManager* board = BoardManager::instance;
+  if (!board) return;
+  const Trick& trick = board->currentTrick;
+  if (trick.empty()) {
+    // A hand emptied while this seat's own card still lies hidden: the
+    // hidden card is the one left to play, so it is opened.
+    if (handCards.empty() && board->hiddenCardDown() && board->hideCardPlayer == playerId) {
+      marking_ = Marking::All;
+      board->OpenHiddenCard();
+      return;
+    }
+    marking_ = Marking::Lead;
+    applyMarking();
+    return;
+  }
+  const int L = trick.ledSuit();
+  if (L == 0) {
+    marking_ = Marking::All;
+    applyMarking();
+    return;
+  }
+  const bool follows = std::any_of(handCards.begin(), handCards.end(), [L](GameObject* g) { return suitOf(g) == L; });
+  if (follows) {
+    marking_ = Marking::OnlyThis;
+    markingSuit_ = L;
+    applyMarking();
+    return;
+  }
+  addInfo(L);
+  marking_ = Marking::All;
+  applyMarking();
+  if (board->Hakam != 0) return;
+  if (BoardManager::gameMode == GameMode::Hide) {
+    board->OpenHiddenCard();
+    marking_ = Marking::OnlyThis;
+    markingSuit_ = board->Hakam;
+    applyMarking();
+  } else {
+    hakamPadvani = true;
+    ShowChatBox("It's Time For Hakam");
+  }
+}
+
+void Player::applyMarking() {
+  const std::vector<CardValue> hand = valuesOf(handCards);
+  CardMask mask = 0;
+  switch (marking_) {
+    case Marking::None:
+    case Marking::All: mask = zorvi::enableCards(hand, true); break;
+    case Marking::Lead: mask = zorvi::enableCards(hand, false); break;
+    case Marking::OnlyThis: mask = zorvi::enableOnlyThis(hand, markingSuit_); break;
+  }
+  for (std::size_t i = 0; i < handCards.size(); ++i) setLook(handCards[i], (mask >> i) & 1u);
+}
+
+void Player::reapplyMarkingIfTurn() {
+  if (marking_ != Marking::None && isMyTurn() && !isPlayed) applyMarking();
+}
+
+void Player::setLook(GameObject* g, bool enabled) {
+  Card* c = cardOf(g);
+  if (!c) return;
+  if (c->cardImage) c->cardImage->tint = enabled ? kEnabledTint : kDisabledTint;
+  c->setInteractable(enabled);
+}
+
+bool Player::looksEnabled(GameObject* g) {
+  Card* c = cardOf(g);
+  return c && c->interactable() && c->cardImage && c->cardImage->tint == kEnabledTint;
+}
+
+void Player::enableCards(bool enableJoker) {
+  const CardMask mask = zorvi::enableCards(valuesOf(handCards), enableJoker);
+  for (std::size_t i = 0; i < handCards.size(); ++i) setLook(handCards[i], (mask >> i) & 1u);
+}
+
+void Player::enableOnlyThis(int suit) {
+  const CardMask mask = zorvi::enableOnlyThis(valuesOf(handCards), suit);
+  for (std::size_t i = 0; i < handCards.size(); ++i) setLook(handCards[i], (mask >> i) & 1u);
+}
+
+void Player::disableCards() {
+  for (GameObject* g : handCards) setLook(g, false);
+}
+
+void Player::addInfo(int suit) {
+  if (BotHelper::instance) BotHelper::instance->addInfo(playerId, suit);
+}
+
+bool Player::inHand(GameObject* g) const { return std::find(handCards.begin(), handCards.end(), g) != handCards.end(); }
+
+void Player::OnCardClick(GameObject* g) {
+  BoardManager* board = BoardManager::instance;
+  Card* card = cardOf(g);
+  // Only the human's own hand takes clicks (a bot's card has a button too).
+  if (!board || !card || !inHand(g)) return;
+  if (isMyTurn() && !isPlayed) {
+    if (board->currentTrick.empty() && BotHelper::instance && BotHelper::instance->GetMangeliUttr(playerId) == 0) {
+      engine::log("User Mangeli Utter: ", card->CV.Suit);
+      BotHelper::instance->addToMangeliUtter(card->CV.Suit, playerId);
+    }
+    board->addToTrick(g, playerId);
+    start_sequence(showAnimation(g).named("Player.showAnimation"));
+    playSound(Enums::Sound::CardPut);
+    card->setInteractable(false);
+    handCards.erase(std::find(handCards.begin(), handCards.end(), g));
+    if (hakamPadvani) ChooseHakam(g);
+    isPlayed = true;
+    board->removeFromRemainCards(card->CV);
+  } else if (isMyTurn() && hideCard) {
+    OnHideCard(g);
+    hideCard = false;
+  }
+}
+
+void Player::ChooseHakam(GameObject* g) {
+  BoardManager* board = BoardManager::instance;
+  Card* card = cardOf(g);
+  if (!board || !card) return;
+  // The flag lapses once any seat has fixed the trump: never a second one.
+  const HakamChoice choice = zorvi::ChooseHakam(card->CV, board->Hakam, hakamPadvani);
+  hakamPadvani = choice.hakamPadvani;
+  if (choice.showHakam) {
+    board->Hakam = choice.Hakam;
+    board->start_sequence(board->ShowHakam().named("ShowHakam"));
+  }
+}
+
+Sequence Player::HideCard() {
+  if (BoardManager::instance) BoardManager::instance->hideCardPlayer = playerId;
+  if (turnStatus) turnStatus->set_active(true);
+  hideCard = true;
+  isPlayed = true;
+  co_await Hide();
+}
+
+Sequence Player::Hide() { co_await engine::wait_until([this] { return !hideCard; }); }
+
+void Player::OnHideCard(GameObject* g) {
+  engine::log("I'm hiding this card");
+  if (cardOf(g)->isJoker()) g = GetAnyCardThanJoker();
+  if (!g) return;
+  Card* card = cardOf(g);
+  hiddenCard = g;
+  card->setInteractable(false);
+  card->isFaceUp = false;
+  card->ShowCard();
+  handCards.erase(std::find(handCards.begin(), handCards.end(), g));
+  start_sequence(animateHiddenCard(g).named("Player.animateHiddenCard"));
+}
+
+GameObject* Player::GetAnyCardThanJoker() {
+  const bool any = std::any_of(handCards.begin(), handCards.end(), [](GameObject* g) { return !cardOf(g)->isJoker(); });
+  if (!any) return nullptr;
+  while (true) {
+    GameObject* g = handCards[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(handCards.size())))];
+    if (!cardOf(g)->isJoker()) return g;
+  }
+}
+
+void Player::OpenHiddenCard() {
+  Card* card = cardOf(hiddenCard);
+  if (!card || !BoardManager::instance) return;
+  BoardManager::instance->Hakam = card->CV.Suit;
+  start_sequence(animateHiddenCardOpen().named("Player.animateHiddenCardOpen"));
+  playSound(Enums::Sound::GameDeclare);
+}
+
+void Player::ShowChatBox(std::string msg) {
+  if (!chatBox) return;
+  if (Label* label = first_label(chatBox)) label->text = std::move(msg);
+  chatBox->set_active(true);
+  start_sequence(WaitAndDo(1.25f, [this] { chatBox->set_active(false); }));
+}
+
+Sequence Player::WaitAndDo(float time, std::function<void()> callback) {
+  co_await engine::wait_seconds(time);
+  if (callback) callback();
+}
+
+Sequence Player::showAnimation(GameObject* g) {
+  TrickHelper* trick = TrickHelper::instance;
+  if (!trick || playerId < 1 || playerId > static_cast<int>(trick->trickCards.size())) co_return;
+  GameObject* slot = trick->trickCards[static_cast<std::size_t>(playerId - 1)];
+  ObjectRef<GameObject> ref(g);
+  g->set_parent(slot);
+  slot->set_as_last_sibling();
+  start_sequence(AnimationManager::Rotation(g, {0, 0, 180}, 0.3f).named("Rotation"));
+  co_await AnimationManager::TranslateDealerCardTo(g, slot->transform().position(), 0.5f, MoveType::Time);
+  if (ref && TrickHelper::instance) TrickHelper::instance->addCardToTricksHand(g, playerId);
+}
+
+Sequence Player::animateHiddenCard(GameObject* g) {
+  ObjectRef<GameObject> ref(g);
+  co_await AnimationManager::TranslateTo(g, hiddenCardTransform->transform().position(), 0.5f, MoveType::Time);
+  if (!ref) co_return;
+  g->set_parent(hiddenCardTransform);
+  g->set_as_first_sibling();
+  g->transform().set_local_position({0, 0, 0});
+  g->add_component<Rotator>();
+  co_await engine::end_of_frame();
+  SortHand();
+  start_sequence(OpenCards().named("Player.OpenCards"));
+}
+
+Sequence Player::animateHiddenCardOpen() {
+  GameObject* g = hiddenCard;
+  ObjectRef<GameObject> ref(g);
+  Dealer* dealer = Dealer::instance;
+  BoardManager* board = BoardManager::instance;
+  AnimationManager* anim = AnimationManager::instance;
+  if (!g || !dealer || !board || !anim) co_return;
+  if (Rotator* r = g->get_component<Rotator>()) r->set_enabled(false);
+  g->set_parent(dealer->deckTransform);
+  g->set_as_last_sibling();
+  g->transform().set_local_rotation(engine::Quat::identity());
+  if (board->overlay) board->overlay->set_active(true);
+  co_await AnimationManager::TranslateTo(g, dealer->deckTransform->transform().position(), 0.5f, MoveType::Time);
+  if (!ref) co_return;
+  cardOf(g)->isFaceUp = true;
+  cardOf(g)->ShowCard();
+  co_await anim->RunScaleAnimation(g, {1.5f, 1.5f, 0}, 1.1f, 0);
+  if (!ref) co_return;
+  if (board->overlay) board->overlay->set_active(false);
+  g->transform().set_local_scale({1, 1, 1});
+  co_await AnimationManager::TranslateTo(g, handTransform->transform().position(), 0.5f, MoveType::Time);
+  if (!ref) co_return;
+  g->set_parent(handTransform);
+  g->transform().set_local_rotation(engine::Quat::identity());
+  g->transform().set_local_scale({1, 1, 1});
+  cardOf(g)->setInteractable(true);
+  handCards.push_back(g);
+  SortHand();
+  // The card came back clickable: a turn under way keeps its marking.
+  reapplyMarkingIfTurn();
+  board->start_sequence(board->ShowHakam().named("ShowHakam"));
+}
+
+}  // namespace zorvi::game

@@ -1,0 +1,97 @@
+#pragma once
+// The human's seat: its hand, the legal cards of each turn (locked cards are
+// greyed out and cannot be clicked), trump declaration in Katte mode, the
+// hidden card in Hide mode, and the chat bubble.
+//
+// Input: every card object carries a Button whose click reaches
+// Card::OnCardClick, which hands the card to Player::instance->OnCardClick.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/card_value.h"
+#include "engine/event.hpp"
+#include "engine/game_object.hpp"
+#include "engine/math.hpp"
+#include "engine/sequence.hpp"
+#include "engine/singleton.hpp"
+
+namespace zorvi::engine {
+class Image;
+class Label;
+}  // namespace zorvi::engine
+
+namespace zorvi::game {
+
+inline constexpr engine::Color kEnabledTint{1, 1, 1, 1};
+inline constexpr engine::Color kDisabledTint{180.0f / 255.0f, 180.0f / 255.0f, 180.0f / 255.0f, 1};
+
+class Player : public engine::MakeSingleton<Player> {
+ public:
+  engine::GameObject* handTransform = nullptr;
+  engine::GameObject* turnStatus = nullptr;
+  engine::Label* playerName = nullptr;
+  engine::Image* playerImage = nullptr;
+  engine::GameObject* chatBox = nullptr;
+  engine::GameObject* hiddenCardTransform = nullptr;
+
+  std::vector<engine::GameObject*> handCards;
+  int playerId = 0;
+  engine::GameObject* hiddenCard = nullptr;
+  bool hideCard = false;
+  // True while no turn waits for the human's card: a click before the first
+  // turn (the deal's last moment, when the human leads) plays nothing.
+  bool isPlayed = true;
+  bool hakamPadvani = false;
+
+  void setDp();
+  void addCard(CardValue cv);
+  void OnCardDealt();
+  bool isMyTurn() const;
+  void SortHand();
+  engine::Sequence OpenCards();
+  engine::Sequence turnHandler();
+  engine::Sequence Play();
+  void ChangeCardState();
+  void enableCards(bool enableJoker);
+  void enableOnlyThis(int suit);
+  void disableCards();
+  void addInfo(int suit);
+  void OnCardClick(engine::GameObject* g);
+  void ChooseHakam(engine::GameObject* g);
+  engine::Sequence HideCard();
+  engine::Sequence Hide();
+  void OnHideCard(engine::GameObject* g);
+  engine::GameObject* GetAnyCardThanJoker();
+  void OpenHiddenCard();
+  void ShowChatBox(std::string msg);
+  engine::Sequence WaitAndDo(float time, std::function<void()> callback);
+  engine::Sequence showAnimation(engine::GameObject* g);
+  engine::Sequence animateHiddenCard(engine::GameObject* g);
+  engine::Sequence animateHiddenCardOpen();
+
+  // Whether the card object is enabled now (white and clickable).
+  static bool looksEnabled(engine::GameObject* g);
+
+ protected:
+  void awake() override;
+  void on_enable() override;
+  void on_disable() override;
+  void start() override;
+
+ private:
+  // The marking of the turn under way, so that it can be applied again when
+  // cards come back to life (the hand opening, the hidden card returning).
+  enum class Marking { None, Lead, All, OnlyThis };
+  void applyMarking();
+  void reapplyMarkingIfTurn();
+  void setLook(engine::GameObject* g, bool enabled);
+  bool inHand(engine::GameObject* g) const;
+
+  Marking marking_ = Marking::None;
+  int markingSuit_ = 0;
+  engine::Event<>::Token dealtToken_ = 0;
+};
+
+}  // namespace zorvi::game

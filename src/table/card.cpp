@@ -1,0 +1,44 @@
+#include "table/card.h"
+
+#include "engine/log.hpp"
+#include "scenes/ui.h"
+#include "seats/player.h"
+#include "shop/card_model.h"
+
+namespace zorvi::game {
+
+void Card::awake() {
+  if (!cardImage) cardImage = game_object()->get_component<Image>();
+  if (!button) button = game_object()->get_component<Button>();
+  if (button) clickToken_ = button->on_click.subscribe([this] { OnCardClick(); });
+}
+
+void Card::on_destroy() {
+  if (button && !button->is_destroyed()) button->on_click.unsubscribe(clickToken_);
+}
+
+void Card::ShowCard() {
+  if (!cardImage) return;
+  CardModel* model = CardModel::instance;
+  if (!model) return;
+  if (isFaceUp) {
+    if (auto face = model->getCardFace(CV.Suit, CV.Rank)) cardImage->picture = *face;
+  } else {
+    cardImage->picture = model->cardBack;
+  }
+}
+
+void Card::OnCardClick() {
+  engine::log("User Clicked Card");
+  if (Player::instance) Player::instance->OnCardClick(game_object());
+}
+
+bool Card::interactable() const { return button && button->interactable; }
+
+void Card::setInteractable(bool on) {
+  if (button) button->interactable = on;
+}
+
+Card* cardOf(engine::GameObject* g) { return g ? g->get_component<Card>() : nullptr; }
+
+}  // namespace zorvi::game

@@ -1,0 +1,216 @@
+#include "table/score_board.h"
+
+#include <string>
+
+#include "ads/ad_manager.h"
+#include "profile/user_prefs.h"
+#include "rewards/achievement_interface.h"
+#include "scenes/ui.h"
+#include "seats/bot.h"
+#include "seats/player.h"
+#include "table/board_manager.h"
+#include "table/dealer.h"
+#include "text/sound_manager.h"
+
+namespace zorvi::game {
+
+using engine::GameObject;
+using engine::Sequence;
+
+namespace {
+constexpr engine::Color kGreen{0.15f, 0.75f, 0.25f, 1};
+constexpr engine::Color kRed{0.9f, 0.15f, 0.15f, 1};
+
+void setText(Label* label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+template <typename Fn>
+void forRows(GameObject* container, Fn fn) {
+  if (!container) return;
+  for (const auto& child : container->children())
+    if (!child->is_destroyed())
+      if (auto* row = child->get_component<ScoreBoardPlayer>()) fn(*row);
+}
+}  // namespace
+
+// --- rows ---------------------------------------------------------------------
+
+void ScoreBoardPlayer::set(int id) {
+  BoardManager* board = BoardManager::instance;
+  Player* human = Player::instance;
+  if (human && id == human->playerId) {
+    if (image && human->playerImage) image->picture = human->playerImage->picture;
+    if (name && human->playerName) name->text = human->playerName->text;
+  } else if (board && id >= 1 && id <= static_cast<int>(board->Players.size())) {
+    if (Bot* bot = board->Players[static_cast<std::size_t>(id - 1)]->get_component<Bot>()) {
+      if (image && bot->playerImage) image->picture = bot->playerImage->picture;
+      if (name && bot->playerName) name->text = bot->playerName->text;
+    }
+  }
+  if (animatedRing) animatedRing->set_active(false);
+}
+
+void ScoreBoardPlayer::activeWinnerRing() {
+  if (animatedRing) animatedRing->set_active(true);
+}
+
+void ScoreBoardPlayer::setCoins(std::int64_t amt) {
+  if (!coins) return;
+  if (amt < 0) {
+    coins->text = std::to_string(amt);
+    coins->color = kRed;
+  } else {
+    coins->text = "+ " + std::to_string(amt);
+    coins->color = kGreen;
+  }
+}
+
+// --- the board ----------------------------------------------------------------
+
+void ScoreBoard::awake() {
+  if (!claim_instance()) return;
+  if (zorviTakenAnimation) zorviTakenAnimation->set_active(false);
+}
+
+void ScoreBoard::start() {
+  if (winnerAnimationPopup) winnerAnimationPopup->set_active(false);
+  if (scoreBoardPopup) scoreBoardPopup->set_active(false);
+  team1Score.init();
+  team2Score.init();
+  ShowScores();
+  totalZorvi = Dealer::deckCount * 4;
+  reqWinZorvi = (totalZorvi >> 1) | 1;
+}
+
+void ScoreBoard::setUpScoreBoard() {
+  if (!rowTemplate) return;
+  for (int id = 1; id <= Dealer::noOfPlayer; ++id) {
+    GameObject* row = engine::instantiate(rowTemplate, id % 2 == 1 ? team2Player : team1Player);
+    if (auto* r = row ? row->get_component<ScoreBoardPlayer>() : nullptr) r->set(id);
+  }
+}
+
+void ScoreBoard::updateScore(int winner, std::span<const Move> hand) {
+  if (winner % 2 == 1)
+    updateTeam2Score(hand);
+  else
+    updateTeam1Score(hand);
+  ShowScores();
+  checkWinner();
+}
+
+void ScoreBoard::showZorviTaken(int count) {
+  if (count == 0 || !zorviTakenAnimation) return;
+  if (Label* label = first_label(zorviTakenAnimation)) label->text = std::to_string(count) + "\nZORVI";
+  zorviTakenAnimation->set_active(true);
+  start_sequence(WaitAndDo(0.8f, [this] { zorviTakenAnimation->set_active(false); }));
+}
+
+void ScoreBoard::updateTeam1Score(std::span<const Move> hand) {
+  if (Team1Hand)
+    if (auto* a = Team1Hand->game_object()->get_component<Animator>()) a->play("handAnim");
+  team1Score.hand += 1;
+  int count = 0;
+  for (const Move& m : hand)
+    if (m.CV.Rank == 10) {
+      ++count;
+      team1Score.addZorvi(m.CV.Suit);
+    }
+  if (count > 0) {
+    showZorviTaken(count);
+    playSound(Enums::Sound::ScorePoint);
+  }
+}
+
+void ScoreBoard::updateTeam2Score(std::span<const Move> hand) {
+  int count = 0;
+  for (const Move& m : hand)
+    if (m.CV.Rank == 10) {
+      ++count;
+      team2Score.addZorvi(m.CV.Suit);
+    }
+  showZorviTaken(count);
+  if (Team2Hand)
+    if (auto* a = Team2Hand->game_object()->get_component<Animator>()) a->play("handAnim");
+  team2Score.hand += 1;
+}
+
+void ScoreBoard::ShowScores() {
+  setText(Team1Hand, std::to_string(team1Score.hand));
+  setText(Team1ClubZorvi, std::to_string(team1Score.clubZorvi));
+  setText(Team1DiamondZorvi, std::to_string(team1Score.dimondZorvi));
+  setText(Team1HeartZorvi, std::to_string(team1Score.heartZorvi));
+  setText(Team1SpadeZorvi, std::to_string(team1Score.spadeZorvi));
+  setText(Team2Hand, std::to_string(team2Score.hand));
+  setText(Team2ClubZorvi, std::to_string(team2Score.clubZorvi));
+  setText(Team2DiamondZorvi, std::to_string(team2Score.dimondZorvi));
+  setText(Team2HeartZorvi, std::to_string(team2Score.heartZorvi));
+  setText(Team2SpadeZorvi, std::to_string(team2Score.spadeZorvi));
+}
+
+void ScoreBoard::checkWinner() {
+  if (winnerTeam != 0) return;
+  const ScoreDecision d = ScoreRules::decide(team1Score, team2Score, totalZorvi, reqWinZorvi);
+  if (d.winnerTeam == 0) return;
+  winnerTeam = d.winnerTeam;
+  isZorviKot = d.isZorviKot;
+  if (isZorviKot && winnerTeam == 1) AchievementInterface::Increment("zorvikot");
+  ShowScoreBoard();
+}
+
+void ScoreBoard::ShowScoreBoard() {
+  const std::int64_t bet = BoardManager::betAmount;
+  GameObject* winners = winnerTeam == 1 ? team1Player : team2Player;
+  GameObject* losers = winnerTeam == 1 ? team2Player : team1Player;
+  forRows(winners, [bet](ScoreBoardPlayer& r) {
+    r.activeWinnerRing();
+    r.setCoins(bet);
+  });
+  forRows(losers, [bet](ScoreBoardPlayer& r) { r.setCoins(-bet); });
+  setText(team1WinnerText, winnerTeam == 1 ? "Winner" : "Loser");
+  setText(team2WinnerText, winnerTeam == 1 ? "Loser" : "Winner");
+  if (winnerTeam == 1) {
+    UserPrefs::set_Coins(UserPrefs::Coins() + 2 * bet);
+    for (const char* key : {"won10", "won50", "won100", "won250", "won500"}) AchievementInterface::Increment(key);
+  }
+  setText(team1InfoText, "Total Hands : " + std::to_string(team1Score.hand) +
+                             "\nTotal Zorvi : " + std::to_string(team1Score.zorvi()) + "\n");
+  setText(team2InfoText, "Total Hands : " + std::to_string(team2Score.hand) +
+                             "\nTotal Zorvi : " + std::to_string(team2Score.zorvi()) + "\n");
+  if (BoardManager::instance) BoardManager::instance->handsPlayed = 13;
+  start_sequence(ShowAnimation().named("ScoreBoard.ShowAnimation"));
+}
+
+Sequence ScoreBoard::ShowAnimation() {
+  if (AdManager::instance) {
+    AdManager::instance->HideBanner();
+    AdManager::instance->ShowInterstitialAd();
+  }
+  const bool won = winnerTeam == 1;
+  if (won) {
+    playSound(Enums::Sound::GameAward);
+    UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
+    setText(winnerAnimationPanelText, isZorviKot ? "Zorvikot !!!!" : "You Won");
+    setText(winAniInfoText, "You have taken  <style=H1> " + std::to_string(team1Score.zorvi()) +
+                                " zorvi</style> & <style=H1>" + std::to_string(team1Score.hand) + " hands</style> ");
+  } else {
+    playSound(Enums::Sound::GameLoose);
+    if (explosionEffect1) explosionEffect1->set_active(false);
+    if (explosionEffect2) explosionEffect2->set_active(false);
+    setText(winnerAnimationPanelText, isZorviKot ? "Zorvikot !!!!" : "You Lost");
+    setText(winAniInfoText, "Oppenent Team have taken  <style=H1> " + std::to_string(team2Score.zorvi()) +
+                                " zorvi</style> & <style=H1>" + std::to_string(team2Score.hand) + " hands</style> ");
+  }
+  if (winnerAnimationPopup) winnerAnimationPopup->set_active(true);
+  co_await engine::wait_seconds(4);
+  if (winnerAnimationPopup) winnerAnimationPopup->set_active(false);
+  if (scoreBoardPopup) scoreBoardPopup->set_active(true);
+}
+
+Sequence ScoreBoard::WaitAndDo(float time, std::function<void()> callback) {
+  co_await engine::wait_seconds(time);
+  if (callback) callback();
+}
+
+}  // namespace zorvi::game

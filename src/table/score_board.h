@@ -1,0 +1,93 @@
+#pragma once
+// The score of the two teams during a game (team 1: the even seats, the
+// human's side), the decision as soon as the tens make it certain, the payout
+// of twice the boot when the human's side wins, and the result: the winner
+// animation, then the score board panel with one row per seat.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/game_object.hpp"
+#include "engine/sequence.hpp"
+#include "engine/singleton.hpp"
+#include "table/rules/score.h"
+
+namespace zorvi::engine {
+class Image;
+class Label;
+class ParticleEffect;
+}  // namespace zorvi::engine
+
+namespace zorvi::game {
+
+class ScoreBoardPlayer : public engine::Behaviour {
+ public:
+  engine::Image* image = nullptr;
+  engine::Label* name = nullptr;
+  engine::GameObject* animatedRing = nullptr;
+  engine::Label* coins = nullptr;
+
+  void set(int id);
+  void activeWinnerRing();
+  void setCoins(std::int64_t amt);
+};
+
+class ScoreBoard : public engine::MakeSingleton<ScoreBoard> {
+ public:
+  using Score = zorvi::Score;
+
+  Score team1Score;
+  Score team2Score;
+  int totalZorvi = 0;
+  int reqWinZorvi = 0;
+  int winnerTeam = 0;
+  bool isZorviKot = false;
+
+  engine::Label* Team1Hand = nullptr;
+  engine::Label* Team1ClubZorvi = nullptr;
+  engine::Label* Team1DiamondZorvi = nullptr;
+  engine::Label* Team1HeartZorvi = nullptr;
+  engine::Label* Team1SpadeZorvi = nullptr;
+  engine::Label* Team2Hand = nullptr;
+  engine::Label* Team2ClubZorvi = nullptr;
+  engine::Label* Team2DiamondZorvi = nullptr;
+  engine::Label* Team2HeartZorvi = nullptr;
+  engine::Label* Team2SpadeZorvi = nullptr;
+  engine::GameObject* zorviTakenAnimation = nullptr;
+  engine::GameObject* winnerAnimationPopup = nullptr;
+  engine::Label* winnerAnimationPanelText = nullptr;
+  engine::Label* winAniInfoText = nullptr;
+  engine::GameObject* explosionEffect1 = nullptr;
+  engine::GameObject* explosionEffect2 = nullptr;
+  engine::GameObject* scoreBoardPopup = nullptr;
+  engine::Label* team1WinnerText = nullptr;
+  engine::Label* team2WinnerText = nullptr;
+  engine::Label* team1InfoText = nullptr;
+  engine::Label* team2InfoText = nullptr;
+  engine::GameObject* team1Player = nullptr;
+  engine::GameObject* team2Player = nullptr;
+  engine::Template rowTemplate;  // one ScoreBoardPlayer row
+
+  void setUpScoreBoard();
+  void updateScore(int winner, std::span<const Move> hand);
+  void updateTeam1Score(std::span<const Move> hand);
+  void updateTeam2Score(std::span<const Move> hand);
+  void ShowScores();
+  void checkWinner();
+  void ShowScoreBoard();
+  engine::Sequence ShowAnimation();
+  engine::Sequence WaitAndDo(float time, std::function<void()> callback);
+
+ protected:
+  void awake() override;
+  void start() override;
+  void on_destroy() override { MakeSingleton::on_destroy(); }
+
+ private:
+  void showZorviTaken(int count);
+};
+
+}  // namespace zorvi::game

@@ -1,0 +1,211 @@
+#include "table/setup_game_board.h"
+
+#include <sstream>
+
+#include "animation/animation_manager.h"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "profile/user_dp.h"
+#include "scenes/ui.h"
+#include "seats/bot.h"
+#include "seats/player.h"
+#include "table/board_manager.h"
+#include "table/card.h"
+#include "table/dealer.h"
+#include "table/score_board.h"
+#include "text/sound_manager.h"
+
+namespace zorvi::game {
+
+using engine::GameObject;
+using engine::Sequence;
+
+// --- names and pictures --------------------------------------------------------
+
+const char* RandomPlayerManager::defaultNames() {
+  return "-,-,-,-,"
+         "Aarav,Bela,Chirag,Dina,Eshan,Farah,Gopal,Hema,Ishaan,Jaya,"
+         "Kabir,Lata,Mohan,Nisha,Om,Pooja,Ravi,Sara,Tarun,Uma,"
+         "Varun,Wafa,Yash,Zoya,Anil,Bina,Dev,Esha,Gita,Hari,"
+         "Indu,Jatin,Kiran,Lina,Manav,Neel,Ojas,Priya,Rohan,Sonal,"
+         "Tara,Udit,Vani,Arjun,Bhavna,Chetan,Divya,Ekta,Gaurav,Hina,"
+         "Irfan,Jiya,Kunal,Leela,Mira,Naveen,Parth,Riya,Sameer,Tanvi,"
+         "Vikram,Asha,Bharat,Chaya,Daksh,Gauri,Harsh,Ila,Jai,Kavya,"
+         "Lakshmi,Mehul,Nandini,Pranav,Rekha,Sunil,Trisha,Vivek";
+}
+
+RandomPlayerManager::RandomPlayerManager() : playerNamesString(defaultNames()) {}
+
+void RandomPlayerManager::fill() {
+  const int bots = Dealer::noOfPlayer - 1;
+  dp.assign(static_cast<std::size_t>(bots > 0 ? bots : 0), 0);
+  playerNames.clear();
+  std::stringstream in(playerNamesString);
+  for (std::string name; std::getline(in, name, ',');) playerNames.push_back(name);
+  if (!playerNamesString.empty() && playerNamesString.back() == ',') playerNames.emplace_back();
+  std::vector<int> candidates;
+  const int pictures = UserDP::instance ? static_cast<int>(UserDP::instance->avatars.size()) : 0;
+  const int last = std::min(pictures, static_cast<int>(playerNames.size()));
+  for (int i = 4; i < last; ++i) candidates.push_back(i);
+  for (int& d : dp) {
+    if (candidates.empty()) {
+      // Fewer pictures than bots: the first bot name and picture serve again.
+      d = 4;
+      continue;
+    }
+    const int k = engine::Random::Range(0, static_cast<int>(candidates.size()));
+    d = candidates[static_cast<std::size_t>(k)];
+    candidates.erase(candidates.begin() + k);
+  }
+  engine::log("dp.Length :", dp.size());
+}
+
+// --- set-up --------------------------------------------------------------------
+
+void SetupGameBoard::awake() {
+  if (!claim_instance()) return;
+  start_sequence(setUpBoard().named("setUpBoard"));
+}
+
+Sequence SetupGameBoard::setUpBoard() {
+  ShowTableInfoText();
+  co_await engine::wait_seconds(0.5);
+  SpawnBots();
+  co_await engine::wait_seconds(0.5);
+  playSound(Enums::Sound::ChipCollect);
+  if (AnimationManager::instance) co_await AnimationManager::instance->CollectBootAmount();
+  ChooseFirstDealer();
+}
+
+void SetupGameBoard::ShowTableInfoText() {
+  if (deckCountText) deckCountText->text = std::to_string(Dealer::deckCount);
+  if (gameModeText) gameModeText->text = BoardManager::gameMode == GameMode::Katte ? "Katte Mode" : "Hide Mode";
+  if (jokerText) jokerText->text = Dealer::hasJoker ? "Joker" : "";
+}
+
+void SetupGameBoard::SpawnBots() {
+  BoardManager* board = BoardManager::instance;
+  if (!board) return;
+  board->Players.clear();
+  const std::vector<GameObject*>* anchors = &fourPlayerTrans;
+  int bots = 3;
+  if (Dealer::noOfPlayer == 8) {
+    anchors = &eightPlayerTrans;
+    SpawnTrickCard(2);
+    bots = 7;
+  } else if (Dealer::noOfPlayer == 6) {
+    anchors = &sixPlayerTrans;
+    SpawnTrickCard(1);
+    bots = 5;
+  } else {
+    SpawnTrickCard(0);
+  }
+  for (int k = 0; k < bots && k < static_cast<int>(anchors->size()); ++k) {
+    GameObject* seat = engine::instantiate(botTemplate, (*anchors)[static_cast<std::size_t>(k)]);
+    Bot* bot = seat ? seat->get_component<Bot>() : nullptr;
+    if (!bot) continue;
+    bot->playerId = k + 1;
+    const auto& dp = RandomPlayerManager::dp;
+    bot->updatePlayer(k < static_cast<int>(dp.size()) ? dp[static_cast<std::size_t>(k)] : 4);
+    if (bot->groupRing) bot->groupRing->tint = (k + 1) % 2 == 0 ? userGroupColor : botGroupColor;
+    board->Players.push_back(seat);
+  }
+  if (Player* human = Player::instance) {
+    human->playerId = Dealer::noOfPlayer;
+    board->Players.push_back(human->game_object());
+  }
+  if (ScoreBoard::instance) ScoreBoard::instance->setUpScoreBoard();
+}
+
+void SetupGameBoard::SpawnTrickCard(int i) {
+  if (!Dealer::instance || i < 0 || i > 2 || !trickTemplates[static_cast<std::size_t>(i)]) return;
+  engine::instantiate(trickTemplates[static_cast<std::size_t>(i)], Dealer::instance->deckTransform);
+}
+
+void SetupGameBoard::ChooseFirstDealer() {
+  if (Dealer::dealerPlyayerId == 0) {
+    start_sequence(DealRandomCard().named("DealRandomCard"));
+  } else {
+    Dealer::dealerPlyayerId = MathUtil::getNextPlayerId(Dealer::dealerPlyayerId);
+    if (Dealer::instance) Dealer::instance->start_sequence(Dealer::instance->DistributeToAll().named("DistributeToAll"));
+  }
+}
+
+std::vector<CardValue> SetupGameBoard::creatRandomCards() {
+  std::vector<int> ranks;
+  for (int r = 2; r <= 14; ++r) ranks.push_back(r);
+  std::vector<CardValue> cards;
+  for (int i = 0; i < Dealer::noOfPlayer && !ranks.empty(); ++i) {
+    const int suit = engine::Random::Range(1, 5);
+    const int k = engine::Random::Range(0, static_cast<int>(ranks.size()));
+    cards.emplace_back(suit, ranks[static_cast<std::size_t>(k)]);
+    ranks.erase(ranks.begin() + k);
+  }
+  return cards;
+}
+
+namespace {
+GameObject* handAreaOf(int playerID) {
+  BoardManager* board = BoardManager::instance;
+  if (playerID == Dealer::noOfPlayer) return Player::instance ? Player::instance->handTransform : nullptr;
+  if (!board || playerID < 1 || playerID > static_cast<int>(board->Players.size())) return nullptr;
+  Bot* bot = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>();
+  return bot ? bot->handTransform : nullptr;
+}
+GameObject* turnMarkerOf(int playerID) {
+  BoardManager* board = BoardManager::instance;
+  if (playerID == Dealer::noOfPlayer) return Player::instance ? Player::instance->turnStatus : nullptr;
+  if (!board || playerID < 1 || playerID > static_cast<int>(board->Players.size())) return nullptr;
+  Bot* bot = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>();
+  return bot ? bot->turnStatus : nullptr;
+}
+}  // namespace
+
+Sequence SetupGameBoard::DealRandomCard() {
+  const std::vector<CardValue> cards = creatRandomCards();
+  int best = 0;
+  int candidate = 1;
+  co_await engine::wait_seconds(1.5);
+  Dealer* dealer = Dealer::instance;
+  if (!dealer) co_return;
+  GameObject* pile = dealer->createCard();
+  std::vector<engine::ObjectRef<GameObject>> drawn;
+  int seat = 1;
+  for (const CardValue& cv : cards) {
+    if (cv.Rank >= best) {
+      best = cv.Rank;
+      candidate = seat;
+    }
+    GameObject* g = engine::instantiate(dealer->cardPrefab, dealer->deckTransform);
+    if (Card* card = cardOf(g)) {
+      card->CV = cv;
+      card->isFaceUp = false;
+      card->ShowCard();
+    }
+    drawn.emplace_back(g);
+    start_sequence(showAnimation(g, seat).named("showAnimation"));
+    playSound(Enums::Sound::CardDeal2);
+    seat = MathUtil::getNextPlayerId(seat);
+  }
+  if (pile) engine::destroy(pile);
+  Dealer::dealerPlyayerId = candidate;
+  if (GameObject* marker = turnMarkerOf(candidate)) marker->set_active(true);
+  co_await engine::wait_seconds(2);
+  for (auto& g : drawn)
+    if (g) engine::destroy(g.get());
+  dealer->start_sequence(dealer->DistributeToAll().named("DistributeToAll"));
+}
+
+Sequence SetupGameBoard::showAnimation(GameObject* g, int playerID) {
+  engine::ObjectRef<GameObject> ref(g);
+  GameObject* hand = handAreaOf(playerID);
+  if (!hand) co_return;
+  co_await AnimationManager::TranslateDealerCardTo(g, hand->transform().position(), 0.35f,
+                                                   AnimationManager::MoveType::Time);
+  if (Card* card = ref ? cardOf(g) : nullptr) {
+    card->isFaceUp = true;
+    card->ShowCard();
+  }
+}
+
+}  // namespace zorvi::game

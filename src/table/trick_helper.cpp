@@ -1,0 +1,30 @@
+#include "table/trick_helper.h"
+
+#include "engine/engine.hpp"
+#include "scenes/ui.h"
+#include "seats/bot_helper.h"
+#include "table/card.h"
+
+namespace zorvi::game {
+
+void TrickHelper::addCardToTricksHand(engine::GameObject* g, int pId) {
+  Card* card = cardOf(g);
+  if (!card || pId < 1 || pId > static_cast<int>(trickCards.size())) return;
+  if (pId % 2 == 1 && card->cardImage) card->cardImage->tint = enemyCardColor;
+  g->set_parent(trickCards[static_cast<std::size_t>(pId - 1)]);
+  g->transform().set_size(trickCardSize());
+  g->transform().set_local_position({0, 0, 0});
+  g->transform().set_local_rotation(engine::Quat::identity());
+  if (card->isZorvi() && BotHelper::instance) BotHelper::instance->onZorviPlayed(card->CV.Suit);
+}
+
+void TrickHelper::clearTrick() {
+  for (engine::GameObject* slot : trickCards)
+    for (const auto& child : slot->children())
+      if (!child->is_destroyed()) {
+        engine::destroy(child.get());
+        break;
+      }
+}
+
+}  // namespace zorvi::game

@@ -1,0 +1,31 @@
+#pragma once
+// The trick area in the middle of the table: one slot per seat, into which
+// each played card is laid upright at the trick size (tinted for the other
+// team), cleared after every trick.
+
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/math.hpp"
+#include "engine/singleton.hpp"
+#include "profile/constants.h"
+
+namespace zorvi::game {
+
+inline engine::Vec2 trickCardSize() { return {Constants::trickCardSize[0], Constants::trickCardSize[1]}; }
+
+class TrickHelper : public engine::MakeSingleton<TrickHelper> {
+ public:
+  std::vector<engine::GameObject*> trickCards;  // slot pId - 1 belongs to seat pId
+  engine::Color enemyCardColor{0.78f, 0.86f, 1.0f, 1};
+
+  void addCardToTricksHand(engine::GameObject* g, int pId);
+  void clearTrick();
+
+ protected:
+  void awake() override { claim_instance(); }
+  void start() override { clearTrick(); }
+  void on_destroy() override { MakeSingleton::on_destroy(); }
+};
+
+}  // namespace zorvi::game
