@@ -55,8 +55,8 @@ constexpr BackgroundLook kBackgrounds[kBackgroundCount] = {
 };
 
 constexpr TableLook kTables[kTableCount] = {
-    {"#9a6234", "#4a2810", "#4a2e20", "#1c0f09", "#3b9a57", "#216b39", "#0f3c20", "#d4ad55"},
-    {"#a0452c", "#4e1a0e", "#2d2d33", "#0c0c10", "#3a6fc0", "#1d4689", "#0b2250", "#c9c9d6"},
+    {"#9a6234", "#4a2810", "#7a4e36", "#2a170d", "#3b9a57", "#216b39", "#0f3c20", "#d4ad55"},
+    {"#a0452c", "#4e1a0e", "#55555f", "#111116", "#3a6fc0", "#1d4689", "#0b2250", "#c9c9d6"},
 };
 
 // A stadium: a rounded rectangle whose ends are half circles.
@@ -99,7 +99,7 @@ std::string table_svg(int index, int width, int height) {
   std::string s = open_canvas(width, height, "xMidYMid meet");
   s += "<defs>";
   s += "<filter id='shadow' x='-10%' y='-10%' width='120%' height='130%'><feGaussianBlur stdDeviation='22'/></filter>";
-  s += "<filter id='soft' x='-5%' y='-5%' width='110%' height='110%'><feGaussianBlur stdDeviation='14'/></filter>";
+  s += "<filter id='soft' x='-5%' y='-5%' width='110%' height='110%'><feGaussianBlur stdDeviation='12'/></filter>";
   // Wood grain and felt fibres are noise tiles made once and repeated,
   // rather than noise computed over the whole table.
   s += "<filter id='grainnoise' x='0' y='0' width='100%' height='100%'><feTurbulence type='fractalNoise' "
@@ -115,9 +115,6 @@ std::string table_svg(int index, int width, int height) {
   s += std::string("<linearGradient id='wood' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='") +
        t.wood_light + "'/><stop offset='0.5' stop-color='" + t.wood_dark + "'/><stop offset='1' stop-color='" +
        t.wood_light + "'/></linearGradient>";
-  s += std::string("<linearGradient id='rail' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='") +
-       t.rail_light + "'/><stop offset='0.5' stop-color='" + t.rail_dark + "'/><stop offset='1' stop-color='" +
-       t.rail_light + "'/></linearGradient>";
   s += std::string("<radialGradient id='felt' cx='50%' cy='45%' r='62%'><stop offset='0' stop-color='") +
        t.felt_inner + "'/><stop offset='0.6' stop-color='" + t.felt_middle + "'/><stop offset='1' stop-color='" +
        t.felt_outer + "'/></radialGradient>";
@@ -129,11 +126,14 @@ std::string table_svg(int index, int width, int height) {
   s += stadium(X, Y, W, H, "fill='url(#wood)'");
   s += stadium(X, Y, W, H, "fill='url(#grain)' opacity='0.9'");
   s += stadium(X + 2, Y + 2, W - 4, H - 4, "fill='none' stroke='#ffffff' stroke-opacity='0.25' stroke-width='2'");
-  // The padded rail: a cushion, lighter along its crest.
-  s += stadium(X + rail, Y + rail, W - 2 * rail, H - 2 * rail, "fill='url(#rail)'");
-  s += stadium(X + rail + pad * 0.42, Y + rail + pad * 0.42, W - 2 * (rail + pad * 0.42), H - 2 * (rail + pad * 0.42),
-               "fill='none' stroke='#ffffff' stroke-opacity='0.10' stroke-width='16' filter='url(#soft)'");
-  s += stadium(X + rail, Y + rail, W - 2 * rail, H - 2 * rail, "fill='none' stroke='#000' stroke-opacity='0.5' stroke-width='3'");
+  // The padded rail: a cushion, dark where it meets wood and felt, lit along its crest.
+  const double crest = rail + pad * 0.45;
+  s += stadium(X + rail, Y + rail, W - 2 * rail, H - 2 * rail, std::string("fill='") + t.rail_dark + "'");
+  s += stadium(X + crest, Y + crest, W - 2 * crest, H - 2 * crest,
+               std::string("fill='none' stroke='") + t.rail_light + "' stroke-width='" + n(pad * 0.55) + "' filter='url(#soft)'");
+  s += stadium(X + crest - 6, Y + crest - 6, W - 2 * (crest - 6), H - 2 * (crest - 6),
+               "fill='none' stroke='#ffffff' stroke-opacity='0.12' stroke-width='5' filter='url(#soft)'");
+  s += stadium(X + rail, Y + rail, W - 2 * rail, H - 2 * rail, "fill='none' stroke='#000' stroke-opacity='0.55' stroke-width='3'");
   // The felt, with its fibres and the shadow the rail casts on it.
   s += stadium(fx, fy, fw, fh, "fill='url(#felt)'");
   s += stadium(fx, fy, fw, fh, "fill='url(#fibres)' opacity='0.25'");

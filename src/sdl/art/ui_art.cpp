@@ -80,7 +80,7 @@ std::string chip(double cx, double cy, const char* colour) {
 }
 
 std::string chips() {
-  std::string s = svgtext::open_svg(200, 200);
+  std::string s = "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' viewBox='16 36 168 168'>";
   const char* colours[] = {"#1d6fd1", "#d62839", "#1f9a4c", "#d62839", "#222222", "#e0a21b"};
   // Two stacks: a tall one behind, a short one in front.
   for (int i = 0; i < 4; ++i) s += chip(118, 118 - i * 14, colours[i % 4]);
@@ -174,7 +174,7 @@ std::string badge_svg(int suit) {
     s += "<circle cx='" + n(128 + 106 * std::cos(a)) + "' cy='" + n(128 + 106 * std::sin(a)) + "' r='4' fill='#fff6c8' opacity='0.8'/>";
   }
   s += "<circle cx='128' cy='128' r='94' fill='url(#disc)' stroke='#8a5a06' stroke-width='4'/>";
-  s += "<path transform='translate(73 73) scale(1.1)' d='" + svgtext::suit_path(suit) + "' fill='url(#ink)'/>";
+  s += "<path transform='translate(63 63) scale(1.3)' d='" + svgtext::suit_path(suit) + "' fill='url(#ink)'/>";
   s += "<path d='M62 96 A72 72 0 0 1 128 46' fill='none' stroke='#fff' stroke-opacity='0.8' stroke-width='8' stroke-linecap='round'/>";
   return s + "</svg>";
 }
