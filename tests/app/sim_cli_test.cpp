@@ -164,13 +164,23 @@ TEST(SimUsage, HelpAndBadUsage) {
   for (const char* args : {"", "fly", "play --games 10 --decks 5 --mode hide --seed 1",
                            "play --games 10 --decks 2 --mode open --seed 1", "play --games x --decks 2 --mode hide --seed 1",
                            "play --decks 2 --mode hide --seed 1", "play --games 10 --decks 2 --mode hide",
-                           "play --games 10 --decks 2 --mode hide --seed 1 --bogus", "decide", "decide /nonexistent/file",
-                           "play --games 10 --decks 2 --mode hide --seed 1 --engine"}) {
+                           "play --games 10 --decks 2 --mode hide --seed 1 --bogus", "decide", "decide /nonexistent/file"}) {
     const SimRun r = runSim(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_EQ(lines(r.err), 1) << args << ": " << r.err;
   }
-  EXPECT_NE(runSim("play --games 1 --decks 2 --mode hide --seed 1 --engine").err.find("not built yet"), std::string::npos);
+}
+
+TEST(SimEngine, PlaysWholeTablesThroughTheSceneWithTheSameFigures) {
+  const SimRun r = runSim("play --games 3 --decks 3 --mode hide --jokers --seed 5 --json --engine");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["games"], 3);
+  EXPECT_EQ(j["fallbacks"], 0);
+  EXPECT_EQ(j["team1Wins"].get<int>() + j["team2Wins"].get<int>(), 3);
+  EXPECT_GE(j["tricksPlayed"].get<int>(), 3 * 6);
+  EXPECT_EQ(runSim("play --games 3 --decks 3 --mode hide --jokers --seed 5 --json --engine").out.substr(0, 60),
+            r.out.substr(0, 60));
 }
 
 }  // namespace
