@@ -1,0 +1,53 @@
+// Textures for the scene renderer: pictures drawn by the media library at
+// the size they are shown, label text laid out with SDL_ttf; both cached and
+// dropped after a while unused.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "sdl/art/pictures.hpp"
+#include "sdl/text_layout.hpp"
+#include "sdl/textures.hpp"
+
+namespace zorvi::sdl {
+
+class ArtTextures : public TextureProvider {
+ public:
+  explicit ArtTextures(std::string deck_root = "");
+  ~ArtTextures() override;
+
+  SDL_Texture* picture(SDL_Renderer* r, const std::string& id, int width, int height) override;
+  TextTexture text(SDL_Renderer* r, const engine::Label& label, float pixel_size, int max_width) override;
+  void end_frame() override;
+
+  // Frames a texture may stay unused before it is dropped.
+  void set_keep_frames(std::uint64_t n) { keep_frames_ = n; }
+  std::size_t cached() const { return pictures_.size() + texts_.size(); }
+  // Drops everything (the renderer is about to go away).
+  void clear();
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t used = 0;
+  };
+  SDL_Texture* upload(SDL_Renderer* r, const art::Pixels& px);
+
+  art::PictureSource source_;
+  TextLayout layout_;
+  std::multimap<std::string, Entry> pictures_;  // by id; several sizes each
+  std::unordered_map<std::string, Entry> texts_;
+  std::set<std::string> failed_;
+  std::uint64_t frame_ = 1;
+  std::uint64_t keep_frames_ = 240;
+};
+
+}  // namespace zorvi::sdl

@@ -1,0 +1,156 @@
+#include "sdl/draw_list.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace zorvi::sdl {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// FNV-1a over the fields that change what is seen.
+struct Hasher {
+  std::uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, std::size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void f(float v) { bytes(&v, sizeof v); }
+  void s(const std::string& v) {
+    bytes(v.data(), v.size());
+    bytes("\0", 1);
+  }
+};
+
+Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+}  // namespace
+
+std::array<Vec2, 4> world_corners(const engine::Transform& t, float x, float y, float w, float h) {
+  auto at = [&](float lx, float ly) {
+    engine::Vec3 p = t.transform_point({lx, ly, 0});
+    return Vec2{p.x, p.y};
+  };
+  return {at(x, y), at(x + w, y), at(x + w, y + h), at(x, y + h)};
+}
+
+void DrawList::build(const engine::Engine& engine, double now) {
+  items_.clear();
+  animating_ = false;
+  now_ = now;
+  for (auto& e : effects_) e.seen = false;
+  for (auto& root : engine.roots()) visit(root.get(), 1);
+  std::erase_if(effects_, [](const EffectClock& e) { return !e.seen; });
+
+  Hasher hash;
+  for (const DrawItem& it : items_) {
+    hash.bytes(&it.kind, sizeof it.kind);
+    for (const Vec2& c : it.corners) {
+      hash.f(c.x);
+      hash.f(c.y);
+    }
+    hash.f(it.color.r);
+    hash.f(it.color.g);
+    hash.f(it.color.b);
+    hash.f(it.color.a);
+    hash.s(it.picture);
+    if (it.label) {
+      hash.s(it.label->text);
+      hash.s(it.label->font);
+      hash.f(it.label->font_size);
+      hash.bytes(&it.label->align, sizeof it.label->align);
+      hash.bytes(&it.label->rich_text, sizeof it.label->rich_text);
+    }
+    hash.f(it.age);
+  }
+  fingerprint_ = hash.h;
+}
+
+void DrawList::visit(const GameObject* obj, float alpha) {
+  if (obj->is_destroyed() || !obj->active_self()) return;
+  if (auto* g = obj->get_component<engine::CanvasGroup>()) alpha *= g->alpha;
+  if (alpha <= 0) return;  // a fully faded group hides its whole subtree
+  for (auto& c : obj->components()) {
+    if (c->is_destroyed()) continue;
+    if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
+      add_image(obj, *img, alpha);
+    else if (auto* label = dynamic_cast<const engine::Label*>(c.get()))
+      add_label(obj, *label, alpha);
+    else if (auto* fx = dynamic_cast<const engine::ParticleEffect*>(c.get()))
+      add_particles(obj, *fx, alpha);
+  }
+  for (auto& child : obj->children()) visit(child.get(), alpha);
+}
+
+void DrawList::add_image(const GameObject* obj, const engine::Image& img, float alpha) {
+  const engine::Transform& t = obj->transform();
+  Vec2 size = t.size();
+  if (!img.visible || img.picture.empty() || size.x <= 0 || size.y <= 0) return;
+  Color color = faded(img.tint, alpha);
+  if (color.a <= 0) return;
+  float fill = std::clamp(img.fill_amount, 0.0f, 1.0f);
+  if (fill <= 0) return;
+  DrawItem it;
+  it.kind = DrawKind::Picture;
+  it.corners = world_corners(t, -t.pivot().x * size.x, -t.pivot().y * size.y, size.x * fill, size.y);
+  engine::Vec3 s = t.lossy_scale();
+  it.size = {size.x * std::abs(s.x), size.y * std::abs(s.y)};
+  it.color = color;
+  it.picture = img.picture;
+  it.object = obj;
+  items_.push_back(std::move(it));
+}
+
+void DrawList::add_label(const GameObject* obj, const engine::Label& label, float alpha) {
+  const engine::Transform& t = obj->transform();
+  Vec2 size = t.size();
+  if (!label.visible || label.text.empty() || label.font_size <= 0) return;
+  Color color = faded(label.color, alpha);
+  if (color.a <= 0) return;
+  DrawItem it;
+  it.kind = DrawKind::Text;
+  it.corners = world_corners(t, -t.pivot().x * size.x, -t.pivot().y * size.y, size.x, size.y);
+  engine::Vec3 s = t.lossy_scale();
+  it.size = {size.x * std::abs(s.x), size.y * std::abs(s.y)};
+  it.font_scale = std::abs(s.y);
+  it.color = color;
+  it.label = &label;
+  it.object = obj;
+  items_.push_back(std::move(it));
+}
+
+void DrawList::add_particles(const GameObject* obj, const engine::ParticleEffect& fx, float alpha) {
+  if (!fx.is_playing()) return;
+  auto clock = std::find_if(effects_.begin(), effects_.end(),
+                            [&](const EffectClock& e) { return e.effect == &fx; });
+  if (clock == effects_.end() || clock->plays != fx.play_count()) {
+    if (clock == effects_.end()) clock = effects_.insert(effects_.end(), {&fx, 0, 0, false});
+    clock->plays = fx.play_count();
+    clock->started = now_;
+  }
+  clock->seen = true;
+  const engine::Transform& t = obj->transform();
+  Vec2 size = t.size();
+  if (size.x <= 0 || size.y <= 0) size = {400, 400};
+  DrawItem it;
+  it.kind = DrawKind::Particles;
+  it.corners = world_corners(t, -size.x / 2, -size.y / 2, size.x, size.y);
+  it.size = size;
+  it.color = faded(Color::white(), alpha);
+  it.age = static_cast<float>(now_ - clock->started);
+  it.seed = std::hash<std::string>{}(obj->name()) ^ (fx.play_count() * 0x9E3779B97F4A7C15ull);
+  it.object = obj;
+  items_.push_back(std::move(it));
+  animating_ = true;
+}
+
+const DrawItem* DrawList::find(const GameObject* obj) const {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+    if (it->object == obj) return &*it;
+  return nullptr;
+}
+
+}  // namespace zorvi::sdl

@@ -1,0 +1,70 @@
+// Runs the engine in a window at the frame rate the game asks for (24 by
+// default), sleeping in the event wait between frames and drawing only when
+// what is seen has changed; or at virtual time offscreen, for screenshots.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "sdl/draw_list.hpp"
+#include "sdl/renderer.hpp"
+#include "sdl/textures.hpp"
+#include "sdl/window.hpp"
+
+namespace zorvi::sdl {
+
+struct FrameStats {
+  std::uint64_t frames = 0;     // engine frames run
+  std::uint64_t presented = 0;  // frames drawn and presented
+  double first_present_seconds = -1;  // since the front-end began running
+};
+
+class WindowedLoop {
+ public:
+  WindowedLoop(engine::Engine& engine, Window& window, TextureProvider& textures);
+
+  // Runs until the window is closed or the game asks to quit.
+  void run();
+  // Called once right after the first frame is presented.
+  std::function<void()> on_first_present;
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  void apply_application_state();
+  bool step_frame(double dt, bool force_draw);
+
+  engine::Engine& engine_;
+  Window& window_;
+  SceneRenderer renderer_;
+  DrawList list_;
+  FrameStats stats_;
+  std::uint64_t presented_fingerprint_ = 0;
+  bool shown_ = false;
+  int sleep_state_ = -1;
+};
+
+// Runs `seconds` of virtual time at a fixed step, then draws the frame into
+// a 1920 x 1080 surface. `each_frame` runs before every frame (autoplay,
+// scripted clicks).
+class OffscreenRun {
+ public:
+  OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step = 1.0 / 24.0);
+
+  void run_for(double seconds, const std::function<void()>& each_frame = {});
+  // Draws the current scene; returns the draw list used.
+  const DrawList& draw();
+  void save_png(const std::string& path) { target_.save_png(path); }
+  OffscreenTarget& target() { return target_; }
+  const DrawList& list() const { return list_; }
+
+ private:
+  engine::Engine& engine_;
+  OffscreenTarget target_;
+  SceneRenderer renderer_;
+  DrawList list_;
+  double step_;
+};
+
+}  // namespace zorvi::sdl

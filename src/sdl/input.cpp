@@ -1,0 +1,53 @@
+#include "sdl/input.hpp"
+
+#include "engine/input.hpp"
+
+namespace zorvi::sdl {
+
+using engine::InputEvent;
+
+EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, Window& window) {
+  switch (e.type) {
+    case SDL_QUIT: return EventResult::Quit;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          window.refresh_mapping();
+          return EventResult::Redraw;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          window.refresh_mapping();
+          return EventResult::Redraw;
+        case SDL_WINDOWEVENT_CLOSE: return EventResult::Quit;
+        default: return EventResult::None;
+      }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) return EventResult::None;
+      if (e.key.keysym.sym == SDLK_F11) {
+        window.toggle_fullscreen();
+        return EventResult::Redraw;
+      }
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) engine.push_input(InputEvent::back());
+      return EventResult::None;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT) return EventResult::None;
+      pressed_ = true;
+      engine.push_input(InputEvent::down(window.to_canvas(e.button.x, e.button.y)));
+      return EventResult::None;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !pressed_) return EventResult::None;
+      pressed_ = false;
+      engine.push_input(InputEvent::up(window.to_canvas(e.button.x, e.button.y)));
+      return EventResult::None;
+    case SDL_MOUSEMOTION:
+      if (!pressed_) return EventResult::None;  // only drags matter to the game
+      engine.push_input(InputEvent::move(window.to_canvas(e.motion.x, e.motion.y)));
+      return EventResult::None;
+    default: return EventResult::None;
+  }
+}
+
+}  // namespace zorvi::sdl

@@ -1,0 +1,137 @@
+#include "sdl/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zorvi::sdl {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Small deterministic noise in [0, 1) for particle sparks.
+float noise(std::uint64_t seed, int i, int k) {
+  std::uint64_t x = seed ^ (static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull) ^
+                    (static_cast<std::uint64_t>(k) << 32);
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdull;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ull;
+  x ^= x >> 33;
+  return static_cast<float>(x >> 40) / static_cast<float>(1 << 24);
+}
+
+engine::TextAlign horizontal(engine::TextAlign a, int* col) {
+  int i = static_cast<int>(a);
+  *col = i % 3;  // 0 left, 1 centre, 2 right
+  return a;
+}
+
+}  // namespace
+
+void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color c, const CanvasMapping& m) {
+  SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+  // Texture rows run top to bottom; corners are bottom-left, bottom-right,
+  // top-right, top-left.
+  static constexpr float kU[4] = {0, 1, 1, 0};
+  static constexpr float kV[4] = {1, 1, 0, 0};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = m.to_pixels(cc[i]);
+    v[i].position = {p.x, p.y};
+    v[i].color = col;
+    v[i].tex_coord = {kU[i], kV[i]};
+  }
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
+}
+
+void SceneRenderer::draw(const DrawList& list, const CanvasMapping& mapping) {
+  missing_ = 0;
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  PixelRect area = mapping.canvas_rect();
+  SDL_Rect clip{area.x, area.y, area.w, area.h};
+  SDL_RenderSetClipRect(r_, &clip);
+  for (const DrawItem& it : list.items()) {
+    switch (it.kind) {
+      case DrawKind::Picture: draw_picture(it, mapping); break;
+      case DrawKind::Text: draw_text(it, mapping); break;
+      case DrawKind::Particles: draw_particles(it, mapping); break;
+    }
+  }
+  SDL_RenderSetClipRect(r_, nullptr);
+  textures_.end_frame();
+}
+
+void SceneRenderer::draw_picture(const DrawItem& it, const CanvasMapping& m) {
+  if (it.picture == kSolidPicture) {
+    quad(nullptr, it.corners, it.color, m);
+    return;
+  }
+  // The picture is made at the size it covers on screen, so it stays sharp
+  // at any window size and density.
+  int w = std::max(1, static_cast<int>(std::lround(it.size.x * m.scale())));
+  int h = std::max(1, static_cast<int>(std::lround(it.size.y * m.scale())));
+  SDL_Texture* tex = textures_.picture(r_, it.picture, w, h);
+  if (!tex) {
+    ++missing_;
+    return;
+  }
+  quad(tex, it.corners, it.color, m);
+}
+
+void SceneRenderer::draw_text(const DrawItem& it, const CanvasMapping& m) {
+  const engine::Label& label = *it.label;
+  Vec2 u{it.corners[1].x - it.corners[0].x, it.corners[1].y - it.corners[0].y};  // along the width
+  Vec2 v{it.corners[3].x - it.corners[0].x, it.corners[3].y - it.corners[0].y};  // along the height
+  float box_w = length(u) * m.scale(), box_h = length(v) * m.scale();
+  if (box_w < 1 || box_h < 1) return;
+  float px = label.font_size * it.font_scale * m.scale();
+  TextTexture t = textures_.text(r_, label, px, static_cast<int>(box_w));
+  if (!t.texture || t.width <= 0 || t.height <= 0) return;
+  // Text too big for its box is shrunk to fit rather than cut.
+  float fit = std::min({1.0f, box_w / t.width, box_h / t.height});
+  float fu = t.width * fit / box_w, fv = t.height * fit / box_h;
+  int col = 1;
+  horizontal(label.align, &col);
+  int row = static_cast<int>(label.align) / 3;  // 0 top, 1 middle, 2 bottom
+  float u0 = col == 0 ? 0 : col == 1 ? (1 - fu) / 2 : 1 - fu;
+  float v0 = row == 2 ? 0 : row == 1 ? (1 - fv) / 2 : 1 - fv;  // v measured from the bottom
+  auto at = [&](float a, float b) {
+    return Vec2{it.corners[0].x + u.x * a + v.x * b, it.corners[0].y + u.y * a + v.y * b};
+  };
+  std::array<Vec2, 4> q{at(u0, v0), at(u0 + fu, v0), at(u0 + fu, v0 + fv), at(u0, v0 + fv)};
+  Color c = t.coloured ? Color{1, 1, 1, it.color.a} : it.color;
+  quad(t.texture, q, c, m);
+}
+
+void SceneRenderer::draw_particles(const DrawItem& it, const CanvasMapping& m) {
+  // A burst of sparks from the centre that fly out, fall a little and fade;
+  // a new burst every 1.5 s while the effect plays.
+  static constexpr int kSparks = 48;
+  static constexpr float kBurst = 1.5f;
+  static const Color kColours[4] = {{1, 0.86f, 0.3f, 1}, {1, 1, 1, 1}, {1, 0.55f, 0.2f, 1}, {0.6f, 0.9f, 1, 1}};
+  Vec2 c = it.centre();
+  float reach = std::max(it.size.x, it.size.y) / 2;
+  int burst = static_cast<int>(it.age / kBurst);
+  float t = std::fmod(it.age, kBurst) / kBurst;
+  for (int i = 0; i < kSparks; ++i) {
+    float angle = noise(it.seed + burst, i, 0) * 6.2831853f;
+    float speed = 0.45f + 0.55f * noise(it.seed + burst, i, 1);
+    float d = reach * speed * (1 - (1 - t) * (1 - t));
+    float fall = reach * 0.35f * t * t;
+    Vec2 p{c.x + std::cos(angle) * d, c.y + std::sin(angle) * d - fall};
+    float s = (5 + 6 * noise(it.seed + burst, i, 2)) * (1 - t * 0.6f);
+    Color col = kColours[i % 4];
+    col.a = it.color.a * (1 - t);
+    quad(nullptr, {Vec2{p.x, p.y - s}, Vec2{p.x + s, p.y}, Vec2{p.x, p.y + s}, Vec2{p.x - s, p.y}}, col, m);
+  }
+}
+
+}  // namespace zorvi::sdl

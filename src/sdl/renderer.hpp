@@ -1,0 +1,37 @@
+// Draws a frame's draw list onto an SDL renderer: pictures and text as
+// textured quads (so rotation about any axis, scale and tint come out as the
+// transforms say), solid rectangles, sparks of particle effects, and black
+// bars around the canvas.
+#pragma once
+
+#include <SDL.h>
+
+#include "sdl/canvas.hpp"
+#include "sdl/draw_list.hpp"
+#include "sdl/textures.hpp"
+
+namespace zorvi::sdl {
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, TextureProvider& textures) : r_(renderer), textures_(textures) {}
+
+  // Clears the target and draws every item, mapped by `mapping`.
+  void draw(const DrawList& list, const CanvasMapping& mapping);
+
+  // Items skipped because their picture could not be had (last frame).
+  int missing() const { return missing_; }
+
+ private:
+  void draw_picture(const DrawItem& it, const CanvasMapping& m);
+  void draw_text(const DrawItem& it, const CanvasMapping& m);
+  void draw_particles(const DrawItem& it, const CanvasMapping& m);
+  void quad(SDL_Texture* tex, const std::array<engine::Vec2, 4>& canvas_corners, engine::Color c,
+            const CanvasMapping& m);
+
+  SDL_Renderer* r_;
+  TextureProvider& textures_;
+  int missing_ = 0;
+};
+
+}  // namespace zorvi::sdl

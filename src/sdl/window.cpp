@@ -1,0 +1,80 @@
+#include "sdl/window.hpp"
+
+#include <SDL_image.h>
+
+namespace zorvi::sdl {
+
+SdlError::SdlError(const std::string& call) : std::runtime_error(call + ": " + SDL_GetError()) {}
+
+SdlLibrary::SdlLibrary(Uint32 subsystems) : subsystems_(subsystems) {
+  if (SDL_InitSubSystem(subsystems) != 0) throw SdlError("SDL_InitSubSystem");
+}
+
+SdlLibrary::~SdlLibrary() {
+  SDL_QuitSubSystem(subsystems_);
+  SDL_Quit();
+}
+
+Window::Window(const std::string& title, int width, int height) {
+  // Linear filtering keeps pictures smooth when they turn or scale.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+  if (!window_) throw SdlError("SDL_CreateWindow");
+  SDL_SetWindowMinimumSize(window_.get(), 480, 270);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) throw SdlError("SDL_CreateRenderer");
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  refresh_mapping();
+}
+
+void Window::refresh_mapping() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) SDL_GetWindowSize(window_.get(), &w, &h);
+  mapping_.fit(w, h);
+}
+
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::toggle_fullscreen() {
+  SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  refresh_mapping();
+}
+
+engine::Vec2 Window::to_canvas(int x, int y) const {
+  // Mouse positions are in window points; the drawable may have more pixels.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  float sx = static_cast<float>(mapping_.pixel_width()) / std::max(ww, 1);
+  float sy = static_cast<float>(mapping_.pixel_height()) / std::max(wh, 1);
+  return mapping_.to_canvas({x * sx, y * sy});
+}
+
+OffscreenTarget::OffscreenTarget(int width, int height) {
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface_) throw SdlError("SDL_CreateRGBSurfaceWithFormat");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  if (!renderer_) throw SdlError("SDL_CreateSoftwareRenderer");
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  mapping_.fit(width, height);
+}
+
+SDL_Color OffscreenTarget::pixel(int x, int y) const {
+  SDL_Surface* s = surface_.get();
+  if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
+  SDL_LockSurface(s);
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+  SDL_Color c{p[0], p[1], p[2], p[3]};
+  SDL_UnlockSurface(s);
+  return c;
+}
+
+void OffscreenTarget::save_png(const std::string& path) const {
+  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) throw SdlError("IMG_SavePNG " + path);
+}
+
+}  // namespace zorvi::sdl
