@@ -1,0 +1,43 @@
+#pragma once
+// The slide-in menu of the table: opens over a dimming overlay, asks before
+// quitting (the table stands still while it asks), and starts the next round
+// at the same table when the balance covers the boot.
+
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/ui.hpp"
+
+namespace zorvi::game {
+
+class GameSettings : public engine::Behaviour {
+ public:
+  static constexpr const char* kQuitQuestion = "Are You Sure You Want To Quit!";
+
+  // Open or closed; kept for the whole run, across reloads of the table.
+  static inline bool slideIn = false;
+
+  engine::ObjectRef<engine::Animator> animator;  // bool parameter "SlideIn"
+  engine::ObjectRef<engine::Image> settinButtonImage;
+  std::string slideInImg;   // picture of the button while the menu is open
+  std::string slideOutImg;  // ... while it is closed
+  engine::ObjectRef<engine::GameObject> Overlay;
+  engine::ObjectRef<engine::GameObject> exit;
+  engine::ObjectRef<engine::Label> warningText;
+  engine::ObjectRef<engine::GameObject> warningPopup;
+
+  void Toggle();
+  void OnExitClick();
+  void DoConfirmQuitYes();
+  void DoConfirmQuitNo();
+  void NextRound();
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void show_button();
+};
+
+}  // namespace zorvi::game

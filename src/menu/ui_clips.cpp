@@ -1,0 +1,94 @@
+#include "menu/ui_clips.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvi::game {
+namespace {
+
+double smooth(double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+void SlideClip::start() {
+  auto* a = game_object()->get_component<engine::Animator>();
+  t_ = a && a->get_bool(parameter) ? 1 : 0;
+  place();
+}
+
+void SlideClip::update() {
+  auto* a = game_object()->get_component<engine::Animator>();
+  if (!a) return;
+  double target = a->get_bool(parameter) ? 1 : 0;
+  if (t_ == target) return;
+  double step = seconds > 0 ? engine().time().unscaled_delta_time * a->speed / seconds : 1;
+  t_ = target > t_ ? std::min(target, t_ + step) : std::max(target, t_ - step);
+  place();
+}
+
+void SlideClip::place() {
+  float k = static_cast<float>(smooth(t_));
+  transform().set_local_position(engine::Vec3::lerp(closedPosition, openPosition, k));
+}
+
+void StateClip::start() {
+  if (auto* a = game_object()->get_component<engine::Animator>()) seen_ = a->play_count();
+}
+
+void StateClip::update() {
+  auto* a = game_object()->get_component<engine::Animator>();
+  if (!a) return;
+  if (a->play_count() != seen_) {
+    seen_ = a->play_count();
+    if (!playing_.empty() || closed_) rest();
+    playing_ = a->current_state();
+    if (playing_ != kPulse && playing_ != kClose) {
+      playing_.clear();
+      return;
+    }
+    elapsed_ = 0;
+    base_scale_ = transform().local_scale();
+    auto* g = game_object()->get_component<engine::CanvasGroup>();
+    base_alpha_ = g ? g->alpha : 1;
+  }
+  if (playing_.empty()) return;
+  elapsed_ += engine().time().unscaled_delta_time * a->speed;
+  if (playing_ == kPulse) {
+    double t = std::min(1.0, elapsed_ / pulseSeconds);
+    float k = 1 + (pulseScale - 1) * static_cast<float>(std::sin(t * 3.14159265358979));
+    transform().set_local_scale(base_scale_ * k);
+    if (t >= 1) finish();
+  } else {
+    double t = std::min(1.0, elapsed_ / closeSeconds);
+    float k = 1 - 0.4f * static_cast<float>(smooth(t));
+    transform().set_local_scale(base_scale_ * k);
+    if (auto* g = game_object()->get_component<engine::CanvasGroup>())
+      g->alpha = base_alpha_ * (1 - static_cast<float>(t));
+    if (t >= 1) finish();
+  }
+}
+
+void StateClip::finish() {
+  // A closed panel stays small and clear until its owner hides it; it opens
+  // again at its own size and opacity.
+  if (playing_ == kClose)
+    closed_ = true;
+  else
+    rest();
+  playing_.clear();
+}
+
+void StateClip::rest() {
+  transform().set_local_scale(base_scale_);
+  if (auto* g = game_object()->get_component<engine::CanvasGroup>()) g->alpha = base_alpha_;
+  closed_ = false;
+}
+
+void StateClip::on_enable() {
+  if (closed_) rest();
+}
+
+}  // namespace zorvi::game

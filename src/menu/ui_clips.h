@@ -1,0 +1,63 @@
+#pragma once
+// The named animation states of the menus and the table, played on the
+// object that carries the Animator:
+//   SlideClip  follows a bool parameter ("SlideIn"): the panel slides between
+//              its closed and open places;
+//   StateClip  answers a played state: "handAnim" a short pulse of a label,
+//              "Close" a quick shrink and fade of a panel.
+// They move the object itself, so what is clicked is where it is drawn.
+// Both run on real time: menus move while the table is paused.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/math.hpp"
+#include "engine/ui.hpp"
+
+namespace zorvi::game {
+
+class SlideClip : public engine::Behaviour {
+ public:
+  std::string parameter = "SlideIn";
+  engine::Vec3 closedPosition{};
+  engine::Vec3 openPosition{};
+  double seconds = 0.3;
+
+  // 0 closed .. 1 open.
+  float openness() const { return static_cast<float>(t_); }
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void place();
+  double t_ = 0;
+};
+
+class StateClip : public engine::Behaviour {
+ public:
+  static constexpr const char* kPulse = "handAnim";
+  static constexpr const char* kClose = "Close";
+  double pulseSeconds = 0.45;
+  float pulseScale = 1.35f;
+  double closeSeconds = 0.075;
+
+ protected:
+  void start() override;
+  void update() override;
+  void on_enable() override;
+
+ private:
+  void finish();
+  void rest();
+  bool closed_ = false;
+  std::uint64_t seen_ = 0;
+  std::string playing_;
+  double elapsed_ = 0;
+  engine::Vec3 base_scale_ = engine::Vec3::one();
+  float base_alpha_ = 1;
+};
+
+}  // namespace zorvi::game

@@ -1,0 +1,70 @@
+#include "engine/application.hpp"
+#include "menu/window_manager.h"
+#include "scenes/menu_widgets.h"
+#include "scenes/scene_flow.h"
+#include "table/board_manager.h"
+#include "table/dealer.h"
+
+namespace zorvi::game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Color kGold{1, 0.85f, 0.45f, 1};
+
+// The back key asks whether to leave the game.
+void build_quit_question(GameObject* root) {
+  GameObject* quit = engine::create_object("QuitCanvas", root);
+  auto* group = quit->add_component<engine::CanvasGroup>();
+  widgets::cover(quit, "dim", {0, 0, 0, 0.6f});
+  GameObject* panel = widgets::picture(quit, "panel", {960, 540}, {760, 420}, "ui/panel");
+  widgets::label(panel, "question", {0, 60}, {640, 120}, "Leave Zorvi?", 56);
+  auto* manager = quit->add_component<WindowManager>();
+  manager->QuitCanvas = group;
+  widgets::button(panel, "yes", {-150, -100}, {240, 100}, "ui/button_red", "Yes", 44)
+      ->on_click.subscribe([] { engine::Application::quit(); });
+  widgets::button(panel, "no", {150, -100}, {240, 100}, "ui/button_green", "No", 44)
+      ->on_click.subscribe([manager] { manager->DoConfirmQuitNo(); });
+}
+
+// A fan of cards under the title.
+void build_fan(GameObject* root) {
+  GameObject* fan = engine::create_object("fan", root);
+  fan->transform().set_local_position({960, 420, 0});
+  const int faces[] = {8, 21, 34, 47, 52};  // the four tens and a joker
+  for (int i = 0; i < 5; ++i) {
+    float angle = (i - 2) * 12.0f;
+    GameObject* card = widgets::picture(fan, "card", {(i - 2) * 70.0f, -std::abs(i - 2) * 10.0f}, {150, 230},
+                                        "card/face/0/" + std::to_string(faces[i]));
+    card->transform().set_local_euler_angles({0, 0, -angle});
+    card->get_component<engine::Image>()->raycast_target = false;
+  }
+}
+
+}  // namespace
+
+void set_default_table() {
+  BoardManager::gameMode = GameMode::Katte;
+  Dealer::deckCount = 2;
+  Dealer::hasJoker = true;
+}
+
+void build_MainMenu(engine::Engine& engine) {
+  GameObject* root = engine.create("MainMenu");
+  GameObject* bg = widgets::picture(root, "background", {960, 540}, {1920, 1080}, "bg/0");
+  bg->set_tag(SceneController::BackTag);
+  widgets::label(root, "title", {960, 860}, {1200, 200}, "Zorvi", 150, kGold);
+  widgets::label(root, "subtitle", {960, 740}, {1200, 60}, "Capture the tens", 44, {1, 1, 1, 0.85f});
+  build_fan(root);
+  engine::Button* play =
+      widgets::button(root, "Play", {960, 110}, {380, 130}, "ui/button_green", "Play", 60);
+  play->on_click.subscribe([] {
+    set_default_table();
+    if (SceneController::instance) SceneController::instance->LoadScene(SceneController::GAME);
+  });
+  build_quit_question(root);
+}
+
+}  // namespace zorvi::game

@@ -1,0 +1,21 @@
+#pragma once
+// The objects that frame the scenes: the persistent scene controller with
+// its loading screen, and the main menu (for now a plain placeholder with
+// a "Play" button that starts the default table).
+
+#include "engine/engine.hpp"
+#include "menu/scene_controller.h"
+
+namespace zorvi::game {
+
+// The root object that lives through scene changes.
+SceneController* build_scene_controller(engine::Engine& engine);
+
+// Scene "MainMenu".
+void build_MainMenu(engine::Engine& engine);
+
+// The table the "Play" button starts: two decks with jokers, trump by the
+// first seat that cannot follow suit.
+void set_default_table();
+
+}  // namespace zorvi::game
