@@ -1,0 +1,82 @@
+// The game: a window on the table (or the main menu), or one frame of a
+// game at a given moment written as a PNG without a display.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/zorvi_options.h"
+#include "app/zorvi_scenes.h"
+#include "engine/application.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "platform/settings_store.h"
+#include "platform/sqlite_settings_store.h"
+#include "profile/user_prefs.h"
+#include "sdl/art_textures.hpp"
+#include "sdl/frontend.hpp"
+#include "sdl/window.hpp"
+
+namespace {
+
+using namespace zorvi;
+
+int run_window(engine::Engine& engine, const app::Options& o) {
+  sdl::SdlLibrary sdl_library(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  app::AudioGuard audio;
+  sdl::Window window("Zorvi", o.width, o.height);
+  if (o.fullscreen) window.toggle_fullscreen();
+  sdl::ArtTextures textures;
+  sdl::WindowedLoop loop(engine, window, textures);
+  if (std::getenv("ZORVI_FIRST_FRAME"))
+    loop.on_first_present = [&] { app::report_first_frame(); };
+  loop.run();
+  textures.clear();
+  return 0;
+}
+
+int run_screenshot(engine::Engine& engine, const app::Options& o) {
+  sdl::SdlLibrary sdl_library(SDL_INIT_EVENTS);
+  sdl::ArtTextures textures;
+  sdl::OffscreenRun run(engine, textures);
+  app::Autoplay autoplay(o.autoplay);
+  run.run_for(o.seconds, [&] { autoplay.frame(); });
+  run.draw();
+  run.save_png(o.screenshot);
+  textures.clear();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::mark_process_start();
+  app::ParseResult parsed = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "zorvi: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const app::Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(app::usage(), stdout);
+    return 0;
+  }
+  bool screenshot = !o.screenshot.empty();
+  try {
+    // A screenshot plays on a store of its own, so it never touches the
+    // player's coins; the window plays on the player's stored settings.
+    std::unique_ptr<platform::SettingsStore> store =
+        screenshot ? std::make_unique<platform::MemorySettingsStore>() : platform::open_settings_store();
+    UserPrefs::set_store(store.get());
+    if (o.seed) engine::Random::seed(*o.seed);
+    engine::Engine engine;
+    app::set_up_scenes(engine, o);
+    int rc = screenshot ? run_screenshot(engine, o) : run_window(engine, o);
+    UserPrefs::set_store(nullptr);
+    return rc;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvi: %s\n", e.what());
+    return 1;
+  }
+}

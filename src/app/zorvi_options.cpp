@@ -1,0 +1,108 @@
+#include "app/zorvi_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zorvi::app {
+namespace {
+
+template <typename T>
+bool whole(const std::string& s, T& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool seconds_value(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const char* usage() {
+  return "usage: zorvi [--decks 1..4] [--mode hide|katte] [--no-jokers] [--boot COINS]\n"
+         "             [--fullscreen] [--size WIDTHxHEIGHT]\n"
+         "       zorvi --screenshot FILE.png --seconds S [--seed N] [--autoplay] [table options]\n"
+         "\n"
+         "Without table options the main menu opens; with any of them a table starts at once\n"
+         "(two decks with jokers and trump by the first seat that cannot follow suit unless\n"
+         "said otherwise). --screenshot runs S seconds of virtual time without a display and\n"
+         "writes the frame as a 1920x1080 PNG; --autoplay lets the computer play your seat.\n"
+         "Keys: F11 full screen, Escape back.\n";
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  bool seconds_given = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--decks") {
+      int d = 0;
+      if (!value(v)) return r;
+      if (!whole(v, d) || d < 1 || d > 4) return r.error = "--decks takes 1, 2, 3 or 4, not '" + v + "'", r;
+      o.decks = d;
+    } else if (a == "--mode") {
+      if (!value(v)) return r;
+      if (v != "hide" && v != "katte") return r.error = "--mode takes hide or katte, not '" + v + "'", r;
+      o.hide_mode = v == "hide";
+    } else if (a == "--no-jokers") {
+      o.no_jokers = true;
+    } else if (a == "--boot") {
+      std::int64_t b = 0;
+      if (!value(v)) return r;
+      if (!whole(v, b) || b < 0 || b > 1000000000)
+        return r.error = "--boot takes a whole number of coins from 0, not '" + v + "'", r;
+      o.boot = b;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+      if (o.screenshot.empty()) return r.error = "--screenshot needs a file name", r;
+    } else if (a == "--seconds") {
+      if (!value(v)) return r;
+      if (!seconds_value(v, o.seconds) || o.seconds < 0 || o.seconds > 3600)
+        return r.error = "--seconds takes a number of seconds from 0 to 3600, not '" + v + "'", r;
+      seconds_given = true;
+    } else if (a == "--seed") {
+      std::uint64_t s = 0;
+      if (!value(v)) return r;
+      if (!whole(v, s)) return r.error = "--seed takes a whole number, not '" + v + "'", r;
+      o.seed = s;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--size") {
+      if (!value(v)) return r;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !whole(v.substr(0, x), w) || !whole(v.substr(x + 1), h) || w < 320 ||
+          h < 180 || w > 16384 || h > 16384)
+        return r.error = "--size takes WIDTHxHEIGHT, for example 1280x720, not '" + v + "'", r;
+      o.width = w;
+      o.height = h;
+    } else {
+      r.error = "unknown option '" + a + "' (see --help)";
+      return r;
+    }
+  }
+  if (seconds_given && o.screenshot.empty()) r.error = "--seconds goes with --screenshot";
+  return r;
+}
+
+}  // namespace zorvi::app

@@ -1,0 +1,38 @@
+#pragma once
+// The command line of the game.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvi::app {
+
+struct Options {
+  bool help = false;
+  // Table options: any of them starts a table directly.
+  std::optional<int> decks;
+  std::optional<bool> hide_mode;
+  bool no_jokers = false;
+  std::optional<std::int64_t> boot;
+  // Screenshot mode.
+  std::string screenshot;
+  double seconds = 0;
+  std::optional<std::uint64_t> seed;
+  bool autoplay = false;
+  // Window.
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+
+  bool table() const { return decks || hide_mode || no_jokers || boot; }
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // one line; empty when the command line is good
+};
+
+ParseResult parse_options(const std::vector<std::string>& args);
+const char* usage();
+
+}  // namespace zorvi::app

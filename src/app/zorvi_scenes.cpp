@@ -1,0 +1,79 @@
+#include "app/zorvi_scenes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/log.hpp"
+#include "profile/first_launch.h"
+#include "scenes/scene_flow.h"
+#include "table/board_manager.h"
+#include "table/dealer.h"
+
+namespace zorvi::app {
+namespace {
+
+std::chrono::steady_clock::time_point g_main_start;
+
+// Seconds from the start of the process to now, from the kernel's record of
+// when the process began (so the loading before main counts too).
+double seconds_since_process_start() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && rest >> field; ++i)
+    if (i == 22) {
+      double ticks = std::strtod(field.c_str(), nullptr);
+      timespec boot{};
+      clock_gettime(CLOCK_BOOTTIME, &boot);
+      double now = boot.tv_sec + boot.tv_nsec / 1e9;
+      return now - ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+  return -1;
+}
+
+}  // namespace
+
+void mark_process_start() { g_main_start = std::chrono::steady_clock::now(); }
+
+void report_first_frame() {
+  double since_main = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_main_start).count();
+  timespec real{};
+  clock_gettime(CLOCK_REALTIME, &real);
+  std::fprintf(stderr, "zorvi: first frame presented %.1f ms after main (%.0f ms after process start; at %lld.%09ld)\n",
+               since_main * 1000, seconds_since_process_start() * 1000, static_cast<long long>(real.tv_sec),
+               real.tv_nsec);
+}
+
+void set_up_scenes(engine::Engine& engine, const Options& o) {
+  using namespace zorvi::game;
+  engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });
+  run_first_launch();
+  build_scene_controller(engine);
+  if (std::getenv("ZORVI_LOG")) engine::Log::set_enabled(true);
+  if (o.table()) {
+    set_default_table();
+    if (o.decks) Dealer::deckCount = *o.decks;
+    if (o.hide_mode) BoardManager::gameMode = *o.hide_mode ? GameMode::Hide : GameMode::Katte;
+    if (o.no_jokers) Dealer::hasJoker = false;
+    BoardManager::betAmount = static_cast<int>(o.boot.value_or(100));
+    engine.scenes().load_scene(SceneController::GAME);
+  } else {
+    engine.scenes().load_scene(SceneController::MAINMENU);
+  }
+}
+
+struct AudioGuard::Impl {};
+AudioGuard::AudioGuard() {}
+AudioGuard::~AudioGuard() { delete impl_; }
+
+void Autoplay::frame() {}
+
+}  // namespace zorvi::app

@@ -1,0 +1,42 @@
+#pragma once
+// What the game's executable wires together: the scenes, the sound, the
+// computer playing the player's seat, and the start-up timing report.
+
+#include "app/zorvi_options.h"
+#include "engine/engine.hpp"
+
+namespace zorvi::app {
+
+// Registers the scenes, creates the scene controller and asks for the first
+// scene: the table when the options name one, else the main menu.
+void set_up_scenes(engine::Engine& engine, const Options& options);
+
+// Opens the audio device and installs it as the game's sound output for its
+// lifetime; silent (with a log line) when there is no device.
+class AudioGuard {
+ public:
+  AudioGuard();
+  ~AudioGuard();
+  AudioGuard(const AudioGuard&) = delete;
+  AudioGuard& operator=(const AudioGuard&) = delete;
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+// Lets the bots' strategies play the human's seat when on.
+class Autoplay {
+ public:
+  explicit Autoplay(bool on) : on_(on) {}
+  void frame();
+
+ private:
+  bool on_;
+};
+
+void mark_process_start();
+// Writes the time from process start to now on stderr.
+void report_first_frame();
+
+}  // namespace zorvi::app
