@@ -28,6 +28,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   sdl::Window window("Zorvi", o.width, o.height);
   if (o.fullscreen) window.toggle_fullscreen();
   sdl::ArtTextures textures;
+  textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
   sdl::WindowedLoop loop(engine, window, textures);
   if (std::getenv("ZORVI_FIRST_FRAME"))
     loop.on_first_present = [&] { app::report_first_frame(); };

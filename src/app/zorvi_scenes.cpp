@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,25 @@ double seconds_since_process_start() {
 }
 
 }  // namespace
+
+std::string picture_cache_folder() {
+  if (std::getenv("ZORVI_NO_CACHE")) return {};
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/zorvi/pictures";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/zorvi/pictures";
+  return {};
+}
+
+std::string build_stamp() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "0";
+  auto size = std::filesystem::file_size(exe, ec);
+  auto when = std::filesystem::last_write_time(exe, ec).time_since_epoch().count();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%llx%llx", static_cast<unsigned long long>(size),
+                static_cast<unsigned long long>(when));
+  return buf;
+}
 
 void mark_process_start() { g_main_start = std::chrono::steady_clock::now(); }
 

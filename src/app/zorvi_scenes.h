@@ -2,6 +2,8 @@
 // What the game's executable wires together: the scenes, the sound, the
 // computer playing the player's seat, and the start-up timing report.
 
+#include <string>
+
 #include "app/zorvi_options.h"
 #include "engine/engine.hpp"
 
@@ -34,6 +36,12 @@ class Autoplay {
  private:
   bool on_;
 };
+
+// Folder for pictures kept between runs ($XDG_CACHE_HOME/zorvi/pictures or
+// ~/.cache/zorvi/pictures; empty when neither is known or ZORVI_NO_CACHE is
+// set), and a stamp of this build of the game.
+std::string picture_cache_folder();
+std::string build_stamp();
 
 void mark_process_start();
 // Writes the time from process start to now on stderr.

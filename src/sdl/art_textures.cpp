@@ -1,6 +1,12 @@
 #include "sdl/art_textures.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include <algorithm>
+#include <cctype>
 
 #include "engine/log.hpp"
 
@@ -58,7 +64,7 @@ SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int wi
   if (!best) {
     SDL_Texture* t = nullptr;
     try {
-      t = upload(r, source_.render(id, width, height));
+      t = upload(r, draw_picture(id, width, height));
     } catch (const std::exception& e) {
       engine::Log::error("picture ", id, ": ", e.what());
       failed_.insert(id);
@@ -88,6 +94,77 @@ TextTexture ArtTextures::text(SDL_Renderer* r, const engine::Label& label, float
   }
   it->second.used = frame_;
   return {it->second.texture, it->second.width, it->second.height, true};
+}
+
+void ArtTextures::set_disk_cache(std::string folder, std::string stamp, std::uint64_t max_bytes) {
+  cache_dir_ = std::move(folder);
+  stamp_ = std::move(stamp);
+  cache_max_ = max_bytes;
+  if (cache_dir_.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(cache_dir_, ec);
+  if (ec) {
+    engine::Log::warning("picture cache off: ", cache_dir_, ": ", ec.message());
+    cache_dir_.clear();
+  }
+}
+
+std::string ArtTextures::cache_file(const std::string& id, int width, int height) const {
+  std::string name = stamp_ + "-";
+  for (char c : id) name += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  return cache_dir_ + "/" + name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".rgba";
+}
+
+// A cache file is the pixels as they are in memory after a small header of
+// the width and height; a file of the wrong size is ignored and drawn anew.
+art::Pixels ArtTextures::draw_picture(const std::string& id, int width, int height) {
+  if (cache_dir_.empty()) return source_.render(id, width, height);
+  std::string file = cache_file(id, width, height);
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    std::int32_t head[2] = {0, 0};
+    art::Pixels px(width, height);
+    bool ok = std::fread(head, sizeof head, 1, f) == 1 && head[0] == width && head[1] == height &&
+              std::fread(px.rgba.data(), 1, px.rgba.size(), f) == px.rgba.size();
+    std::fclose(f);
+    if (ok) return px;
+  }
+  art::Pixels px = source_.render(id, width, height);
+  std::string part = file + ".part";
+  if (std::FILE* f = std::fopen(part.c_str(), "wb")) {
+    std::int32_t head[2] = {px.width, px.height};
+    bool ok = std::fwrite(head, sizeof head, 1, f) == 1 &&
+              std::fwrite(px.rgba.data(), 1, px.rgba.size(), f) == px.rgba.size();
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(part, file, ec);
+    if (!ok || ec) std::filesystem::remove(part, ec);
+  }
+  if (!trimmed_) trim_disk_cache();
+  return px;
+}
+
+// Removes files of other builds, then the oldest files past the size limit.
+void ArtTextures::trim_disk_cache() {
+  trimmed_ = true;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
+  std::uint64_t total = 0;
+  for (auto& entry : fs::directory_iterator(cache_dir_, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(stamp_ + "-", 0) != 0) {
+      fs::remove(entry.path(), ec);
+      continue;
+    }
+    total += entry.file_size(ec);
+    kept.emplace_back(entry.last_write_time(ec), entry.path());
+  }
+  std::sort(kept.begin(), kept.end());
+  for (auto& [when, path] : kept) {
+    if (total <= cache_max_) break;
+    total -= std::min<std::uint64_t>(total, fs::file_size(path, ec));
+    fs::remove(path, ec);
+  }
 }
 
 void ArtTextures::end_frame() {

@@ -33,6 +33,12 @@ class ArtTextures : public TextureProvider {
   // Drops everything (the renderer is about to go away).
   void clear();
 
+  // Keeps drawn pictures as files in `folder` so that the next start finds
+  // them ready (pictures drawn from SVG can take long). `stamp` names the
+  // build that drew them; files of another build are not used. Off when the
+  // folder is empty.
+  void set_disk_cache(std::string folder, std::string stamp, std::uint64_t max_bytes = 256ull << 20);
+
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
@@ -40,6 +46,9 @@ class ArtTextures : public TextureProvider {
     std::uint64_t used = 0;
   };
   SDL_Texture* upload(SDL_Renderer* r, const art::Pixels& px);
+  art::Pixels draw_picture(const std::string& id, int width, int height);
+  std::string cache_file(const std::string& id, int width, int height) const;
+  void trim_disk_cache();
 
   art::PictureSource source_;
   TextLayout layout_;
@@ -48,6 +57,9 @@ class ArtTextures : public TextureProvider {
   std::set<std::string> failed_;
   std::uint64_t frame_ = 1;
   std::uint64_t keep_frames_ = 240;
+  std::string cache_dir_, stamp_;
+  std::uint64_t cache_max_ = 0;
+  bool trimmed_ = false;
 };
 
 }  // namespace zorvi::sdl

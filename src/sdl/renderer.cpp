@@ -26,24 +26,46 @@ float noise(std::uint64_t seed, int i, int k) {
   return static_cast<float>(x >> 40) / static_cast<float>(1 << 24);
 }
 
-engine::TextAlign horizontal(engine::TextAlign a, int* col) {
-  int i = static_cast<int>(a);
-  *col = i % 3;  // 0 left, 1 centre, 2 right
-  return a;
-}
-
 }  // namespace
 
 void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color c, const CanvasMapping& m) {
   SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-  // Texture rows run top to bottom; corners are bottom-left, bottom-right,
-  // top-right, top-left.
+  if (col.a == 0) return;
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = m.to_pixels(cc[i]);
+  // Corners are bottom-left, bottom-right, top-right, top-left; in pixels y
+  // grows downwards. An upright rectangle (most of what is drawn) goes
+  // through the plain copy, which is far cheaper than triangles when the
+  // drawing is done in software.
+  constexpr float kEps = 0.01f;
+  auto same = [](float a, float b) { return std::abs(a - b) < kEps; };
+  if (same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[0].x, p[3].x) && same(p[1].x, p[2].x)) {
+    float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
+    float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (dst.w < kEps || dst.h < kEps) return;
+    if (!tex) {
+      SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(r_, &dst);
+      return;
+    }
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y > p[0].y ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0)
+      SDL_RenderCopyF(r_, tex, nullptr, &dst);
+    else
+      SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return;
+  }
+  // Texture rows run top to bottom.
   static constexpr float kU[4] = {0, 1, 1, 0};
   static constexpr float kV[4] = {1, 1, 0, 0};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
-    Vec2 p = m.to_pixels(cc[i]);
-    v[i].position = {p.x, p.y};
+    v[i].position = {p[i].x, p[i].y};
     v[i].color = col;
     v[i].tex_coord = {kU[i], kV[i]};
   }
@@ -98,8 +120,7 @@ void SceneRenderer::draw_text(const DrawItem& it, const CanvasMapping& m) {
   // Text too big for its box is shrunk to fit rather than cut.
   float fit = std::min({1.0f, box_w / t.width, box_h / t.height});
   float fu = t.width * fit / box_w, fv = t.height * fit / box_h;
-  int col = 1;
-  horizontal(label.align, &col);
+  int col = static_cast<int>(label.align) % 3;  // 0 left, 1 centre, 2 right
   int row = static_cast<int>(label.align) / 3;  // 0 top, 1 middle, 2 bottom
   float u0 = col == 0 ? 0 : col == 1 ? (1 - fu) / 2 : 1 - fu;
   float v0 = row == 2 ? 0 : row == 1 ? (1 - fv) / 2 : 1 - fv;  // v measured from the bottom

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <filesystem>
+
 namespace zorvi::sdl {
 
 SdlError::SdlError(const std::string& call) : std::runtime_error(call + ": " + SDL_GetError()) {}
@@ -15,9 +17,27 @@ SdlLibrary::~SdlLibrary() {
   SDL_Quit();
 }
 
+namespace {
+
+// Whether the machine has a graphics device to draw with. Without one (a
+// virtual display, a container) an accelerated renderer would be emulated
+// on the processor at a far higher cost than plain software drawing.
+bool has_gpu() {
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 Window::Window(const std::string& title, int width, int height) {
   // Linear filtering keeps pictures smooth when they turn or scale.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !has_gpu()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) throw SdlError("SDL_CreateWindow");
