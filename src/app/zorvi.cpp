@@ -16,6 +16,7 @@
 #include "profile/user_prefs.h"
 #include "sdl/art_textures.hpp"
 #include "sdl/frontend.hpp"
+#include "sdl/sdl_library.hpp"
 #include "sdl/window.hpp"
 
 namespace {
@@ -24,6 +25,7 @@ using namespace zorvi;
 
 int run_window(engine::Engine& engine, const app::Options& o) {
   sdl::SdlLibrary sdl_library(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  sdl::TtfLibrary ttf;
   app::AudioGuard audio;
   sdl::Window window("Zorvi", o.width, o.height);
   if (o.fullscreen) window.toggle_fullscreen();
@@ -39,10 +41,11 @@ int run_window(engine::Engine& engine, const app::Options& o) {
 
 int run_screenshot(engine::Engine& engine, const app::Options& o) {
   sdl::SdlLibrary sdl_library(SDL_INIT_EVENTS);
+  sdl::TtfLibrary ttf;
+  sdl::ImageLibrary image;
   sdl::ArtTextures textures;
   sdl::OffscreenRun run(engine, textures);
-  app::Autoplay autoplay(o.autoplay);
-  run.run_for(o.seconds, [&] { autoplay.frame(); });
+  run.run_for(o.seconds);
   run.draw();
   run.save_png(o.screenshot);
   textures.clear();

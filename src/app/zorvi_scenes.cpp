@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
 #include "engine/log.hpp"
 #include "profile/first_launch.h"
+#include "platform/audio_out.h"
+#include "scenes/game_scene.h"
 #include "scenes/scene_flow.h"
+#include "sdl/audio_out.hpp"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 
@@ -75,6 +79,9 @@ void report_first_frame() {
 void set_up_scenes(engine::Engine& engine, const Options& o) {
   using namespace zorvi::game;
   engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });
+  GameSceneOptions table;
+  table.autoplayHuman = o.autoplay;
+  registerGameScene(engine, table);
   run_first_launch();
   build_scene_controller(engine);
   if (std::getenv("ZORVI_LOG")) engine::Log::set_enabled(true);
@@ -90,10 +97,29 @@ void set_up_scenes(engine::Engine& engine, const Options& o) {
   }
 }
 
-struct AudioGuard::Impl {};
-AudioGuard::AudioGuard() {}
-AudioGuard::~AudioGuard() { delete impl_; }
+// The mixer, as the game's sound output.
+struct AudioGuard::Impl : platform::AudioOut {
+  sdl::AudioOut mixer;
+  void play(int effect) override { mixer.play(effect); }
+};
 
-void Autoplay::frame() {}
+AudioGuard::AudioGuard() {
+  auto impl = std::make_unique<Impl>();
+  try {
+    impl->mixer.open();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvi: no sound: %s\n", e.what());
+    return;
+  }
+  impl_ = impl.release();
+  platform::set_audio_out(impl_);
+}
+
+AudioGuard::~AudioGuard() {
+  if (!impl_) return;
+  platform::set_audio_out(nullptr);
+  impl_->mixer.close();
+  delete impl_;
+}
 
 }  // namespace zorvi::app

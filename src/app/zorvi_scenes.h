@@ -1,6 +1,6 @@
 #pragma once
-// What the game's executable wires together: the scenes, the sound, the
-// computer playing the player's seat, and the start-up timing report.
+// What the game's executable wires together: the scenes, the sound, and the
+// start-up timing report.
 
 #include <string>
 
@@ -10,7 +10,8 @@
 namespace zorvi::app {
 
 // Registers the scenes, creates the scene controller and asks for the first
-// scene: the table when the options name one, else the main menu.
+// scene: the table when the options name one, else the main menu. With
+// autoplay the computer plays the player's seat.
 void set_up_scenes(engine::Engine& engine, const Options& options);
 
 // Opens the audio device and installs it as the game's sound output for its
@@ -25,16 +26,6 @@ class AudioGuard {
  private:
   struct Impl;
   Impl* impl_ = nullptr;
-};
-
-// Lets the bots' strategies play the human's seat when on.
-class Autoplay {
- public:
-  explicit Autoplay(bool on) : on_(on) {}
-  void frame();
-
- private:
-  bool on_;
 };
 
 // Folder for pictures kept between runs ($XDG_CACHE_HOME/zorvi/pictures or

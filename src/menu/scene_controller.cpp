@@ -58,8 +58,6 @@ void SceneController::show_loading(bool on) {
   engine::GameObject* screen = loadingScreen.get();
   if (!screen) return;
   screen->set_active(on);
-  // Drawn over the scene: the scene's own roots come after ours.
-  if (on) game_object()->set_as_last_sibling();
 }
 
 void SceneController::LoadScene(std::string name) {
@@ -82,9 +80,6 @@ void SceneController::OnSceneLoded(const std::string& scene) {
   ChangeBackground();
   ChangeTable();
   isLoading = false;
-  // Keep covering the new scene while the loading screen is still up.
-  if (engine::GameObject* screen = loadingScreen.get(); screen && screen->active_self())
-    game_object()->set_as_last_sibling();
   if (scene == MAINMENU) {
     links::HideBanner();
     links::DestroyBanner();

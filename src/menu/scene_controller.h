@@ -1,6 +1,6 @@
 #pragma once
 // The one object that lives through scene changes: it covers every change
-// with the loading screen, applies the chosen background (and table top) to
+// with the loading screen (give its root a Canvas sorted above the scenes), applies the chosen background (and table top) to
 // each scene, and passes a language change on to the objects that outlive
 // scenes. On creation it sets the run-time settings of the app.
 //

@@ -6,15 +6,17 @@ namespace zorvi::game {
 
 SceneController* build_scene_controller(engine::Engine& engine) {
   engine::GameObject* root = engine.create("SceneController");
+  // Drawn over every scene while it shows.
+  root->add_component<engine::Canvas>()->sort_order = 100;
   auto* controller = root->add_component<SceneController>();
   controller->BackgroundSprite = {"bg/0", "bg/1"};
   controller->TableSprite = {"table/0", "table/1"};
 
   engine::GameObject* screen = engine::create_object("loadingScreen", root);
   widgets::cover(screen, "shade", {0.05f, 0.07f, 0.12f, 1});
-  engine::GameObject* card = widgets::picture(screen, "spinner", {960, 600}, {120, 184}, "card/back/0");
+  engine::GameObject* card = widgets::picture(screen, "spinner", {0, 60}, {120, 184}, "card/back/0");
   card->add_component<Rotator>()->speed = -120;
-  widgets::label(screen, "text", {960, 440}, {800, 80}, "Loading...", 48, {1, 1, 1, 0.9f});
+  widgets::label(screen, "text", {0, -100}, {800, 80}, "Loading...", 48, {1, 1, 1, 0.9f});
   controller->loadingScreen = screen;
   screen->set_active(false);
   return controller;

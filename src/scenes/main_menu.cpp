@@ -19,7 +19,7 @@ void build_quit_question(GameObject* root) {
   GameObject* quit = engine::create_object("QuitCanvas", root);
   auto* group = quit->add_component<engine::CanvasGroup>();
   widgets::cover(quit, "dim", {0, 0, 0, 0.6f});
-  GameObject* panel = widgets::picture(quit, "panel", {960, 540}, {760, 420}, "ui/panel");
+  GameObject* panel = widgets::picture(quit, "panel", {0, 0}, {760, 420}, "ui/panel");
   widgets::label(panel, "question", {0, 60}, {640, 120}, "Leave Zorvi?", 56);
   auto* manager = quit->add_component<WindowManager>();
   manager->QuitCanvas = group;
@@ -32,7 +32,7 @@ void build_quit_question(GameObject* root) {
 // A fan of cards under the title.
 void build_fan(GameObject* root) {
   GameObject* fan = engine::create_object("fan", root);
-  fan->transform().set_local_position({960, 420, 0});
+  fan->transform().set_local_position({0, -120, 0});
   const int faces[] = {8, 21, 34, 47, 52};  // the four tens and a joker
   for (int i = 0; i < 5; ++i) {
     float angle = (i - 2) * 12.0f;
@@ -53,13 +53,13 @@ void set_default_table() {
 
 void build_MainMenu(engine::Engine& engine) {
   GameObject* root = engine.create("MainMenu");
-  GameObject* bg = widgets::picture(root, "background", {960, 540}, {1920, 1080}, "bg/0");
+  GameObject* bg = widgets::picture(root, "background", {0, 0}, {1920, 1080}, "bg/0");
   bg->set_tag(SceneController::BackTag);
-  widgets::label(root, "title", {960, 860}, {1200, 200}, "Zorvi", 150, kGold);
-  widgets::label(root, "subtitle", {960, 740}, {1200, 60}, "Capture the tens", 44, {1, 1, 1, 0.85f});
+  widgets::label(root, "title", {0, 320}, {1200, 200}, "Zorvi", 150, kGold);
+  widgets::label(root, "subtitle", {0, 200}, {1200, 60}, "Capture the tens", 44, {1, 1, 1, 0.85f});
   build_fan(root);
   engine::Button* play =
-      widgets::button(root, "Play", {960, 110}, {380, 130}, "ui/button_green", "Play", 60);
+      widgets::button(root, "Play", {0, -430}, {380, 130}, "ui/button_green", "Play", 60);
   play->on_click.subscribe([] {
     set_default_table();
     if (SceneController::instance) SceneController::instance->LoadScene(SceneController::GAME);

@@ -44,7 +44,7 @@ engine::Button* button(GameObject* parent, std::string name, engine::Vec2 centre
 }
 
 GameObject* cover(GameObject* parent, std::string name, engine::Color colour) {
-  return picture(parent, std::move(name), {960, 540}, {1920, 1080}, "solid", colour);
+  return picture(parent, std::move(name), {0, 0}, {1920, 1080}, "solid", colour);
 }
 
 }  // namespace zorvi::game::widgets

@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for the menus' scene objects: pictures, labels and buttons
 // placed by their centre in canvas units (1920 x 1080, y up, origin at the
-// bottom-left), relative to their parent.
+// canvas centre), relative to their parent.
 
 #include <string>
 
@@ -23,7 +23,8 @@ engine::Label* label(engine::GameObject* parent, std::string name, engine::Vec2 
 engine::Button* button(engine::GameObject* parent, std::string name, engine::Vec2 centre, engine::Vec2 size,
                        std::string picture, std::string caption, float font_size = 40);
 
-// A full-canvas rectangle in one colour (overlays, dimming).
+// A full-canvas rectangle in one colour (overlays, dimming), for a parent
+// at the canvas centre.
 engine::GameObject* cover(engine::GameObject* parent, std::string name, engine::Color colour);
 
 }  // namespace zorvi::game::widgets

@@ -13,28 +13,31 @@
 namespace zorvi::sdl {
 namespace {
 
+// The script a text is written in, from its first letter outside Latin.
+art::Script script_of(const std::string& s) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    auto c0 = static_cast<unsigned char>(s[i]), c1 = static_cast<unsigned char>(s[i + 1]);
+    if (c0 == 0xE0 && (c1 == 0xA4 || c1 == 0xA5)) return art::Script::Devanagari;  // U+0900..U+097F
+    if (c0 == 0xE0 && (c1 == 0xAA || c1 == 0xAB)) return art::Script::Gujarati;    // U+0A80..U+0AFF
+  }
+  return art::Script::Latin;
+}
+
 // A texture drawn a little larger than needed is reused while a picture
 // grows or shrinks in an animation, instead of drawing it anew each frame.
 constexpr double kReuseUp = 1.3;
 
-std::string text_key(const engine::Label& l, int px, int max_width) {
-  auto c = [](float v) { return std::to_string(std::lround(v * 255)); };
-  return l.text + '\x1f' + l.font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(max_width) + '\x1f' +
-         std::to_string(static_cast<int>(l.align)) + '\x1f' + c(l.color.r) + ',' + c(l.color.g) + ',' +
-         c(l.color.b) + (l.rich_text ? "r" : "p");
-}
-
 }  // namespace
 
-ArtTextures::ArtTextures(std::string deck_root) : source_(std::move(deck_root)), layout_(FontFiles::find()) {}
+ArtTextures::ArtTextures(std::string deck_root) : source_(std::move(deck_root)) {}
 
 ArtTextures::~ArtTextures() { clear(); }
 
 void ArtTextures::clear() {
   for (auto& [id, e] : pictures_) SDL_DestroyTexture(e.texture);
-  for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
   pictures_.clear();
-  texts_.clear();
+  text_.reset();
+  text_renderer_for_ = nullptr;
 }
 
 SDL_Texture* ArtTextures::upload(SDL_Renderer* r, const art::Pixels& px) {
@@ -78,22 +81,20 @@ SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int wi
 }
 
 TextTexture ArtTextures::text(SDL_Renderer* r, const engine::Label& label, float pixel_size, int max_width) {
-  int px = std::max(1, static_cast<int>(std::lround(pixel_size)));
-  std::string key = text_key(label, px, max_width);
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    Entry e;
-    if (SDL_Surface* s = layout_.render(label, static_cast<float>(px), max_width)) {
-      e.texture = SDL_CreateTextureFromSurface(r, s);
-      e.width = s->w;
-      e.height = s->h;
-      SDL_FreeSurface(s);
-      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    }
-    it = texts_.emplace(std::move(key), e).first;
+  if (!text_ || text_renderer_for_ != r) {
+    text_ = std::make_unique<TextRenderer>(r);
+    text_renderer_for_ = r;
   }
-  it->second.used = frame_;
-  return {it->second.texture, it->second.width, it->second.height, true};
+  TextStyle style;
+  style.script = script_of(label.text);
+  style.size = std::clamp(static_cast<int>(std::lround(pixel_size)), 1, 1000);
+  auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  style.colour = {ch(label.color.r), ch(label.color.g), ch(label.color.b), 255};
+  style.wrap_width = std::max(1, max_width);
+  int col = static_cast<int>(label.align) % 3;
+  style.align = col == 0 ? Align::Left : col == 1 ? Align::Centre : Align::Right;
+  Label drawn = text_->render(label.text, style);
+  return {drawn.texture, drawn.width, drawn.height, true};
 }
 
 void ArtTextures::set_disk_cache(std::string folder, std::string stamp, std::uint64_t max_bytes) {
@@ -174,14 +175,6 @@ void ArtTextures::end_frame() {
     if (frame_ - it->second.used > keep_frames_) {
       SDL_DestroyTexture(it->second.texture);
       it = pictures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.used > keep_frames_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
     } else {
       ++it;
     }

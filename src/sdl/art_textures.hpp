@@ -1,6 +1,7 @@
 // Textures for the scene renderer: pictures drawn by the media library at
-// the size they are shown, label text laid out with SDL_ttf; both cached and
-// dropped after a while unused.
+// the size they are shown (cached, dropped after a while unused, and kept as
+// files between runs when asked), label text through the TextRenderer.
+// One provider serves one SDL renderer.
 #pragma once
 
 #include <SDL.h>
@@ -13,7 +14,7 @@
 #include <unordered_map>
 
 #include "sdl/art/pictures.hpp"
-#include "sdl/text_layout.hpp"
+#include "sdl/text_renderer.hpp"
 #include "sdl/textures.hpp"
 
 namespace zorvi::sdl {
@@ -29,7 +30,7 @@ class ArtTextures : public TextureProvider {
 
   // Frames a texture may stay unused before it is dropped.
   void set_keep_frames(std::uint64_t n) { keep_frames_ = n; }
-  std::size_t cached() const { return pictures_.size() + texts_.size(); }
+  std::size_t cached() const { return pictures_.size() + (text_ ? text_->size() : 0); }
   // Drops everything (the renderer is about to go away).
   void clear();
 
@@ -51,9 +52,9 @@ class ArtTextures : public TextureProvider {
   void trim_disk_cache();
 
   art::PictureSource source_;
-  TextLayout layout_;
+  std::unique_ptr<TextRenderer> text_;
+  SDL_Renderer* text_renderer_for_ = nullptr;
   std::multimap<std::string, Entry> pictures_;  // by id; several sizes each
-  std::unordered_map<std::string, Entry> texts_;
   std::set<std::string> failed_;
   std::uint64_t frame_ = 1;
   std::uint64_t keep_frames_ = 240;

@@ -1,12 +1,13 @@
 // The reference canvas and its mapping onto a window's pixels.
 //
 // Scenes are laid out on a 1920 x 1080 canvas, x to the right and y up, with
-// (0, 0) at the bottom-left corner. The canvas is scaled to fit the drawable
+// (0, 0) at its centre: x runs from -960 to 960, y from -540 to 540. The canvas is scaled to fit the drawable
 // area of the window (its real pixels, so high-density screens stay sharp),
 // keeping its proportions; the bars left over are the letterbox.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math.hpp"
 
@@ -41,14 +42,14 @@ class CanvasMapping {
 
   // Canvas point -> pixel point (pixel y grows downwards).
   engine::Vec2 to_pixels(engine::Vec2 c) const {
-    return {ox_ + c.x * scale_, oy_ + (kCanvasHeight - c.y) * scale_};
+    return {ox_ + (c.x + kCanvasWidth / 2) * scale_, oy_ + (kCanvasHeight / 2 - c.y) * scale_};
   }
   // Pixel point -> canvas point; points on the bars lie outside the canvas.
   engine::Vec2 to_canvas(engine::Vec2 p) const {
-    return {(p.x - ox_) / scale_, kCanvasHeight - (p.y - oy_) / scale_};
+    return {(p.x - ox_) / scale_ - kCanvasWidth / 2, kCanvasHeight / 2 - (p.y - oy_) / scale_};
   }
   bool on_canvas(engine::Vec2 c) const {
-    return c.x >= 0 && c.y >= 0 && c.x <= kCanvasWidth && c.y <= kCanvasHeight;
+    return std::abs(c.x) <= kCanvasWidth / 2 && std::abs(c.y) <= kCanvasHeight / 2;
   }
   // The pixels the canvas covers.
   PixelRect canvas_rect() const {

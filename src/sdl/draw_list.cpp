@@ -42,7 +42,7 @@ void DrawList::build(const engine::Engine& engine, double now) {
   animating_ = false;
   now_ = now;
   for (auto& e : effects_) e.seen = false;
-  for (auto& root : engine.roots()) visit(root.get(), 1);
+  for (engine::GameObject* root : engine::roots_in_draw_order(engine)) visit(root, 1);
   std::erase_if(effects_, [](const EffectClock& e) { return !e.seen; });
 
   Hasher hash;

@@ -6,17 +6,6 @@
 
 namespace zorvi::sdl {
 
-SdlError::SdlError(const std::string& call) : std::runtime_error(call + ": " + SDL_GetError()) {}
-
-SdlLibrary::SdlLibrary(Uint32 subsystems) : subsystems_(subsystems) {
-  if (SDL_InitSubSystem(subsystems) != 0) throw SdlError("SDL_InitSubSystem");
-}
-
-SdlLibrary::~SdlLibrary() {
-  SDL_QuitSubSystem(subsystems_);
-  SDL_Quit();
-}
-
 namespace {
 
 // Whether the machine has a graphics device to draw with. Without one (a
@@ -40,11 +29,11 @@ Window::Window(const std::string& title, int width, int height) {
   }
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
-  if (!window_) throw SdlError("SDL_CreateWindow");
+  if (!window_) throw_sdl_error("SDL_CreateWindow");
   SDL_SetWindowMinimumSize(window_.get(), 480, 270);
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) throw SdlError("SDL_CreateRenderer");
+  if (!renderer_) throw_sdl_error("SDL_CreateRenderer");
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   refresh_mapping();
 }
@@ -75,10 +64,10 @@ engine::Vec2 Window::to_canvas(int x, int y) const {
 
 OffscreenTarget::OffscreenTarget(int width, int height) {
   surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!surface_) throw SdlError("SDL_CreateRGBSurfaceWithFormat");
+  if (!surface_) throw_sdl_error("SDL_CreateRGBSurfaceWithFormat");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
-  if (!renderer_) throw SdlError("SDL_CreateSoftwareRenderer");
+  if (!renderer_) throw_sdl_error("SDL_CreateSoftwareRenderer");
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   mapping_.fit(width, height);
 }
@@ -94,7 +83,7 @@ SDL_Color OffscreenTarget::pixel(int x, int y) const {
 }
 
 void OffscreenTarget::save_png(const std::string& path) const {
-  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) throw SdlError("IMG_SavePNG " + path);
+  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) throw SdlError(sdl_error_text("IMG_SavePNG") + " (" + path + ")");
 }
 
 }  // namespace zorvi::sdl

@@ -4,43 +4,13 @@
 
 #include <SDL.h>
 
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "sdl/canvas.hpp"
+#include "sdl/sdl_error.hpp"
+#include "sdl/sdl_handles.hpp"
 
 namespace zorvi::sdl {
-
-// An SDL call failed; the message names the call and carries SDL_GetError().
-struct SdlError : std::runtime_error {
-  explicit SdlError(const std::string& call);
-};
-
-// SDL_Init / SDL_Quit for the subsystems asked for; declare first in main.
-class SdlLibrary {
- public:
-  explicit SdlLibrary(Uint32 subsystems);
-  ~SdlLibrary();
-  SdlLibrary(const SdlLibrary&) = delete;
-  SdlLibrary& operator=(const SdlLibrary&) = delete;
-
- private:
-  Uint32 subsystems_;
-};
-
-struct WindowDeleter {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class Window {
  public:

@@ -42,7 +42,7 @@ class RendererTest : public ::testing::Test {
   }
   GameObject* e_card() {
     GameObject* o = engine.create("card");
-    o->transform().set_local_position({960, 540, 0});
+    o->transform().set_local_position({0, 0, 0});
     o->transform().set_size({126, 193.3f});
     o->add_component<engine::Image>()->picture = "card/face/0/0";
     return o;
@@ -52,43 +52,43 @@ class RendererTest : public ::testing::Test {
 };
 
 TEST_F(RendererTest, SolidLandsAtItsCanvasPlaceInItsTint) {
-  solid(engine, {300, 200}, {100, 60}, {1, 0, 0, 1});
+  solid(engine, {-660, -340}, {100, 60}, {1, 0, 0, 1});
   OffscreenTarget target;
   draw(target);
-  SDL_Color inside = at(target, 300, 200);
+  SDL_Color inside = at(target, -660, -340);
   EXPECT_EQ(inside.r, 255);
   EXPECT_EQ(inside.g, 0);
-  // y up: the top edge of the canvas is row 0, so canvas y 200 is pixel row 880.
+  // Origin at the centre, y up: canvas (-660, -340) is pixel (300, 880).
   EXPECT_EQ(target.pixel(300, 880).r, 255);
   EXPECT_EQ(target.pixel(300, 200).r, 0);
-  EXPECT_EQ(at(target, 360, 200).r, 0) << "right of the rectangle";
+  EXPECT_EQ(at(target, -600, -340).r, 0) << "right of the rectangle";
 }
 
 TEST_F(RendererTest, LaterSiblingCoversEarlierAndHalfAlphaBlends) {
-  GameObject* under = solid(engine, {500, 500}, {200, 200}, {0, 0, 1, 1});
+  GameObject* under = solid(engine, {-460, -40}, {200, 200}, {0, 0, 1, 1});
   solid(engine, {0, 0}, {50, 50}, {0, 1, 0, 1}, under);
-  solid(engine, {600, 500}, {40, 40}, {1, 1, 1, 0.5f});
+  solid(engine, {-360, -40}, {40, 40}, {1, 1, 1, 0.5f});
   OffscreenTarget target;
   draw(target);
-  SDL_Color top = at(target, 500, 500);
+  SDL_Color top = at(target, -460, -40);
   EXPECT_EQ(top.g, 255);
   EXPECT_EQ(top.b, 0);
-  SDL_Color blended = at(target, 590, 500);  // white at half over blue
+  SDL_Color blended = at(target, -370, -40);  // white at half over blue
   EXPECT_NEAR(blended.r, 128, 2);
   EXPECT_NEAR(blended.b, 255, 2);
 }
 
 TEST_F(RendererTest, RotatedRectangleCoversTheTurnedArea) {
-  GameObject* bar = solid(engine, {960, 540}, {400, 20}, {1, 1, 0, 1});
+  GameObject* bar = solid(engine, {0, 0}, {400, 20}, {1, 1, 0, 1});
   bar->transform().set_local_euler_angles({0, 0, 90});
   OffscreenTarget target;
   draw(target);
-  EXPECT_EQ(at(target, 960, 700).r, 255) << "a quarter turn stands the bar up";
-  EXPECT_EQ(at(target, 1100, 540).r, 0);
+  EXPECT_EQ(at(target, 0, 160).r, 255) << "a quarter turn stands the bar up";
+  EXPECT_EQ(at(target, 140, 0).r, 0);
 }
 
 TEST_F(RendererTest, WideTargetIsLetterboxedAndKeepsProportions) {
-  solid(engine, {960, 540}, {1920, 1080}, {1, 1, 1, 1});
+  solid(engine, {0, 0}, {1920, 1080}, {1, 1, 1, 1});
   OffscreenTarget target(1000, 1000);
   draw(target);
   // 1000 wide: the canvas is 562.5 high, centred, black above and below.
@@ -97,8 +97,8 @@ TEST_F(RendererTest, WideTargetIsLetterboxedAndKeepsProportions) {
   EXPECT_EQ(target.pixel(500, 500).r, 255);
   EXPECT_EQ(target.pixel(2, 500).r, 255);
   Vec2 c = target.mapping().to_canvas({500, 500});
-  EXPECT_NEAR(c.x, 960, 1);
-  EXPECT_NEAR(c.y, 540, 1);
+  EXPECT_NEAR(c.x, 0, 1);
+  EXPECT_NEAR(c.y, 0, 1);
 }
 
 TEST_F(RendererTest, CardFaceIsDrawnFromTheDecks) {
@@ -106,9 +106,9 @@ TEST_F(RendererTest, CardFaceIsDrawnFromTheDecks) {
   OffscreenTarget target;
   draw(target);
   // The middle of a two of clubs is white paper; the table behind stays black.
-  SDL_Color mid = at(target, 960, 540);
+  SDL_Color mid = at(target, 0, 0);
   EXPECT_GT(mid.r + mid.g + mid.b, 600);
-  EXPECT_EQ(at(target, 960 + 120, 540).r, 0);
+  EXPECT_EQ(at(target, 120, 0).r, 0);
   (void)card;
 }
 
