@@ -2,17 +2,20 @@
 // what the table knowledge says about partners, enemies and cuts.
 #include "seats/rules/bot_rules.h"
 
+#include <bit>
+
 namespace zorvi {
 
 BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
-                   int playerId, BotNotes* notes)
+                   int playerId, BotNotes* notes, BotDecision* out)
     : hand_(hand),
       view_(view),
       knowledge_(knowledge),
       random_(random),
       playerId_(playerId),
       notes_(notes),
-      hakam_(view.Hakam) {
+      hakam_(view.Hakam),
+      decision_(out ? *out : own_) {
   const int n = view.config.noOfPlayer < 1 ? 0 : (view.config.noOfPlayer > 8 ? 8 : view.config.noOfPlayer);
   const auto seats = static_cast<std::uint16_t>((1u << (n + 1)) - 2);
   constexpr std::uint16_t kOddSeats = 0xAA, kEvenSeats = 0x154;  // bits 1,3,5,7 and 2,4,6,8
@@ -25,57 +28,51 @@ MaybeCard BotRules::GetMinCardOf(int suit) const {
     note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
     return std::nullopt;
   }
-  return hand_.at(suit, 0);
+  return hand_.lowest(suit);
 }
 
 MaybeCard BotRules::GetMaxCardOf(int suit) const {
-  const int n = hand_.size(suit);
-  if (n == 0) {
+  if (hand_.size(suit) == 0) {
     note("Trying To Choose Card Of Suit Than Does Not Exist : ", suit);
     return std::nullopt;
   }
-  return hand_.at(suit, n - 1);
+  return hand_.highest(suit);
 }
 
 MaybeCard BotRules::GetMinCardNotZorviOf(int suit) const {
-  const int n = hand_.size(suit);
-  if (n == 0) {
+  if (hand_.size(suit) == 0) {
     note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
     return std::nullopt;
   }
-  for (int i = 0; i < n; ++i)
-    if (!hand_.at(suit, i).isZorvi()) return hand_.at(suit, i);
-  return hand_.at(suit, n - 1);
+  const unsigned notTens = hand_.ranks(suit) & ~(1u << kZorviRank);
+  if (notTens == 0) return hand_.highest(suit);  // only tens
+  return CardValue(suit, std::countr_zero(notTens));
 }
 
 MaybeCard BotRules::GetMaxCardThan(CardValue cv) const {
-  const int n = hand_.size(cv.Suit);
-  if (n == 0) {
+  if (hand_.size(cv.Suit) == 0) {
     note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMaxCardThan ", cv.Suit);
     return std::nullopt;
   }
-  for (int i = 0; i < n; ++i)
-    if (hand_.at(cv.Suit, i) >= cv) return hand_.at(cv.Suit, i);
+  CardValue found;
+  if (hand_.lowestAtLeast(cv.Suit, cv.Rank, found)) return found;
   note("No Max Card Found Than ", cv.Rank);
   return std::nullopt;
 }
 
 MaybeCard BotRules::GetZorviOf(int suit) const {
-  const int n = hand_.size(suit);
-  if (n == 0) {
+  if (hand_.size(suit) == 0) {
     note("Don't have this suit: ", suit);
     return std::nullopt;
   }
-  for (int i = 0; i < n; ++i)
-    if (hand_.at(suit, i).isZorvi()) return hand_.at(suit, i);
+  if (hand_.ranks(suit) & (1u << kZorviRank)) return CardValue(suit, kZorviRank);
   note("Don't have zorvi of this suit: ", suit);
   return std::nullopt;
 }
 
 MaybeCard BotRules::GetAnyZorvi() const {
   for (int s = kClub; s <= kSpade; ++s)
-    for (int i = 0; i < hand_.size(s); ++i)
-      if (hand_.at(s, i).isZorvi()) return hand_.at(s, i);
+    if (hand_.ranks(s) & (1u << kZorviRank)) return CardValue(s, kZorviRank);
   return std::nullopt;
 }
 
@@ -84,9 +81,7 @@ MaybeCard BotRules::GetZorvi(int suit, bool mustFollowSuit) const {
 }
 
 bool BotRules::isAllZorviIn(int suit) const {
-  for (int i = 0; i < hand_.size(suit); ++i)
-    if (!hand_.at(suit, i).isZorvi()) return false;
-  return true;
+  return (hand_.ranks(suit) & ~(1u << kZorviRank)) == 0;
 }
 
 MaybeCard BotRules::GetAnyCardOfSuit(int suit) {

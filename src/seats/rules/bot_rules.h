@@ -34,8 +34,11 @@ class BotNotes {
 
 class BotRules {
  public:
+  // `out`, when given, is where the decision is written (else inside).
   BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
-           int playerId, BotNotes* notes = nullptr);
+           int playerId, BotNotes* notes = nullptr, BotDecision* out = nullptr);
+  BotRules(const BotRules&) = delete;
+  BotRules& operator=(const BotRules&) = delete;
 
   int playerId() const { return playerId_; }
   int hakam() const { return hakam_; }
@@ -91,7 +94,7 @@ class BotRules {
   MaybeCard LastTurnAfterHakam();
 
   // The dispatch by place in the trick and trump known, with the fallback.
-  BotDecision ChooseCard();
+  const BotDecision& ChooseCard();
 
   // What the strategies recorded so far.
   const BotDecision& decision() const { return decision_; }
@@ -126,7 +129,8 @@ class BotRules {
   int playerId_;
   BotNotes* notes_;
   int hakam_;
-  BotDecision decision_;
+  BotDecision own_;
+  BotDecision& decision_;
   std::uint16_t partnerBits_ = 0;  // seats of the bot's team, as bits
   std::uint16_t enemyBits_ = 0;
   // Seats able to cut each suit (-1..4) under the trump cutHakam_.

@@ -177,7 +177,7 @@ MaybeCard BotRules::LastTurnBeforeHakam() {
   return GetMinCardNotZorviOf(L);
 }
 
-BotDecision BotRules::ChooseCard() {
+const BotDecision& BotRules::ChooseCard() {
   const int n = view_.currentTrick ? view_.currentTrick->size() : 0;
   const int last = view_.config.noOfPlayer - 1;
   const bool before = hakam_ == 0;
@@ -206,8 +206,10 @@ BotDecision BotRules::ChooseCard() {
 
 BotDecision ChooseCard(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
                        int playerId, BotNotes* notes) {
-  BotRules rules(hand, view, knowledge, random, playerId, notes);
-  return rules.ChooseCard();
+  BotDecision decision;
+  BotRules rules(hand, view, knowledge, random, playerId, notes, &decision);
+  rules.ChooseCard();
+  return decision;
 }
 
 MaybeCard ThrowHakamCard(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "table/rules/plain_game.h"
 
@@ -91,6 +92,66 @@ TEST_P(PlainGameTest, RandomPlayoutsKeepTheInvariants) {
       EXPECT_EQ(tens, 4 * config.deckCount);
     }
   }
+}
+
+// Records the order of the deal, the hidden card and how the trump came.
+class DealLog : public GameObserver {
+ public:
+  void onDealt(int seat, CardValue) override { seats.push_back(seat); }
+  void onHidden(int seat, CardValue cv) override {
+    hider = seat;
+    hidden = cv;
+  }
+  void onPlayed(int seat, CardValue cv, int trickIndex) override {
+    if (trickIndex == 0 && first == 0) first = seat;
+    if (seat == hider && cv == hidden) hiddenPlayed = true;
+  }
+  void onTrumpFixed(int, int suit, bool byReveal) override {
+    trump = suit;
+    revealed = byReveal;
+  }
+  std::vector<int> seats;
+  int hider = 0, first = 0, trump = 0;
+  bool revealed = false, hiddenPlayed = false;
+  CardValue hidden;
+};
+
+TEST(PlainGameDeal, RoundsStartAtTheDealerWhoLeadsAndHides) {
+  FastRandom random(5);
+  DealLog log;
+  PlainGame g(TableConfig::make(2, true, GameMode::Hide), 3, random, &log);
+  const GameResult r = g.play();
+  ASSERT_EQ(log.seats.size(), 52u);
+  for (std::size_t i = 0; i < log.seats.size(); ++i) EXPECT_EQ(log.seats[i], 1 + (2 + static_cast<int>(i)) % 4) << i;
+  EXPECT_EQ(log.hider, 3);
+  EXPECT_EQ(log.first, 3);
+  EXPECT_FALSE(log.hidden.isJoker());
+  // The trump came from the hidden card, which its owner could then play.
+  if (r.Hakam != 0) {
+    EXPECT_TRUE(log.revealed);
+    EXPECT_EQ(log.trump, log.hidden.Suit);
+  }
+}
+
+TEST(PlainGameDeal, HiddenCardIsRevealedAndPlayedOverManyGames) {
+  FastRandom random(77);
+  int revealedGames = 0, hiddenPlayedGames = 0;
+  for (int game = 0; game < 200; ++game) {
+    DealLog log;
+    PlainGame g(TableConfig::make(1, false, GameMode::Hide), 1 + game % 4, random, &log);
+    const GameResult r = g.play();
+    ASSERT_EQ(r.fallbacks, 0);
+    if (log.revealed) {
+      ++revealedGames;
+      EXPECT_EQ(r.Hakam, log.hidden.Suit);
+    }
+    hiddenPlayedGames += log.hiddenPlayed;
+    if (!r.decidedEarly) {
+      EXPECT_TRUE(log.hiddenPlayed) << "game " << game;
+    }
+  }
+  EXPECT_GT(revealedGames, 190);
+  EXPECT_GT(hiddenPlayedGames, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlainGameTest,
