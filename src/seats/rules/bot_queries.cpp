@@ -23,52 +23,10 @@ BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& 
   enemyBits_ = seats & static_cast<std::uint16_t>(~partnerBits_);
 }
 
-MaybeCard BotRules::GetMinCardOf(int suit) const {
-  if (hand_.size(suit) == 0) {
-    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
-    return std::nullopt;
-  }
-  return hand_.lowest(suit);
-}
 
-MaybeCard BotRules::GetMaxCardOf(int suit) const {
-  if (hand_.size(suit) == 0) {
-    note("Trying To Choose Card Of Suit Than Does Not Exist : ", suit);
-    return std::nullopt;
-  }
-  return hand_.highest(suit);
-}
 
-MaybeCard BotRules::GetMinCardNotZorviOf(int suit) const {
-  if (hand_.size(suit) == 0) {
-    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
-    return std::nullopt;
-  }
-  const unsigned notTens = hand_.ranks(suit) & ~(1u << kZorviRank);
-  if (notTens == 0) return hand_.highest(suit);  // only tens
-  return CardValue(suit, std::countr_zero(notTens));
-}
 
-MaybeCard BotRules::GetMaxCardThan(CardValue cv) const {
-  if (hand_.size(cv.Suit) == 0) {
-    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMaxCardThan ", cv.Suit);
-    return std::nullopt;
-  }
-  CardValue found;
-  if (hand_.lowestAtLeast(cv.Suit, cv.Rank, found)) return found;
-  note("No Max Card Found Than ", cv.Rank);
-  return std::nullopt;
-}
 
-MaybeCard BotRules::GetZorviOf(int suit) const {
-  if (hand_.size(suit) == 0) {
-    note("Don't have this suit: ", suit);
-    return std::nullopt;
-  }
-  if (hand_.ranks(suit) & (1u << kZorviRank)) return CardValue(suit, kZorviRank);
-  note("Don't have zorvi of this suit: ", suit);
-  return std::nullopt;
-}
 
 MaybeCard BotRules::GetAnyZorvi() const {
   for (int s = kClub; s <= kSpade; ++s)
@@ -80,9 +38,6 @@ MaybeCard BotRules::GetZorvi(int suit, bool mustFollowSuit) const {
   return mustFollowSuit ? GetZorviOf(suit) : GetAnyZorvi();
 }
 
-bool BotRules::isAllZorviIn(int suit) const {
-  return (hand_.ranks(suit) & ~(1u << kZorviRank)) == 0;
-}
 
 MaybeCard BotRules::GetAnyCardOfSuit(int suit) {
   const int n = hand_.size(suit);

@@ -13,6 +13,7 @@
 //   else                  -> play *d.card
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "cards/card_value.h"
@@ -154,5 +155,58 @@ MaybeCard ChooseHiddenCard(const BotHand& hand, RandomSource& random);
 
 // Records what a decision reveals about seat `playerId`.
 void applyKnowledge(BotHelper& knowledge, const BotDecision& d, int playerId);
+
+// The small card queries, inline: the strategies ask them many times.
+
+inline MaybeCard BotRules::GetMinCardOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
+    return std::nullopt;
+  }
+  return hand_.lowest(suit);
+}
+
+inline MaybeCard BotRules::GetMaxCardOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : ", suit);
+    return std::nullopt;
+  }
+  return hand_.highest(suit);
+}
+
+inline MaybeCard BotRules::GetMinCardNotZorviOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
+    return std::nullopt;
+  }
+  const unsigned notTens = hand_.ranks(suit) & ~(1u << kZorviRank);
+  if (notTens == 0) return hand_.highest(suit);  // only tens
+  return CardValue(suit, std::countr_zero(notTens));
+}
+
+inline MaybeCard BotRules::GetMaxCardThan(CardValue cv) const {
+  if (hand_.size(cv.Suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMaxCardThan ", cv.Suit);
+    return std::nullopt;
+  }
+  CardValue found;
+  if (hand_.lowestAtLeast(cv.Suit, cv.Rank, found)) return found;
+  note("No Max Card Found Than ", cv.Rank);
+  return std::nullopt;
+}
+
+inline MaybeCard BotRules::GetZorviOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Don't have this suit: ", suit);
+    return std::nullopt;
+  }
+  if (hand_.ranks(suit) & (1u << kZorviRank)) return CardValue(suit, kZorviRank);
+  note("Don't have zorvi of this suit: ", suit);
+  return std::nullopt;
+}
+
+inline bool BotRules::isAllZorviIn(int suit) const {
+  return (hand_.ranks(suit) & ~(1u << kZorviRank)) == 0;
+}
 
 }  // namespace zorvi
