@@ -211,6 +211,66 @@ INSTANTIATE_TEST_SUITE_P(
         StrategyCase{"BeatableLedTenFollowTop", 2, false, 2, "JH KH", "1:10H", kSpade, "", "KH"}),
     [](const testing::TestParamInfo<StrategyCase>& info) { return info.param.name; });
 
+// Middle seat after the trump, with what the table knows about cuts.
+struct CutCase {
+  const char* name;
+  int decks;
+  bool jokers;
+  int seat;
+  const char* hand;
+  const char* trick;
+  const char* played;
+  int voidSeat;  // a seat void in hearts (the led suit), 0 for none
+  int voidSeat2;
+  const char* expected;
+};
+
+class MiddleAfterCuts : public testing::TestWithParam<CutCase> {};
+
+TEST_P(MiddleAfterCuts, ChooseTheCard) {
+  const CutCase& c = GetParam();
+  BotTable t(c.decks, c.jokers, K, c.seat, c.hand, c.trick, kSpade);
+  t.played(c.played);
+  if (c.voidSeat) t.voids(c.voidSeat, {kHeart});
+  if (c.voidSeat2) t.voids(c.voidSeat2, {kHeart});
+  const BotDecision d = t.choose();
+  EXPECT_EQ(d.strategy, StrategyId::MiddleTurnAfterHakam);
+  EXPECT_EQ(textOf(d.card), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, MiddleAfterCuts,
+    testing::Values(
+        // The partner's ace is the best left, seat 4 behind can cut: a ten
+        // lies in the trick, so a following bot spends a joker, else its
+        // lowest heart.
+        CutCase{"BestLedEnemyCutsTenJoker", 2, true, 3, "JK 9H QH", "1:AH 2:10H", "AH", 4, 0, "JK"},
+        CutCase{"BestLedEnemyCutsTenLowest", 2, true, 3, "9H QH", "1:AH 2:10H", "AH", 4, 0, "9H"},
+        // An unplayed heart beats the led 9; the partner behind (seat 4)
+        // cuts hearts: the ten goes to it.
+        CutCase{"BeatablePartnerCutsTen", 1, false, 2, "9H 10H", "1:9H", "", 4, 0, "10H"},
+        CutCase{"BeatablePartnerCutsVoidAnyTen", 1, false, 2, "10C 2D", "1:9H", "", 4, 0, "10C"},
+        // Six seats: enemy 3 cuts, partner 4 behind it cuts too.
+        CutCase{"BeatablePartnerAboveEnemyCut", 3, false, 2, "9H 10H", "1:9H", "", 3, 4, "10H"},
+        // Enemy 3 behind cuts and no partner after it: beat cheaply, never
+        // with the ten.
+        CutCase{"EnemyCutsFollowBeatsNotTen", 1, false, 2, "2H 10H KH", "1:9H", "", 3, 0, "2H"},
+        CutCase{"EnemyCutsFollowBeats", 1, false, 2, "2H JH KH", "1:9H", "", 3, 0, "JH"},
+        CutCase{"EnemyCutsVoidJackOrHigherTrump", 1, false, 2, "2S QS 3D", "1:9H", "", 3, 0, "QS"},
+        // An enemy cut with a trump that can be beaten, seat 4 behind can cut
+        // too, a ten in the trick: beat the trump cheaply, or spend a joker.
+        CutCase{"BeatableTrumpTenVoidBeats", 1, false, 3, "7S KS 2D", "1:10H 2:5S", "", 4, 0, "7S"},
+        CutCase{"BeatableTrumpTenFollowJoker", 2, true, 3, "JK 9H", "1:10H 2:8S", "", 4, 0, "JK"}),
+    [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    LastAfterLed, StrategyBranches,
+    testing::Values(
+        StrategyCase{"EnemyJackTenInTrickBeats", 1, false, 4, "QH 3H", "1:JH 2:10H 3:2H", kSpade, "", "QH"},
+        StrategyCase{"EnemyJackTenInTrickCannot", 1, false, 4, "9H 3H", "1:JH 2:10H 3:2H", kSpade, "", "3H"},
+        StrategyCase{"EnemyJackTenInTrickVoidTrumpTen", 1, false, 4, "10S 3S 2C", "1:JH 2:10H 3:2H", kSpade, "", "10S"}),
+    [](const testing::TestParamInfo<StrategyCase>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     LastBefore, StrategyBranches,
     testing::Values(StrategyCase{"PartnerWinsTen", 1, false, 4, "4H 10H", "1:5H 2:KH 3:2H", 0, "", "10H"},
