@@ -131,6 +131,12 @@ Sequence Bot::Play() {
   const BotDecision d = zorvi::ChooseCard(h, view, knowledge(), engineRandom(), playerId, notes());
   if (BotHelper::instance) applyKnowledge(BotHelper::instance->knowledge(), d, playerId);
   if (d.showsHakamChat) ShowChatBox("It's Time For Hakam");
+  if (d.fallback) {
+    // A strategy gave no card: the lowest card that is not a ten is played
+    // (or, with only the hidden card left, it is opened and thrown).
+    ++fallbackCount;
+    engine::Log::warning("Bot ", playerId, ": no card chosen, playing the lowest card not a ten");
+  }
   if (d.reveals) {
     board->OpenHiddenCard();
     start_sequence(ThrowHakamCard().named("Bot.ThrowHakamCard"));
@@ -141,12 +147,10 @@ Sequence Bot::Play() {
     board->start_sequence(board->ShowHakam().named("ShowHakam"));
   }
   GameObject* c = d.card ? findCard(*d.card) : nullptr;
-  if (d.fallback || !c) {
-    // A strategy gave no card: play the lowest card that is not a ten, so
-    // that the game goes on.
+  if (!c) {
     ++fallbackCount;
-    engine::Log::warning("Bot ", playerId, ": no card chosen, playing the lowest card not a ten");
-    if (!c) c = lowestNotZorvi();
+    engine::Log::warning("Bot ", playerId, ": the chosen card is not in the hand, playing the lowest card not a ten");
+    c = lowestNotZorvi();
   }
   if (!c) {
     engine::Log::error("Bot ", playerId, ": no card left to play");

@@ -1,0 +1,113 @@
+// The bot seat carrying out its decisions on the table.
+#include <gtest/gtest.h>
+
+#include "animation/rotator.h"
+#include "scenes/seat_fixture.h"
+#include "scenes/ui.h"
+
+namespace zorvi::game::testing {
+namespace {
+
+using engine::GameObject;
+
+struct DeadJokerCase {
+  const char* name;
+  int seat;
+  const char* trick;
+  const char* hand;
+};
+
+class BotOnADeadJokerLead : public SeatFixture, public ::testing::WithParamInterface<DeadJokerCase> {};
+
+TEST_P(BotOnADeadJokerLead, PlaysACardOfItsHandAndRecordsTheDeadSuit) {
+  const DeadJokerCase c = GetParam();
+  Bot::fallbackCount = 0;
+  seat({2, true, GameMode::Katte, 100, 0});
+  board->Hakam = kClub;
+  botHolds(c.seat, c.hand);
+  trickIs(c.trick);
+  const int before = board->currentTrick.size();
+  board->currentTurn = c.seat;
+  auto h = bot(c.seat)->start_sequence(bot(c.seat)->turnHandler());
+  driver.run_for(1);
+  EXPECT_FALSE(h.running());
+  ASSERT_EQ(board->currentTrick.size(), before + 1);
+  EXPECT_EQ(board->currentTrick[before].playerID, c.seat);
+  EXPECT_EQ(bot(c.seat)->cardCount(), static_cast<int>(cards(c.hand).size()) - 1);
+  EXPECT_TRUE(BotHelper::instance->hasNoCard(c.seat, kDeadSuit));
+  EXPECT_EQ(Bot::fallbackCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seat, BotOnADeadJokerLead,
+                         ::testing::Values(DeadJokerCase{"Middle", 2, "1:XJ", "2H 9S KD"},
+                                           DeadJokerCase{"MiddleWithTrumpAndJoker", 3, "1:XJ 2:5C", "10H JK 4C"},
+                                           DeadJokerCase{"LastJokerOnly", 3, "4:XJ 1:AC 2:JK", "JK"},
+                                           DeadJokerCase{"LastTens", 3, "4:XJ 1:XJ 2:AC", "10C 10D"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SeatFixture, AVoidBotInKatteDeclaresItsLongestSuitWithItsTen) {
+  seat({2, true, GameMode::Katte, 100, 0});
+  Bot::fallbackCount = 0;
+  botHolds(3, "2H 5H 10H KH 3S 6S 9S QS");
+  trickIs("1:7D 2:9D");
+  board->currentTurn = 3;
+  bot(3)->start_sequence(bot(3)->turnHandler());
+  driver.run_for(0.45);
+  EXPECT_TRUE(board->currentTrick.size() == 2);  // the pause before playing
+  driver.run_for(0.1);
+  ASSERT_EQ(board->currentTrick.size(), 3);
+  EXPECT_EQ(cardText(board->currentTrick[2].CV), "10H");
+  EXPECT_EQ(board->Hakam, kHeart);
+  EXPECT_TRUE(bot(3)->chatBox->active_self());
+  EXPECT_EQ(first_label(bot(3)->chatBox)->text, "It's Time For Hakam");
+  EXPECT_TRUE(BotHelper::instance->hasNoCard(3, kDiamond));
+}
+
+TEST_F(SeatFixture, ABotLeadingFirstInHideModeHidesANonJokerThatSpinsBesideItsSeat) {
+  seat({2, true, GameMode::Hide, 100, 0});
+  botHolds(2, "JK JK 4C");
+  board->currentTurn = 2;
+  bot(2)->start_sequence(bot(2)->HideCard());
+  EXPECT_EQ(board->hideCardPlayer, 2);
+  GameObject* hidden = bot(2)->hiddenCard;
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(cardText(cardOf(hidden)->CV), "4C");
+  EXPECT_FALSE(cardOf(hidden)->isFaceUp);
+  EXPECT_EQ(hidden->parent(), bot(2)->game_object());
+  const engine::Quat before = hidden->transform().local_rotation();
+  driver.run_for(1);
+  EXPECT_NE(hidden->get_component<Rotator>(), nullptr);
+  EXPECT_NEAR(engine::angle_between(before, hidden->transform().local_rotation()), 50, 3);
+  EXPECT_EQ(bot(2)->cardCount(), 2);
+}
+
+TEST_F(SeatFixture, ABotWithOnlyItsHiddenCardLeftOpensItAndThrowsIt) {
+  seat({2, false, GameMode::Hide, 100, 0});
+  Bot::fallbackCount = 0;
+  botHolds(1, "7H");
+  board->hideCardPlayer = 1;
+  bot(1)->OnHideCard(bot(1)->findCard(*parseCard("7H")));
+  driver.frame();
+  board->currentTurn = 1;
+  board->handsPlayed = 12;
+  auto h = bot(1)->start_sequence(bot(1)->turnHandler());
+  driver.run_for(0.6);
+  EXPECT_EQ(board->Hakam, kHeart);  // opened at once
+  EXPECT_TRUE(board->currentTrick.empty());
+  ASSERT_TRUE(driver.run_until([&] { return !h.running(); }, 5));
+  EXPECT_EQ(cardText(board->currentTrick[0].CV), "7H");
+  EXPECT_EQ(Bot::fallbackCount, 1);  // counted: no strategy card
+}
+
+TEST_F(SeatFixture, HideCardsTogglesTheHandAreaAndTwiceRestoresIt) {
+  seat({2, true, GameMode::Katte, 100, 0});
+  CanvasGroup* g = bot(1)->handTransform->get_component<CanvasGroup>();
+  EXPECT_EQ(g->alpha, 0);
+  board->HideBotsCard();
+  EXPECT_EQ(g->alpha, 1);
+  board->HideBotsCard();
+  EXPECT_EQ(g->alpha, 0);
+}
+
+}  // namespace
+}  // namespace zorvi::game::testing
