@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 #include "sdl/art/card_decks.hpp"
@@ -63,7 +64,7 @@ void BM_LoadDeck(benchmark::State& state) {
   const int set = static_cast<int>(state.range(0));
   for (auto _ : state) {
     CardArt art(find_deck_root());
-    benchmark::DoNotOptimize(art.face_aspect(set));
+    benchmark::DoNotOptimize(art.measured_aspect(set));
   }
   state.SetLabel(face_sets()[static_cast<std::size_t>(set)].name);
 }
@@ -81,6 +82,20 @@ BENCHMARK_CAPTURE(BM_RenderPicture, background_1080p, "bg/0", 1920, 1080)->Unit(
 BENCHMARK_CAPTURE(BM_RenderPicture, avatar_128, "avatar/5", 128, 128)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderPicture, badge_160, "badge/3", 160, 160)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderPicture, button_360x96, "ui/button_green", 360, 96)->Unit(benchmark::kMillisecond);
+
+// The same pictures read back from the picture cache, as a second run does.
+void BM_CachedPicture(benchmark::State& state, const char* id, int w, int h) {
+  const std::string folder = "/tmp/zorvi-art-bench-cache";
+  PictureSource source("", folder);
+  source.render(id, w, h);
+  for (auto _ : state) {
+    Pixels p = source.render(id, w, h);
+    benchmark::DoNotOptimize(p.rgba.data());
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(BM_CachedPicture, table_1080p, "table/0", 1920, 1080)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CachedPicture, silhouettes_king, "card/face/4/37", 158, 224)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesizeAllSounds(benchmark::State& state) {
   for (auto _ : state) {

@@ -21,8 +21,9 @@ std::vector<std::string> face_set_ids(int set) {
 }
 
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, PictureOptions options)
-    : renderer_(renderer), source_(options.deck_root) {
-  if (options.threads >= 0) workers_ = std::make_unique<zorvi::art::PictureWorkers>(options.deck_root, options.threads);
+    : renderer_(renderer), source_(options.deck_root, options.cache_folder) {
+  if (options.threads >= 0)
+    workers_ = std::make_unique<zorvi::art::PictureWorkers>(options.deck_root, options.threads, options.cache_folder);
 }
 
 PictureLibrary::~PictureLibrary() = default;
@@ -92,7 +93,7 @@ bool PictureLibrary::idle() const { return !workers_ || workers_->idle(); }
 
 double PictureLibrary::face_aspect(int set) {
   try {
-    return source_.face_aspect(set);
+    return zorvi::art::PictureSource::face_aspect(set);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zorvi: face set %d: %s\n", set, e.what());
     return 1.0;

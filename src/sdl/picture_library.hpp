@@ -33,6 +33,7 @@ namespace zorvi::sdl {
 struct PictureOptions {
   std::string deck_root;  // empty: the installed decks (or $ZORVI_CARDDECKS)
   int threads = 0;        // workers for prefetch(); 0: by the machine, -1: none
+  std::string cache_folder;  // pictures kept between runs (PictureCache::default_folder()); "": none
 };
 
 class PictureLibrary {
@@ -51,7 +52,7 @@ class PictureLibrary {
   // Nothing left for the workers to do.
   bool idle() const;
 
-  // Width over height of the faces of a set (1 when the decks are missing).
+  // Width over height of the faces of a set (1 for a set that does not exist).
   double face_aspect(int set);
 
   // Drops every texture whose id starts with `prefix` ("" for all), for

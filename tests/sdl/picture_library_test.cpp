@@ -9,6 +9,14 @@ namespace {
 
 using PictureLibraryTest = testing::SdlTest;
 
+PictureOptions options(int threads, std::string deck_root = "", std::string cache_folder = "") {
+  PictureOptions o;
+  o.threads = threads;
+  o.deck_root = std::move(deck_root);
+  o.cache_folder = std::move(cache_folder);
+  return o;
+}
+
 TEST_F(PictureLibraryTest, RendersEachPictureOncePerSize) {
   PictureLibrary pictures(renderer());
   SDL_Texture* a = pictures.get("card/face/0/51", 80, 120);
@@ -37,10 +45,11 @@ TEST_F(PictureLibraryTest, UnknownIdsGiveNothingAndAreNotRetried) {
 }
 
 TEST_F(PictureLibraryTest, MissingDecksLeaveOurOwnPicturesWorking) {
-  PictureLibrary pictures(renderer(), {"/nonexistent/carddecks"});
+  PictureLibrary pictures(renderer(), options(0, "/nonexistent/carddecks"));
   EXPECT_EQ(pictures.get("card/face/0/0", 80, 120), nullptr);
   EXPECT_NE(pictures.get("table/0", 192, 108), nullptr);
-  EXPECT_EQ(pictures.face_aspect(0), 1.0);
+  EXPECT_NEAR(pictures.face_aspect(0), 0.64, 0.01);
+  EXPECT_EQ(pictures.face_aspect(7), 1.0);
 }
 
 TEST_F(PictureLibraryTest, ForgetsByPrefix) {
@@ -77,7 +86,7 @@ TEST_F(PictureLibraryTest, ColoursSurviveTheUpload) {
 }
 
 TEST_F(PictureLibraryTest, PrefetchedPicturesAreDrawnOnceAndUploadedByPump) {
-  PictureLibrary pictures(renderer(), {"", 3});
+  PictureLibrary pictures(renderer(), options(3));
   const auto ids = face_set_ids(3);
   pictures.prefetch(ids, 40, 60);
   pictures.prefetch({"ui/nothing"}, 40, 60);
@@ -96,7 +105,7 @@ TEST_F(PictureLibraryTest, PrefetchedPicturesAreDrawnOnceAndUploadedByPump) {
 
 // Asking for pictures while the workers are still at them never draws one twice.
 TEST_F(PictureLibraryTest, GetTakesOverPrefetchedPictures) {
-  PictureLibrary pictures(renderer(), {"", 2});
+  PictureLibrary pictures(renderer(), options(2));
   const auto ids = face_set_ids(0);
   pictures.prefetch(ids, 30, 45);
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) ASSERT_NE(pictures.get(*it, 30, 45), nullptr) << *it;
@@ -107,7 +116,7 @@ TEST_F(PictureLibraryTest, GetTakesOverPrefetchedPictures) {
 }
 
 TEST_F(PictureLibraryTest, WithoutWorkersPrefetchDrawsAtOnce) {
-  PictureLibrary pictures(renderer(), {"", -1});
+  PictureLibrary pictures(renderer(), options(-1));
   pictures.prefetch({"bg/0", "badge/2"}, 32, 32);
   EXPECT_TRUE(pictures.idle());
   EXPECT_NE(pictures.peek("badge/2", 32, 32), nullptr);

@@ -14,16 +14,16 @@ namespace fs = std::filesystem;
 const std::vector<FaceSet>& face_sets() {
   static const std::vector<FaceSet> sets = {
       {"Paris", "svg-gm-paris", "paris.svgz", "",
-       {"#fdfdf8", "#1f3f8f", "#c8202a", "#1f3f8f", "#e8b923", 0.05, "DejaVu Serif"}},
-      {"Dondorf", "svg-dondorf", "dondorf.svgz", "joker", {}},
+       {"#fdfdf8", "#1f3f8f", "#c8202a", "#1f3f8f", "#e8b923", 0.05, "DejaVu Serif"}, 0.6423},
+      {"Dondorf", "svg-dondorf", "dondorf.svgz", "joker", {}, 0.6423},
       {"Jolly Royal", "svg-jolly-royal", "jolly-royal.svgz", "",
-       {"#fbf7fb", "#c9a6c9", "#c0102a", "#3a2a58", "#d9a521", 0.07, "DejaVu Sans"}},
-      {"Ornamental", "svg-nicu-ornamental", "ornamental.svgz", "red_joker", {}},
-      {"Silhouettes", "svg-oxygen-white", "oxygen-white.svgz", "joker", {}},
+       {"#fbf7fb", "#c9a6c9", "#c0102a", "#3a2a58", "#d9a521", 0.07, "DejaVu Sans"}, 0.7314},
+      {"Ornamental", "svg-nicu-ornamental", "ornamental.svgz", "red_joker", {}, 0.7354},
+      {"Silhouettes", "svg-oxygen-white", "oxygen-white.svgz", "joker", {}, 0.7072},
       {"Egyptians", "svg-ancient-egyptians", "Ancient_Egyptians.svgz", "",
-       {"#efe4c4", "#b8944a", "#a3262a", "#1d3d6b", "#d4a437", 0.06, "DejaVu Serif"}},
+       {"#efe4c4", "#b8944a", "#a3262a", "#1d3d6b", "#d4a437", 0.06, "DejaVu Serif"}, 0.7516},
       {"Penguins", "svg-penguins", "penguins.svgz", "",
-       {"#ffffff", "#2b6cb0", "#d7261e", "#111111", "#f2b705", 0.06, "DejaVu Sans"}},
+       {"#ffffff", "#2b6cb0", "#d7261e", "#111111", "#f2b705", 0.06, "DejaVu Sans"}, 0.7474},
   };
   return sets;
 }
@@ -76,7 +76,9 @@ static const FaceSet& face_set(int set) {
   return sets[static_cast<std::size_t>(set)];
 }
 
-double CardArt::face_aspect(int set) {
+double CardArt::face_aspect(int set) const { return face_set(set).aspect; }
+
+double CardArt::measured_aspect(int set) {
   auto it = aspects_.find(set);
   if (it != aspects_.end()) return it->second;
   const FaceSet& fs_ = face_set(set);
@@ -86,10 +88,44 @@ double CardArt::face_aspect(int set) {
   return aspect;
 }
 
+namespace {
+
+// A deck file as the cache knows it: path, size and date.
+std::string file_stamp(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return path + "|missing";
+  const auto when = fs::last_write_time(path, ec).time_since_epoch().count();
+  return path + "|" + std::to_string(size) + "|" + std::to_string(when);
+}
+
+}  // namespace
+
+std::string CardArt::face_recipe(int set, int index, int width, int height) const {
+  const FaceSet& f = face_set(set);
+  std::string what;
+  if (index >= 0 && index < 52)
+    what = card_element_id(index);
+  else if (!f.joker_id.empty())
+    what = f.joker_id;
+  else
+    what = joker_svg(f.joker_style, width, height);
+  return "face v1|" + file_stamp(root_ + "/" + f.folder + "/" + f.file) + "|" + what + "|" + std::to_string(width) + "x" +
+         std::to_string(height);
+}
+
+std::string CardArt::back_recipe(int back, int width, int height) const {
+  const auto& backs = card_backs();
+  if (back < 0 || back >= static_cast<int>(backs.size())) throw ArtError("no card back " + std::to_string(back));
+  const CardBack& b = backs[static_cast<std::size_t>(back)];
+  return "back v1|" + file_stamp(root_ + "/" + b.folder + "/" + b.file) + "|" + b.element + "|" + std::to_string(width) +
+         "x" + std::to_string(height);
+}
+
 Pixels CardArt::render_face(int set, int index, int width, int height) {
   const FaceSet& fs_ = face_set(set);
   if (index < 0 || index >= kFacesPerSet) throw ArtError("no card face " + std::to_string(index));
-  const double aspect = face_aspect(set);
+  const double aspect = measured_aspect(set);
   // Fit the card's own shape into the box.
   int w = width, h = height;
   if (static_cast<double>(width) / height > aspect)

@@ -30,6 +30,7 @@ struct FaceSet {
   std::string file;       // the .svgz inside the folder
   std::string joker_id;   // element of the deck's own joker; empty: ours
   JokerStyle joker_style; // used when joker_id is empty
+  double aspect;          // width over height of its faces, known without parsing the deck
 };
 
 struct CardBack {
@@ -60,8 +61,15 @@ class CardArt {
  public:
   explicit CardArt(std::string deck_root);
 
-  // Width over height of the faces of a set, for sizing card slots.
-  double face_aspect(int set);
+  // Width over height of the faces of a set, for sizing card slots (from
+  // the catalogue: no deck is parsed for it).
+  double face_aspect(int set) const;
+  // The same, measured on the deck itself.
+  double measured_aspect(int set);
+  // What a face or back is made from, for the picture cache: the deck
+  // file with its size and date, the element and the size.
+  std::string face_recipe(int set, int index, int width, int height) const;
+  std::string back_recipe(int back, int width, int height) const;
   // A face fitted inside width x height, centred, its own shape kept.
   Pixels render_face(int set, int index, int width, int height);
   // A back stretched to width x height.

@@ -6,9 +6,9 @@
 
 namespace zorvi::art {
 
-PictureWorkers::PictureWorkers(std::string deck_root, int threads) {
+PictureWorkers::PictureWorkers(std::string deck_root, int threads, std::string cache_folder) {
   if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this, deck_root] { run(deck_root); });
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this, deck_root, cache_folder] { run(deck_root, cache_folder); });
 }
 
 PictureWorkers::~PictureWorkers() {
@@ -59,8 +59,8 @@ bool PictureWorkers::idle() const {
   return queue_.empty() && running_.empty();
 }
 
-void PictureWorkers::run(std::string deck_root) {
-  PictureSource source(std::move(deck_root));
+void PictureWorkers::run(std::string deck_root, std::string cache_folder) {
+  PictureSource source(std::move(deck_root), std::move(cache_folder));
   while (true) {
     PictureJob job;
     {

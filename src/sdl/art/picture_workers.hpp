@@ -36,7 +36,7 @@ struct PictureResult {
 class PictureWorkers {
  public:
   // threads 0: one fewer than the machine's cores, at least 1, at most 4.
-  PictureWorkers(std::string deck_root, int threads = 0);
+  PictureWorkers(std::string deck_root, int threads = 0, std::string cache_folder = "");
   ~PictureWorkers();
   PictureWorkers(const PictureWorkers&) = delete;
   PictureWorkers& operator=(const PictureWorkers&) = delete;
@@ -54,7 +54,7 @@ class PictureWorkers {
   int threads() const { return static_cast<int>(threads_.size()); }
 
  private:
-  void run(std::string deck_root);
+  void run(std::string deck_root, std::string cache_folder);
 
   mutable std::mutex mutex_;
   std::condition_variable work_;

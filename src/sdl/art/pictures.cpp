@@ -83,14 +83,19 @@ std::string card_face_id(int set, int index) {
 }
 std::string card_back_id(int back) { return "card/back/" + std::to_string(back); }
 
-PictureSource::PictureSource(std::string deck_root) : deck_root_(std::move(deck_root)) {}
+PictureSource::PictureSource(std::string deck_root, std::string cache_folder)
+    : deck_root_(std::move(deck_root)), cache_(std::move(cache_folder)) {}
 
 CardArt& PictureSource::cards() {
   if (!cards_) cards_ = std::make_unique<CardArt>(deck_root_.empty() ? find_deck_root() : deck_root_);
   return *cards_;
 }
 
-double PictureSource::face_aspect(int set) { return cards().face_aspect(set); }
+double PictureSource::face_aspect(int set) {
+  const auto& sets = face_sets();
+  if (set < 0 || set >= static_cast<int>(sets.size())) throw ArtError("no face set " + std::to_string(set));
+  return sets[static_cast<std::size_t>(set)].aspect;
+}
 
 Pixels PictureSource::render(std::string_view id, int width, int height) {
   auto parsed = parse_picture_id(id);
@@ -98,19 +103,54 @@ Pixels PictureSource::render(std::string_view id, int width, int height) {
   return render(*parsed, width, height);
 }
 
-Pixels PictureSource::render(const PictureId& id, int width, int height) {
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
-    throw ArtError("picture size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+namespace {
+
+// The SVG we write for one of our own pictures; empty for deck pictures.
+std::string own_svg(const PictureId& id, int width, int height) {
+  switch (id.kind) {
+    case PictureKind::Background: return background_svg(id.index, width, height);
+    case PictureKind::Table: return table_svg(id.index, width, height);
+    case PictureKind::Avatar: return avatar_svg(id.index);
+    case PictureKind::Badge: return badge_svg(id.index);
+    case PictureKind::Ui: return ui_svg(id.name, width, height);
+    case PictureKind::CardFace:
+    case PictureKind::CardBack: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+Pixels PictureSource::draw(const PictureId& id, const std::string& svg, int width, int height) {
   switch (id.kind) {
     case PictureKind::CardFace: return cards().render_face(id.set, id.index, width, height);
     case PictureKind::CardBack: return cards().render_back(id.index, width, height);
-    case PictureKind::Background: return render_svg_text(background_svg(id.index, width, height), width, height);
-    case PictureKind::Table: return render_svg_text(table_svg(id.index, width, height), width, height);
-    case PictureKind::Avatar: return render_svg_text(avatar_svg(id.index), width, height);
-    case PictureKind::Badge: return render_svg_text(badge_svg(id.index), width, height);
-    case PictureKind::Ui: return render_svg_text(ui_svg(id.name, width, height), width, height);
+    default: return render_svg_text(svg, width, height);
   }
-  throw ArtError("unknown picture kind");
+}
+
+Pixels PictureSource::render(const PictureId& id, int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    throw ArtError("picture size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+  const std::string svg = own_svg(id, width, height);
+  if (!cache_.enabled()) return draw(id, svg, width, height);
+  // Our own drawings are known by their SVG text; deck pictures by the deck
+  // file and element (asked of a CardArt that has parsed nothing yet).
+  std::string recipe;
+  if (id.kind == PictureKind::CardFace || id.kind == PictureKind::CardBack) {
+    const CardArt& art = cards();
+    recipe = id.kind == PictureKind::CardFace ? art.face_recipe(id.set, id.index, width, height)
+                                              : art.back_recipe(id.index, width, height);
+  } else {
+    recipe = "own v1|" + std::to_string(width) + "x" + std::to_string(height) + "|" + svg;
+  }
+  if (auto hit = cache_.load(recipe, width, height)) {
+    ++cache_hits_;
+    return std::move(*hit);
+  }
+  Pixels p = draw(id, svg, width, height);
+  cache_.store(recipe, p);
+  return p;
 }
 
 }  // namespace zorvi::art

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "sdl/art/card_decks.hpp"
+#include "sdl/art/picture_cache.hpp"
 #include "sdl/art/pixels.hpp"
 
 namespace zorvi::art {
@@ -42,21 +43,27 @@ class PictureSource {
  public:
   // deck_root: folder of the card decks (find_deck_root() when empty; the
   // decks are then only looked for when a card is first asked for).
-  explicit PictureSource(std::string deck_root = "");
+  // cache_folder: where drawn pictures are kept between runs ("" for nowhere).
+  explicit PictureSource(std::string deck_root = "", std::string cache_folder = "");
 
   // Renders `id` at width x height. Throws ArtError for an unknown id, a
   // bad size or a deck that cannot be read.
   Pixels render(std::string_view id, int width, int height);
   Pixels render(const PictureId& id, int width, int height);
 
-  // Width over height of the faces of a set (card slots use it).
-  double face_aspect(int set);
+  // Width over height of the faces of a set (card slots use it); throws
+  // ArtError for a set that does not exist.
+  static double face_aspect(int set);
   const CardArt* card_art() const { return cards_.get(); }
+  int cache_hits() const { return cache_hits_; }
 
  private:
   CardArt& cards();
+  Pixels draw(const PictureId& id, const std::string& svg, int width, int height);
   std::string deck_root_;
   std::unique_ptr<CardArt> cards_;
+  PictureCache cache_;
+  int cache_hits_ = 0;
 };
 
 }  // namespace zorvi::art

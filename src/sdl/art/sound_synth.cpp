@@ -49,16 +49,35 @@ struct Tone {
 void add_tone(Track& tr, double start, double length, const Tone& t) {
   const std::size_t a = tr.at(start), b = std::min(tr.s.size(), tr.at(start + length));
   std::vector<double> phase(t.partials.size(), 0.0);
-  for (std::size_t i = a; i < b; ++i) {
+  const bool steady = t.glide == 0 && t.vibrato == 0;
+  const std::size_t n = t.partials.size();
+  std::vector<double> sine(n, 0.0), cosine(n, 1.0), turn_sin(n), turn_cos(n);
+  for (std::size_t p = 0; p < n; ++p) {
+    const double w = kTau * t.freq * t.partials[p].first / tr.rate;
+    turn_sin[p] = std::sin(w);
+    turn_cos[p] = std::cos(w);
+  }
+  const double fall = std::exp(-1.0 / (t.decay * tr.rate));  // the decay, one sample at a time
+  double decay = 1;
+  for (std::size_t i = a; i < b; ++i, decay *= fall) {
     const double x = static_cast<double>(i - a) / tr.rate;
-    const double env = std::min(1.0, x / t.attack) * std::exp(-x / t.decay) *
-                       std::min(1.0, (length - x) / 0.01);  // no click at the cut
-    const double semis = t.glide * x + t.vibrato * std::sin(kTau * 5.5 * x);
-    const double f = t.freq * std::pow(2.0, semis / 12);
+    const double env = std::min(1.0, x / t.attack) * decay * std::min(1.0, (length - x) / 0.01);  // no click at the cut
     double v = 0;
-    for (std::size_t p = 0; p < t.partials.size(); ++p) {
-      phase[p] += kTau * f * t.partials[p].first / tr.rate;
-      v += t.partials[p].second * std::sin(phase[p]);
+    if (steady) {
+      // A steady partial is a point turning on a circle: rotate it, no sine.
+      for (std::size_t p = 0; p < t.partials.size(); ++p) {
+        const double s0 = sine[p];
+        sine[p] = s0 * turn_cos[p] + cosine[p] * turn_sin[p];
+        cosine[p] = cosine[p] * turn_cos[p] - s0 * turn_sin[p];
+        v += t.partials[p].second * s0;
+      }
+    } else {
+      const double f = t.freq * std::pow(2.0, (t.glide * x + t.vibrato * std::sin(kTau * 5.5 * x)) / 12);
+      for (std::size_t p = 0; p < t.partials.size(); ++p) {
+        phase[p] += kTau * f * t.partials[p].first / tr.rate;
+        if (phase[p] > kTau) phase[p] -= kTau;
+        v += t.partials[p].second * std::sin(phase[p]);
+      }
     }
     tr.s[i] += static_cast<float>(t.amp * env * v);
   }
@@ -69,15 +88,18 @@ void add_swish(Track& tr, double start, double length, double f0, double f1, dou
                std::uint32_t seed) {
   Noise noise(seed);
   const std::size_t a = tr.at(start), b = std::min(tr.s.size(), tr.at(start + length));
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0, alpha = 0, cosw = 0;
   for (std::size_t i = a; i < b; ++i) {
     const double x = static_cast<double>(i - a) / tr.rate, u = x / length;
-    const double f = f0 * std::pow(f1 / f0, u);
-    const double w = kTau * f / tr.rate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
-    const double in = noise.next();
-    const double y = (alpha * in - alpha * x2 + 2 * std::cos(w) * y1 - (1 - alpha) * y2) / a0;
+    if ((i - a) % 16 == 0) {  // the filter's centre moves slowly: retune it every 16 samples
+      const double w = kTau * f0 * std::pow(f1 / f0, u) / tr.rate;
+      alpha = std::sin(w) / (2 * q);
+      cosw = std::cos(w);
+    }
+    const double a0 = 1 + alpha, in = noise.next();
+    const double y = (alpha * in - alpha * x2 + 2 * cosw * y1 - (1 - alpha) * y2) / a0;
     x2 = x1, x1 = in, y2 = y1, y1 = y;
-    const double env = std::min(1.0, x / attack) * std::pow(1 - u, 2.0);
+    const double env = std::min(1.0, x / attack) * (1 - u) * (1 - u);
     tr.s[i] += static_cast<float>(amp * env * y * 4);
   }
 }
