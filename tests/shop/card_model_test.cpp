@@ -1,0 +1,61 @@
+#include "shop/card_model.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime.hpp"
+#include "platform/settings_store.h"
+#include "profile/user_prefs.h"
+#include "shop/card_pictures.h"
+
+namespace zorvi::game {
+namespace {
+
+class CardArtTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UserPrefs::set_store(&store); }
+  void TearDown() override { UserPrefs::set_store(nullptr); }
+  CardModel* table(int face, int back) {
+    UserPrefs::set_CardFace(face);
+    UserPrefs::set_CardBack(back);
+    engine::GameObject* g = engine.create("art");
+    g->add_component<CardSpriteHolder>()->fillAuthoredPictures();
+    auto* m = g->add_component<CardModel>();
+    m->takeChoice();
+    return m;
+  }
+  platform::MemorySettingsStore store;
+  engine::Engine engine;
+};
+
+TEST_F(CardArtTest, FacesAreFoundBySuitAndRank) {
+  CardModel* m = table(0, 0);
+  struct Case {
+    int suit, rank;
+    const char* picture;
+  };
+  for (const Case& c : {Case{1, 2, "card/face/0/0"}, Case{4, 14, "card/face/0/51"}, Case{0, 0, "card/face/0/52"},
+                        Case{2, 10, "card/face/0/21"}, Case{3, 11, "card/face/0/35"}})
+    EXPECT_EQ(m->getCardFace(c.suit, c.rank), std::optional<Picture>(c.picture)) << c.suit << " " << c.rank;
+  EXPECT_FALSE(m->getCardFace(5, 2).has_value());
+  EXPECT_FALSE(m->getCardFace(-1, -1).has_value());
+}
+
+TEST_F(CardArtTest, TheStoredChoiceSetsTheTablesPicturesAndAnUnknownSetFallsBackToTheFirst) {
+  EXPECT_EQ(table(3, 2)->getCardFace(1, 2), std::optional<Picture>("card/face/3/0"));
+  EXPECT_EQ(CardModel::instance->cardBack, "card/back/2");
+}
+
+TEST_F(CardArtTest, AnUnknownFaceSetUsesTheFirst) {
+  EXPECT_EQ(table(9, 0)->getCardFace(1, 2), std::optional<Picture>("card/face/0/0"));
+}
+
+TEST(CardArtNames, SuitAndRankNames) {
+  EXPECT_EQ(CardModel::getStringRank(10), "10");
+  EXPECT_EQ(CardModel::getStringRank(12), "Queen");
+  EXPECT_EQ(CardModel::getStringRank(0), "Joker");
+  EXPECT_EQ(CardModel::getStringSuit(7), "7");
+  EXPECT_EQ(CardModel::getStringSuit(3), "Heart");
+}
+
+}  // namespace
+}  // namespace zorvi::game
