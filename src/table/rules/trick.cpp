@@ -4,33 +4,22 @@ namespace zorvi {
 
 int Trick::winnerIndex(bool hasJoker, int hakam) const {
   if (count_ == 0) return -1;
-  // Live jokers: the last one played wins.
-  if (hasJoker) {
-    int joker = -1;
-    for (int i = 0; i < count_; ++i)
-      if (moves_[i].CV.isJoker()) joker = i;
-    if (joker >= 0) return joker;
-  }
-  // Trumps: the highest, of equals the later.
-  if (hakam != 0) {
-    int best = -1;
-    int bestRank = 0;
-    for (int i = 0; i < count_; ++i) {
-      const CardValue& cv = moves_[i].CV;
-      if (cv.Suit == hakam && cv.Rank >= bestRank) {
-        best = i;
-        bestRank = cv.Rank;
-      }
-    }
-    if (best >= 0) return best;
-  }
-  // The led suit (a led dead joker makes it -1): the highest, of equals the later.
+  // One pass: the last live joker; the highest trump, of equals the later;
+  // the highest card of the led suit (-1 when a dead joker leads), of equals
+  // the later.
   const int led = moves_[0].CV.Suit;
-  int best = 0;
-  for (int i = 1; i < count_; ++i) {
+  int joker = -1, trump = -1, trumpRank = 0, best = 0;
+  for (int i = 0; i < count_; ++i) {
     const CardValue& cv = moves_[i].CV;
-    if (cv.Suit == led && cv.Rank >= moves_[best].CV.Rank) best = i;
+    if (cv.isJoker()) joker = i;
+    if (hakam != 0 && cv.Suit == hakam && cv.Rank >= trumpRank) {
+      trump = i;
+      trumpRank = cv.Rank;
+    }
+    if (i > 0 && cv.Suit == led && cv.Rank >= moves_[best].CV.Rank) best = i;
   }
+  if (hasJoker && joker >= 0) return joker;
+  if (trump >= 0) return trump;
   return best;
 }
 
