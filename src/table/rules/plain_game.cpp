@@ -10,7 +10,11 @@ PlainGame::PlainGame(const TableConfig& config, int dealerPlyayerId, RandomSourc
       dealer_(dealerPlyayerId >= 1 && dealerPlyayerId <= config.noOfPlayer ? dealerPlyayerId : 1),
       random_(random),
       observer_(observer),
-      score_(config.deckCount) {}
+      score_(config.deckCount) {
+  view_.config = config_;
+  view_.currentTrick = &trick_;
+  view_.remainingCards = &remaining_;
+}
 
 void PlainGame::deal() {
   Deck deck(config_.deckCount, config_.hasJoker, remaining_, random_);
@@ -31,18 +35,18 @@ void PlainGame::deal() {
 
 // Hide mode: the first leader hides a random card that is not a joker.
 void PlainGame::hideCard() {
-  hideCardPlayer_ = currentTurn_;
-  BotHand& hand = hands_[hideCardPlayer_ - 1];
+  view_.hideCardPlayer = currentTurn_;
+  BotHand& hand = hands_[view_.hideCardPlayer - 1];
   MaybeCard card = ChooseHiddenCard(hand, random_);
   if (!card) return;
   hiddenCard_ = *card;
-  hiddenDown_ = true;
+  view_.hiddenCardDown = true;
   hand.removeCard(*card);
-  if (observer_) observer_->onHidden(hideCardPlayer_, *card);
+  if (observer_) observer_->onHidden(view_.hideCardPlayer, *card);
 }
 
 void PlainGame::fixTrump(int seat, int suit, bool byReveal) {
-  Hakam_ = suit;
+  view_.Hakam = suit;
   // The trump badge turns the jokers already in the trick dead.
   trick_.IgnoreJokers(config_.hasJoker);
   if (observer_) observer_->onTrumpFixed(seat, suit, byReveal);
@@ -53,24 +57,22 @@ void PlainGame::playCard(int seat, CardValue card) {
   remaining_.removeFromRemainCards(card);
   hands_[seat - 1].removeCard(card);
   if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
-  if (observer_) observer_->onPlayed(seat, card, handsPlayed_);
+  if (observer_) observer_->onPlayed(seat, card, view_.handsPlayed);
 }
 
 void PlainGame::playTurn(int seat) {
-  TableView view{config_, Hakam_, handsPlayed_, &trick_, &remaining_, hideCardPlayer_, hiddenDown_};
+  const TableView& view = view_;
   BotHand& hand = hands_[seat - 1];
   const BotDecision d = ChooseCard(hand, view, knowledge_, random_, seat);
   applyKnowledge(knowledge_, d, seat);
   if (d.fallback) ++result_.fallbacks;
   MaybeCard card = d.card;
-  if (d.reveals && hiddenDown_) {
+  if (d.reveals && view_.hiddenCardDown) {
     // The hidden card is opened: the trump is fixed at once, the card goes
     // back to its owner, and this seat throws once it is back.
-    hiddenDown_ = false;
-    hands_[hideCardPlayer_ - 1].addCard(hiddenCard_);
+    view_.hiddenCardDown = false;
+    hands_[view_.hideCardPlayer - 1].addCard(hiddenCard_);
     fixTrump(seat, hiddenCard_.Suit, true);
-    view.Hakam = Hakam_;
-    view.hiddenCardDown = false;
     card = ThrowHakamCard(hand, view, knowledge_, random_, seat);
   }
   if (!card) {
@@ -80,7 +82,7 @@ void PlainGame::playTurn(int seat) {
     if (!card) return;
   }
   playCard(seat, *card);
-  if (d.declaresHakam != 0 && Hakam_ == 0) fixTrump(seat, d.declaresHakam, false);
+  if (d.declaresHakam != 0 && view_.Hakam == 0) fixTrump(seat, d.declaresHakam, false);
 }
 
 void PlainGame::playTrick() {
@@ -89,11 +91,11 @@ void PlainGame::playTrick() {
     playTurn(currentTurn_);
     currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
   }
-  const int winner = trick_.getTrickWinner(config_.hasJoker, Hakam_);
+  const int winner = trick_.getTrickWinner(config_.hasJoker, view_.Hakam);
   if (observer_) observer_->onTrick(trick_, winner);
   currentTurn_ = winner;
   knowledge_.firstPid = winner;
-  ++handsPlayed_;
+  ++view_.handsPlayed;
   score_.updateScore(winner, trick_.moves());
 }
 
@@ -101,12 +103,12 @@ GameResult PlainGame::play() {
   knowledge_.setUp(config_.noOfPlayer, config_.deckCount);
   deal();
   if (config_.gameMode == GameMode::Hide) hideCard();
-  while (handsPlayed_ < 13 && score_.winnerTeam == 0) playTrick();
+  while (view_.handsPlayed < 13 && score_.winnerTeam == 0) playTrick();
   result_.winnerTeam = score_.winnerTeam;
   result_.isZorviKot = score_.isZorviKot;
-  result_.tricksPlayed = handsPlayed_;
-  result_.decidedEarly = handsPlayed_ < 13;
-  result_.Hakam = Hakam_;
+  result_.tricksPlayed = view_.handsPlayed;
+  result_.decidedEarly = view_.handsPlayed < 13;
+  result_.Hakam = view_.Hakam;
   result_.team1Score = score_.team1Score;
   result_.team2Score = score_.team2Score;
   return result_;

@@ -10,6 +10,7 @@
 #include "cards/random_source.h"
 #include "seats/rules/bot_hand.h"
 #include "seats/rules/bot_helper.h"
+#include "seats/rules/table_view.h"
 #include "table/rules/remaining_cards.h"
 #include "table/rules/score.h"
 #include "table/rules/table_config.h"
@@ -67,11 +68,9 @@ class PlainGame {
   BotHelper knowledge_;
   Trick trick_;
   ScoreRules score_;
-  int Hakam_ = 0;
+  // The trump, tricks completed and hidden card, as every seat sees them.
+  TableView view_;
   int currentTurn_ = 0;
-  int handsPlayed_ = 0;
-  int hideCardPlayer_ = 0;
-  bool hiddenDown_ = false;
   CardValue hiddenCard_;
   GameResult result_;
 };
