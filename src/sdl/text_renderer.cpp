@@ -20,6 +20,7 @@ struct Piece {
   std::string text;
   TTF_Font* font;
   SDL_Color colour;
+  TTF_Font* outline_font = nullptr;  // the same face drawn as an outline, under the letters
 };
 
 struct Line {
@@ -65,8 +66,8 @@ TextRenderer::~TextRenderer() = default;
 
 void TextRenderer::define_style(const std::string& name, const NamedStyle& style) { styles_[name] = style; }
 
-TTF_Font* TextRenderer::font(Script script, bool bold, int size) {
-  const auto key = std::make_tuple(static_cast<int>(script), bold, size);
+TTF_Font* TextRenderer::font(Script script, bool bold, int size, int outline) {
+  const auto key = std::make_tuple(static_cast<int>(script), bold, size, outline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
   const std::string path = zorvi::art::find_font(script, bold);  // throws ArtError
   FontPtr f(TTF_OpenFont(path.c_str(), size));
@@ -75,6 +76,7 @@ TTF_Font* TextRenderer::font(Script script, bool bold, int size) {
   TTF_SetFontScriptName(f.get(), zorvi::art::script_tag(script));
   TTF_SetFontDirection(f.get(), TTF_DIRECTION_LTR);
   TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
+  if (outline > 0) TTF_SetFontOutline(f.get(), outline);
   return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 
@@ -92,6 +94,9 @@ SurfacePtr TextRenderer::render_surface(std::string_view text, const TextStyle& 
     const SDL_Color colour = ns.has_colour ? ns.colour : style.colour;
     TTF_Font* own = font(style.script, bold, size);
     TTF_Font* latin = style.script == Script::Latin ? own : font(Script::Latin, bold, size);
+    TTF_Font* own_outline = style.outline > 0 ? font(style.script, bold, size, style.outline) : nullptr;
+    TTF_Font* latin_outline =
+        style.outline > 0 ? (style.script == Script::Latin ? own_outline : font(Script::Latin, bold, size, style.outline)) : nullptr;
     for (TTF_Font* f : {own, latin}) {
       line_height = std::max(line_height, TTF_FontLineSkip(f));
       ascent = std::max(ascent, TTF_FontAscent(f));
@@ -101,13 +106,15 @@ SurfacePtr TextRenderer::render_surface(std::string_view text, const TextStyle& 
       const std::size_t start = i;
       const Uint32 cp = next_code_point(run.text, i);
       const bool breaks = cp == ' ' || cp == '\n';
-      TTF_Font* f = (cp < 0x80 || TTF_GlyphIsProvided32(own, cp)) ? own : latin;
+      const bool in_own = cp < 0x80 || TTF_GlyphIsProvided32(own, cp);
+      TTF_Font* f = in_own ? own : latin;
+      TTF_Font* fo = in_own ? own_outline : latin_outline;
       std::string piece = run.text.substr(start, i - start);
       if (!words.empty() && !breaks && words.back().font == f && words.back().text.back() != ' ' &&
           words.back().text != "\n" && std::memcmp(&words.back().colour, &colour, sizeof colour) == 0)
         words.back().text += piece;
       else
-        words.push_back({piece, f, colour});
+        words.push_back({piece, f, colour, fo});
     }
   }
   // Lay the words out in lines.
@@ -137,19 +144,30 @@ SurfacePtr TextRenderer::render_surface(std::string_view text, const TextStyle& 
     width = std::max(width, l.width);
   }
   if (width == 0) return nullptr;
-  const int height = line_height * static_cast<int>(lines.size());
+  const int pad = std::max(0, style.outline);
+  width += 2 * pad;
+  const int height = line_height * static_cast<int>(lines.size()) + 2 * pad;
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!out) throw_sdl_error("SDL_CreateRGBSurfaceWithFormat");
   SDL_FillRect(out.get(), nullptr, 0);
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
-    int x = style.align == Align::Left ? 0 : style.align == Align::Centre ? (width - l.width) / 2 : width - l.width;
+    const int inner = width - 2 * pad;
+    int x = pad + (style.align == Align::Left ? 0 : style.align == Align::Centre ? (inner - l.width) / 2 : inner - l.width);
     for (const auto& p : l.pieces) {
+      // Pieces of different sizes share the line's baseline.
+      const int y = pad + static_cast<int>(li) * line_height + ascent - TTF_FontAscent(p.font);
+      if (p.outline_font) {
+        SurfacePtr o(TTF_RenderUTF8_Blended(p.outline_font, p.text.c_str(), style.outline_colour));
+        if (!o) throw_sdl_error("TTF_RenderUTF8_Blended");
+        SDL_SetSurfaceBlendMode(o.get(), SDL_BLENDMODE_BLEND);
+        SDL_Rect at{x - pad, y - pad, o->w, o->h};
+        if (SDL_BlitSurface(o.get(), nullptr, out.get(), &at) != 0) throw_sdl_error("SDL_BlitSurface");
+      }
       SurfacePtr s(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.colour));
       if (!s) throw_sdl_error("TTF_RenderUTF8_Blended");
       SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_BLEND);
-      // Pieces of different sizes share the line's baseline.
-      SDL_Rect dst{x, static_cast<int>(li) * line_height + ascent - TTF_FontAscent(p.font), s->w, s->h};
+      SDL_Rect dst{x, y, s->w, s->h};
       if (SDL_BlitSurface(s.get(), nullptr, out.get(), &dst) != 0) throw_sdl_error("SDL_BlitSurface");
       x += text_width(p.font, p.text);
     }
@@ -158,9 +176,10 @@ SurfacePtr TextRenderer::render_surface(std::string_view text, const TextStyle& 
 }
 
 Label TextRenderer::render(std::string_view text, const TextStyle& style) {
-  const std::uint32_t colour = (std::uint32_t{style.colour.r} << 24) | (style.colour.g << 16) | (style.colour.b << 8) | style.colour.a;
-  Key key{std::string(text), static_cast<int>(style.script), style.size, colour, style.bold, style.wrap_width,
-          static_cast<int>(style.align)};
+  auto packed = [](SDL_Color c) { return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a; };
+  Key key{std::string(text), static_cast<int>(style.script), style.size, packed(style.colour), style.bold,
+          style.wrap_width, static_cast<int>(style.align), std::max(0, style.outline),
+          style.outline > 0 ? packed(style.outline_colour) : 0};
   if (auto it = labels_.find(key); it != labels_.end()) {
     it->second.used = ++clock_;
     return {it->second.texture.get(), it->second.width, it->second.height};

@@ -33,6 +33,8 @@ struct TextStyle {
   bool bold = false;
   int wrap_width = 0;                   // pixels; 0: one line per '\n'
   Align align = Align::Left;
+  int outline = 0;                      // pixels of outline around the letters; 0: none
+  SDL_Color outline_colour{0, 0, 0, 255};
 };
 
 // What a named markup style changes.
@@ -73,12 +75,12 @@ class TextRenderer {
     int width = 0, height = 0;
     std::uint64_t used = 0;
   };
-  using Key = std::tuple<std::string, int, int, std::uint32_t, bool, int, int>;
-  TTF_Font* font(zorvi::art::Script script, bool bold, int size);
+  using Key = std::tuple<std::string, int, int, std::uint32_t, bool, int, int, int, std::uint32_t>;
+  TTF_Font* font(zorvi::art::Script script, bool bold, int size, int outline = 0);
   void evict();
 
   SDL_Renderer* renderer_;
-  std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
+  std::map<std::tuple<int, bool, int, int>, FontPtr> fonts_;
   std::map<std::string, NamedStyle> styles_;
   std::map<Key, Entry> labels_;
   std::uint64_t clock_ = 0;

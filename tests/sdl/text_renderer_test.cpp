@@ -56,6 +56,31 @@ TEST_F(TextRendererTest, NamedStyleChangesSizeAndColour) {
   EXPECT_GT(gold, 50);
 }
 
+// An outline rings the letters in its own colour and takes room on every side.
+TEST_F(TextRendererTest, OutlineSurroundsTheLetters) {
+  TextRenderer text(renderer());
+  TextStyle style{Script::Latin, 40, {255, 255, 255, 255}};
+  SurfacePtr plain = text.render_surface("Pot 500", style);
+  style.outline = 3;
+  style.outline_colour = {0, 0, 255, 255};
+  SurfacePtr ringed = text.render_surface("Pot 500", style);
+  ASSERT_TRUE(plain && ringed);
+  EXPECT_EQ(ringed->w, plain->w + 6);
+  EXPECT_EQ(ringed->h, plain->h + 6);
+  int blue = 0, white = 0;
+  const auto* px = static_cast<const Uint8*>(ringed->pixels);
+  for (int y = 0; y < ringed->h; ++y)
+    for (int x = 0; x < ringed->w; ++x) {
+      const Uint8* p = px + y * ringed->pitch + x * 4;
+      if (p[3] < 250) continue;
+      blue += p[2] > 200 && p[0] < 60;
+      white += p[0] > 230 && p[1] > 230 && p[2] > 230;
+    }
+  EXPECT_GT(blue, 100);
+  EXPECT_GT(white, 100);
+  EXPECT_NE(text.render("Pot 500", style).texture, text.render("Pot 500", {Script::Latin, 40}).texture);
+}
+
 TEST_F(TextRendererTest, WrapsToTheWidthGiven) {
   TextRenderer text(renderer());
   TextStyle style{Script::Latin, 24};

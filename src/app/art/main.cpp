@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/art/sheet.hpp"
 #include "app/art/sounds.hpp"
@@ -14,7 +16,8 @@ namespace {
 const char* const kUsage =
     "usage: zorvi-art sheet --out FILE.png [--what all|faces|jokers|backs|scenery|avatars|ui] [--card-width N]\n"
     "       zorvi-art sounds --out DIR [--json]\n"
-    "  sheet   writes a contact sheet of the game's pictures with their ids\n"
+    "  sheet   writes contact sheets of the game's pictures with their ids (--what all:\n"
+    "          one per group, FILE-faces.png, FILE-backs.png, FILE-scenery.png, ...)\n"
     "  sounds  writes the sixteen sound effects as WAV files and prints their figures\n";
 
 int bad_usage(const std::string& why) {
@@ -69,8 +72,22 @@ int main(int argc, char** argv) {
   if (command == "sheet") {
     if (what != "all" && what != "faces" && what != "jokers" && what != "backs" && what != "scenery" && what != "avatars" && what != "ui")
       return bad_usage("--what must be all, faces, jokers, backs, scenery, avatars or ui");
-    const std::string err = zorvi::tool::write_sheet({out, what, card_width});
-    if (!err.empty()) return bad_usage(err);
+    // Everything at once is too tall for one picture: one sheet per group,
+    // named after the file asked for (sheet.png: sheet-faces.png, ...).
+    std::vector<std::pair<std::string, std::string>> sheets;
+    if (what == "all") {
+      const auto dot = out.rfind('.');
+      const std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
+      const std::string ext = dot == std::string::npos ? ".png" : out.substr(dot);
+      for (const char* group : {"faces", "backs", "scenery", "avatars", "ui"}) sheets.emplace_back(stem + "-" + group + ext, group);
+    } else {
+      sheets.emplace_back(out, what);
+    }
+    for (const auto& [file, group] : sheets) {
+      const std::string err = zorvi::tool::write_sheet({file, group, card_width});
+      if (!err.empty()) return bad_usage(err);
+      std::printf("%s\n", file.c_str());
+    }
     return 0;
   }
   if (command == "sounds") {

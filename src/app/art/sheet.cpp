@@ -8,6 +8,7 @@
 
 #include "sdl/art/cairo_pixels.hpp"
 #include "sdl/art/own_art.hpp"
+#include "sdl/art/picture_workers.hpp"
 #include "sdl/art/pictures.hpp"
 
 namespace zorvi::tool {
@@ -116,6 +117,11 @@ std::string write_sheet(const SheetOptions& o) {
       width = std::max(width, w);
       height += (r.title.empty() ? 0 : label) + h + 14 + gap;
     }
+    // Drawn by worker threads ahead of the layout below, which takes each
+    // picture as it comes (drawing itself the ones no worker has started).
+    PictureWorkers workers("", 0);
+    for (const auto& r : rows)
+      for (const auto& it : r.items) workers.request({it.id, it.width, it.height});
     CairoSurface surface = make_surface(width, height);
     Cairo cr(cairo_create(surface.get()));
     cairo_set_source_rgb(cr.get(), 0.86, 0.87, 0.89);
@@ -132,7 +138,9 @@ std::string write_sheet(const SheetOptions& o) {
       }
       int x = gap, h = 0;
       for (const auto& it : r.items) {
-        CairoSurface pic = surface_from_pixels(source.render(it.id, it.width, it.height));
+        auto done = workers.claim({it.id, it.width, it.height});
+        if (done && !done->error.empty()) return done->error;
+        CairoSurface pic = surface_from_pixels(done ? done->pixels : source.render(it.id, it.width, it.height));
         cairo_set_source_surface(cr.get(), pic.get(), x, y);
         cairo_paint(cr.get());
         cairo_set_source_rgb(cr.get(), 0.3, 0.3, 0.35);

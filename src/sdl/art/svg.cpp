@@ -114,6 +114,8 @@ Pixels SvgDocument::render_element(const std::string& id, int width, int height)
   // moved and scaled so that the element's extent covers the picture.
   cairo_scale(cr.get(), width / r.width, height / r.height);
   cairo_translate(cr.get(), -r.x, -r.y);
+  cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+  cairo_clip(cr.get());
   GError* error = nullptr;
   const std::string ref = "#" + id;
   if (!rsvg_handle_render_layer(impl_->handle, cr.get(), ref.c_str(), &canvas, &error))
