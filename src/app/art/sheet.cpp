@@ -81,7 +81,7 @@ std::vector<Row> rows_for(const SheetOptions& o, PictureSource& source) {
   if (all || o.what == "ui") {
     Row b{"trump badges and table pieces", {}};
     for (int s = 1; s <= 4; ++s) b.items.push_back({"badge/" + std::to_string(s), 110, 110});
-    for (const char* n : {"chips", "coin", "turn_marker", "team_ring", "team_ring_1", "team_ring_2", "speaker_on", "speaker_off", "close"})
+    for (const char* n : {"chips", "coin", "turn_marker", "team_ring", "team_ring_1", "team_ring_2", "speaker_on", "speaker_off", "close", "glow", "sparkle"})
       b.items.push_back({std::string("ui/") + n, 96, 96});
     rows.push_back(b);
     Row m{"menu pieces", {}};
@@ -94,6 +94,7 @@ std::vector<Row> rows_for(const SheetOptions& o, PictureSource& source) {
     p.items.push_back({"ui/panel_light", 420, 260});
     p.items.push_back({"ui/button_green", 120, 120});
     p.items.push_back({"ui/speech_bubble", 320, 90});
+    p.items.push_back({"ui/card_shadow", 130, 180});
     rows.push_back(p);
   }
   return rows;

@@ -152,6 +152,37 @@ std::string close_button() {
   return s + "</svg>";
 }
 
+// A soft shadow for a card lying on the felt: draw it under the card,
+// about a tenth larger and a little lower.
+std::string card_shadow(double w, double h) {
+  const double m = std::min(w, h) * 0.08;
+  std::string s = svgtext::open_svg(w, h);
+  s += "<defs><filter id='b' x='-20%' y='-20%' width='140%' height='140%'><feGaussianBlur stdDeviation='" + n(m * 0.45) +
+       "'/></filter></defs>";
+  s += "<rect x='" + n(m) + "' y='" + n(m) + "' width='" + n(w - 2 * m) + "' height='" + n(h - 2 * m) + "' rx='" +
+       n(std::min(w, h) * 0.07) + "' fill='#000' opacity='0.55' filter='url(#b)'/>";
+  return s + "</svg>";
+}
+
+// A round glow, white at its heart, for tinting (the tens flashing, a winner).
+std::string glow() {
+  std::string s = svgtext::open_svg(128, 128);
+  s += "<defs><radialGradient id='g'><stop offset='0' stop-color='#fff' stop-opacity='1'/><stop offset='0.35' "
+       "stop-color='#fff' stop-opacity='0.55'/><stop offset='1' stop-color='#fff' stop-opacity='0'/></radialGradient></defs>";
+  s += "<circle cx='64' cy='64' r='64' fill='url(#g)'/>";
+  return s + "</svg>";
+}
+
+// A four-pointed twinkle for particles.
+std::string sparkle() {
+  std::string s = svgtext::open_svg(128, 128);
+  s += "<defs><radialGradient id='g'><stop offset='0' stop-color='#fff'/><stop offset='0.5' stop-color='#fff6c0' "
+       "stop-opacity='0.9'/><stop offset='1' stop-color='#ffd54a' stop-opacity='0'/></radialGradient></defs>";
+  s += "<circle cx='64' cy='64' r='30' fill='url(#g)' opacity='0.8'/>";
+  s += "<path d='M64 4 C68 50 78 60 124 64 C78 68 68 78 64 124 C60 78 50 68 4 64 C50 60 60 50 64 4 Z' fill='#fffbe6'/>";
+  return s + "</svg>";
+}
+
 }  // namespace
 
 std::string badge_svg(int suit) {
@@ -183,7 +214,7 @@ const std::vector<std::string>& ui_names() {
   static const std::vector<std::string> names = {
       "button_green", "button_blue", "button_red", "button_gold", "button_grey", "panel", "panel_light",
       "chips", "coin", "turn_marker", "speech_bubble", "team_ring", "team_ring_1", "team_ring_2",
-      "speaker_on", "speaker_off", "close"};
+      "speaker_on", "speaker_off", "close", "card_shadow", "glow", "sparkle"};
   return names;
 }
 
@@ -202,6 +233,9 @@ std::string ui_svg(const std::string& name, int width, int height) {
   if (name == "speaker_on") return speaker(true);
   if (name == "speaker_off") return speaker(false);
   if (name == "close") return close_button();
+  if (name == "card_shadow") return card_shadow(width, height);
+  if (name == "glow") return glow();
+  if (name == "sparkle") return sparkle();
   throw ArtError("no picture ui/" + name);
 }
 
