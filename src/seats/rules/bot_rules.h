@@ -101,6 +101,22 @@ class BotRules {
   const BotDecision& decision() const { return decision_; }
 
  private:
+  // The trick as the middle and last seats read it.
+  struct TrickRead {
+    int L = 0;  // led suit (-1 when a dead joker leads)
+    int H = 0;  // trump
+    CardValue W;  // the winning card so far
+    bool follow = false;
+    bool partnerWins = false;
+    bool tenInTrick = false;
+    bool trumps = false;  // the bot holds a trump
+    CardValue top;        // its highest card of L, when it follows
+  };
+  TrickRead readTrick() const;
+  MaybeCard middleAfterTrumpWins(const TrickRead& t);
+  MaybeCard middleAfterJokerWins(const TrickRead& t);
+  MaybeCard middleAfterLedWins(const TrickRead& t);
+
   template <typename Filter>
   int fewestCardsScan(Filter filter) const;
   template <typename Visit>

@@ -7,100 +7,114 @@ namespace {
 constexpr CardValue jackOrHigher(int suit) { return {suit, 11}; }
 }  // namespace
 
+BotRules::TrickRead BotRules::readTrick() const {
+  const Trick& trick = *view_.currentTrick;
+  TrickRead t;
+  t.L = trick.ledSuit();
+  t.H = hakam_;
+  const Move w = trick.GetMaxTrickMove(view_.config.hasJoker, t.H);
+  t.W = w.CV;
+  t.follow = hasThisSuitCard(t.L);
+  t.partnerWins = isMyPartner(w.playerID);
+  t.tenInTrick = trick.TrickContainsZorvi();
+  t.trumps = hasThisSuitCard(t.H);
+  if (t.follow) t.top = hand_.highest(t.L);
+  return t;
+}
+
 MaybeCard BotRules::MiddleTurnAfterHakam() {
   note("Middle Turn After Hakam Bot :", playerId_);
-  const Trick& trick = *view_.currentTrick;
-  const int L = trick.ledSuit();
-  const int H = hakam_;
-  const Move w = trick.GetMaxTrickMove(view_.config.hasJoker, H);
-  const CardValue W = w.CV;
-  const bool follow = hasThisSuitCard(L);
-  const bool partnerWins = isMyPartner(w.playerID);
-  const bool tenInTrick = trick.TrickContainsZorvi();
-  CardValue top;
-  if (follow) {
+  const TrickRead t = readTrick();
+  if (t.follow)
     note("Must Follow Suit");
-    top = *GetMaxCardOf(L);
-  } else {
-    decision_.addInfo = L;
-  }
-  const bool trumps = hasThisSuitCard(H);
+  else
+    decision_.addInfo = t.L;
+  if (t.W.Suit == t.H) return middleAfterTrumpWins(t);
+  if (t.W.isJoker()) return middleAfterJokerWins(t);
+  return middleAfterLedWins(t);
+}
 
-  if (W.Suit == H) {  // A: a trump wins the trick
-    note("Koie Kapelu 6");
-    if (W > best(H)) {
-      note("bhare ma bhare panu 6");
-      if (partnerWins) {
-        note("apda partner nu panu 6");
-        if (MaybeCard z = GetZorvi(L, follow)) return z;
-      }
-      note("bhare panu partnre nu nathi");
-      return cheap(L, follow);
-    }
-    note("Kapela Pana karta bhare pana bar 6");
-    const int e = EnemyKape(L, playerId_);
-    if (e != 0) {
-      note("Enemy Kape 6");
-      if (PartnerKape(L, e) != 0) {
-        note("Partner mathe kape 6 etle zorvi");
-        MaybeCard z = GetZorvi(L, follow);
-        return z ? z : cheap(L, follow);
-      }
-      note("Partner Kapto Nathi");
-      if (tenInTrick) {
-        note("Hath ma zorvi 6");
-        if (follow) return hasJoker() ? joker() : GetMinCardNotZorviOf(L);
-        if (trumps) {
-          if (MaybeCard x = GetMaxCardThan(W)) return x;
-          if (hasJoker()) return joker();
-        }
-      } else if (follow) {
-        return GetMinCardNotZorviOf(L);
-      }
-      if (trumps) {
-        note("Apde KApvanu 6");
-        return GetMaxCardOf(H);
-      }
-    } else {
-      note("Koi enemy kaptu nathi");
-      if (partnerWins) {
-        note("Partner e kapelu 6");
-        MaybeCard z = GetZorvi(L, follow);
-        return z ? z : cheap(L, follow);
-      }
-      note("Partner e kapelu nathi");
-      if (int p = PartnerKape(L, playerId_); p != 0) {
-        note("Bijo Partner Mathe Kapvano 6 etle zorvi : partnerId", p);
-        MaybeCard z = GetZorvi(L, follow);
-        return z ? z : cheap(L, follow);
-      }
-      note("Koi kaptu j nathi");
-      if (follow) return GetMinCardNotZorviOf(L);
-      if (trumps) {
-        note("Apde kapvanu 6");
-        if (*GetMaxCardOf(H) >= W) {
-          if (MaybeCard x = GetMaxCardThan(W)) return x;
-        }
-      }
-    }
-    note("Apdathi Kaij thay m nathi");
-    return GetLowestCardNotZorvi();
-  }
-
-  if (W.isJoker()) {  // B: a live joker wins the trick
-    note("Koi e Joker Nakhelu 6");
+// A: a trump wins the trick.
+MaybeCard BotRules::middleAfterTrumpWins(const TrickRead& t) {
+  const auto [L, H, W, follow, partnerWins, tenInTrick, trumps, top] = t;
+  note("Koie Kapelu 6");
+  if (W > best(H)) {
+    note("bhare ma bhare panu 6");
     if (partnerWins) {
-      note("Partnere j Joker nakhelu 6");
+      note("apda partner nu panu 6");
       if (MaybeCard z = GetZorvi(L, follow)) return z;
-      return follow ? GetMinCardOf(L) : GetLowestCardNotZorvi();
     }
-    note("Partnere joker nathi nakhyu");
-    if (hasJoker()) return joker();
-    note("Apdathi kai thay m nathi");
+    note("bhare panu partnre nu nathi");
     return cheap(L, follow);
   }
+  note("Kapela Pana karta bhare pana bar 6");
+  const int e = EnemyKape(L, playerId_);
+  if (e != 0) {
+    note("Enemy Kape 6");
+    if (PartnerKape(L, e) != 0) {
+      note("Partner mathe kape 6 etle zorvi");
+      MaybeCard z = GetZorvi(L, follow);
+      return z ? z : cheap(L, follow);
+    }
+    note("Partner Kapto Nathi");
+    if (tenInTrick) {
+      note("Hath ma zorvi 6");
+      if (follow) return hasJoker() ? joker() : GetMinCardNotZorviOf(L);
+      if (trumps) {
+        if (MaybeCard x = GetMaxCardThan(W)) return x;
+        if (hasJoker()) return joker();
+      }
+    } else if (follow) {
+      return GetMinCardNotZorviOf(L);
+    }
+    if (trumps) {
+      note("Apde KApvanu 6");
+      return GetMaxCardOf(H);
+    }
+  } else {
+    note("Koi enemy kaptu nathi");
+    if (partnerWins) {
+      note("Partner e kapelu 6");
+      MaybeCard z = GetZorvi(L, follow);
+      return z ? z : cheap(L, follow);
+    }
+    note("Partner e kapelu nathi");
+    if (int p = PartnerKape(L, playerId_); p != 0) {
+      note("Bijo Partner Mathe Kapvano 6 etle zorvi : partnerId", p);
+      MaybeCard z = GetZorvi(L, follow);
+      return z ? z : cheap(L, follow);
+    }
+    note("Koi kaptu j nathi");
+    if (follow) return GetMinCardNotZorviOf(L);
+    if (trumps) {
+      note("Apde kapvanu 6");
+      if (*GetMaxCardOf(H) >= W) {
+        if (MaybeCard x = GetMaxCardThan(W)) return x;
+      }
+    }
+  }
+  note("Apdathi Kaij thay m nathi");
+  return GetLowestCardNotZorvi();
+}
 
-  // C: a card of the led suit wins (or the led dead joker).
+// B: a live joker wins the trick.
+MaybeCard BotRules::middleAfterJokerWins(const TrickRead& t) {
+  const auto [L, H, W, follow, partnerWins, tenInTrick, trumps, top] = t;
+  note("Koi e Joker Nakhelu 6");
+  if (partnerWins) {
+    note("Partnere j Joker nakhelu 6");
+    if (MaybeCard z = GetZorvi(L, follow)) return z;
+    return follow ? GetMinCardOf(L) : GetLowestCardNotZorvi();
+  }
+  note("Partnere joker nathi nakhyu");
+  if (hasJoker()) return joker();
+  note("Apdathi kai thay m nathi");
+  return cheap(L, follow);
+}
+
+// C: a card of the led suit wins (or the led dead joker).
+MaybeCard BotRules::middleAfterLedWins(const TrickRead& t) {
+  const auto [L, H, W, follow, partnerWins, tenInTrick, trumps, top] = t;
   note("Koie Kapelu nathi");
   const char* message = "Apdathi kaij na tahyu";
   if (W > best(L)) {
@@ -198,14 +212,7 @@ MaybeCard BotRules::MiddleTurnAfterHakam() {
 
 MaybeCard BotRules::LastTurnAfterHakam() {
   note("Last Turn After Hakam Bot: ", playerId_);
-  const Trick& trick = *view_.currentTrick;
-  const int L = trick.ledSuit();
-  const int H = hakam_;
-  const Move w = trick.GetMaxTrickMove(view_.config.hasJoker, H);
-  const CardValue W = w.CV;
-  const bool follow = hasThisSuitCard(L);
-  const bool partnerWins = isMyPartner(w.playerID);
-  const bool tenInTrick = trick.TrickContainsZorvi();
+  const auto [L, H, W, follow, partnerWins, tenInTrick, trumps, top] = readTrick();
   if (!follow) decision_.addInfo = L;
 
   bool toPartner = false;  // step "the partner wins"
