@@ -8,6 +8,7 @@
 #include "animation/animation_manager.h"
 #include "profile/user_dp.h"
 #include "scenes/autoplay.h"
+#include "scenes/game_menu.h"
 #include "scenes/hand_layout.h"
 #include "scenes/ui.h"
 #include "seats/bot.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr Vec2 kHandCardSize{140, 214.8f};
 constexpr Vec3 kPilePosition{0, 40, 0};
-constexpr Vec3 kPotPosition{0, 190, 0};
+constexpr Vec3 kPotPosition{-360, -230, 0};
 constexpr Vec3 kHumanSeat{0, -330, 0};
 
 GameObject* object(const std::string& name, GameObject* parent, Vec3 position = {}, Vec2 size = {}) {
@@ -61,8 +62,8 @@ Label* label(const std::string& name, GameObject* parent, std::string text, Vec3
 
 // A speech bubble with its label; hidden by its seat on creation.
 GameObject* chatBubble(GameObject* parent, Vec3 position) {
-  Image* bubble = image("ChatBox", parent, "ui/chat_bubble", position, {300, 90});
-  label("Message", bubble->game_object(), "", {0, 0, 0}, {280, 70}, 26);
+  Image* bubble = image("ChatBox", parent, "ui/speech_bubble", position, {300, 90});
+  label("Message", bubble->game_object(), "", {0, 4, 0}, {270, 64}, 26)->color = Color{0.13f, 0.13f, 0.24f, 1};
   return bubble->game_object();
 }
 
@@ -70,27 +71,35 @@ GameObject* chatBubble(GameObject* parent, Vec3 position) {
 // table from the human's left.
 std::vector<Vec3> anchorPositions(int seats) {
   switch (seats) {
-    case 6: return {{-800, -140, 0}, {-600, 320, 0}, {0, 400, 0}, {600, 320, 0}, {800, -140, 0}};
+    case 6: return {{-800, -140, 0}, {-430, 400, 0}, {0, 400, 0}, {430, 400, 0}, {800, -140, 0}};
     case 8:
-      return {{-820, -200, 0}, {-820, 150, 0}, {-450, 400, 0}, {0, 420, 0},
-              {450, 400, 0},   {820, 150, 0},  {820, -200, 0}};
+      return {{-830, -150, 0}, {-830, 150, 0}, {-430, 400, 0}, {0, 420, 0},
+              {430, 400, 0},   {830, 150, 0},  {830, -150, 0}};
     default: return {{-800, 40, 0}, {0, 400, 0}, {800, 40, 0}};
   }
 }
 
-// The trick area for a table size: one slot per seat, between the pile and
-// the seat (the human's slot below the pile).
+// Where each seat's card lies in the trick, seat 1 first and the human last:
+// a ring in the middle of the felt, each card on the side of its seat, none
+// covering another or a seat's name.
+std::vector<Vec3> trickSlotPositions(int seats) {
+  switch (seats) {
+    case 6: return {{-330, -60, 0}, {-190, 140, 0}, {0, 190, 0}, {190, 140, 0}, {330, -60, 0}, {0, -150, 0}};
+    case 8:
+      return {{-420, -70, 0}, {-420, 130, 0}, {-200, 180, 0}, {0, 200, 0},
+              {200, 180, 0},  {420, 130, 0},  {420, -70, 0},  {0, -150, 0}};
+    default: return {{-240, 30, 0}, {0, 170, 0}, {240, 30, 0}, {0, -130, 0}};
+  }
+}
+
+// The trick area for a table size: one slot per seat, placed under the pile.
 engine::Template trickTemplate(int seats) {
   return [seats](GameObject* parent) {
     GameObject* area = object("TrickArea" + std::to_string(seats), parent);
     auto* helper = area->add_component<TrickHelper>();
-    std::vector<Vec3> seatsAt = anchorPositions(seats);
-    seatsAt.push_back(kHumanSeat);
+    const std::vector<Vec3> at = trickSlotPositions(seats);
     for (int k = 0; k < seats; ++k) {
-      const Vec3 toward = seatsAt[static_cast<std::size_t>(k)] - kPilePosition;
-      const float len = toward.length();
-      const Vec3 at = len > 0 ? toward * (190.0f / len) : Vec3{};
-      GameObject* slot = object("Slot" + std::to_string(k + 1), area, {at.x * 1.25f, at.y, 0},
+      GameObject* slot = object("Slot" + std::to_string(k + 1), area, at[static_cast<std::size_t>(k)] - kPilePosition,
                                 trickCardSize());
       helper->trickCards.push_back(slot);
     }
@@ -108,7 +117,7 @@ GameObject* cardObject(GameObject* parent) {
 
 GameObject* chipObject(GameObject* parent) {
   GameObject* chip = object("Chip", parent, {}, {90, 90});
-  chip->add_component<Image>()->picture = "ui/chip_stack";
+  chip->add_component<Image>()->picture = "ui/chips";
   label("Amount", chip, "", {0, -60, 0}, {140, 36}, 26);
   return chip;
 }
@@ -117,11 +126,13 @@ GameObject* botSeat(GameObject* parent) {
   GameObject* seat = object("BotSeat", parent);
   seat->set_active(false);
   auto* bot = seat->add_component<Bot>();
-  bot->groupRing = image("GroupRing", seat, "ui/group_ring", {0, 0, 0}, {150, 150});
+  bot->groupRing = image("GroupRing", seat, "ui/team_ring", {0, 0, 0}, {150, 150});
   bot->playerImage = image("Picture", seat, "avatar/4", {0, 0, 0}, {120, 120});
   bot->playerName = label("Name", seat, "", {0, -95, 0}, {200, 36}, 28);
   bot->turnStatus = image("TurnStatus", seat, "ui/turn_marker", {0, 95, 0}, {160, 30})->game_object();
-  bot->chatBox = chatBubble(seat, {0, 150, 0});
+  // The bubble goes beside the picture, toward the middle of the table.
+  const float side = parent && parent->transform().position().x > 300 ? -1.0f : 1.0f;
+  bot->chatBox = chatBubble(seat, {side * 230, 70, 0});
   GameObject* hand = object("Hand", seat, {0, 0, 0}, {400, 120});
   hand->add_component<CanvasGroup>()->alpha = 0;  // the bots' cards lie face up: hidden as a whole
   hand->add_component<HandLayout>()->spacing = 22;
@@ -135,7 +146,7 @@ GameObject* scoreRow(GameObject* parent) {
   const auto index = static_cast<float>(parent ? parent->child_count() : 0);
   GameObject* row = object("Row", parent, {0, 240 - 100 * index, 0}, {520, 90});
   auto* r = row->add_component<ScoreBoardPlayer>();
-  r->animatedRing = image("WinnerRing", row, "ui/winner_ring", {-200, 0, 0}, {96, 96})->game_object();
+  r->animatedRing = image("WinnerRing", row, "ui/team_ring_1", {-200, 0, 0}, {96, 96})->game_object();
   r->image = image("Picture", row, "avatar/0", {-200, 0, 0}, {80, 80});
   r->name = label("Name", row, "", {-40, 0, 0}, {220, 40}, 30);
   r->coins = label("Coins", row, "", {170, 0, 0}, {180, 40}, 30);
@@ -143,32 +154,33 @@ GameObject* scoreRow(GameObject* parent) {
 }
 
 void buildScoreLabels(GameObject* root, ScoreBoard* sb) {
-  GameObject* panel = image("ScorePanel", root, "ui/score_panel", {-760, 400, 0}, {380, 140})->game_object();
+  GameObject* panel = image("ScorePanel", root, "ui/panel", {-735, 388, 0}, {420, 170})->game_object();
   const char* suits[] = {"Club", "Diamond", "Heart", "Spade"};
-  image("HandsIcon", panel, "ui/hands_icon", {-150, 55, 0}, {36, 36});
+  image("HandsIcon", panel, "card/back/0", {-85, 48, 0}, {30, 44});
   for (int s = 0; s < 4; ++s)
-    image(std::string(suits[s]) + "Icon", panel, "badge/suit/" + std::to_string(s + 1), {-80.0f + 60.0f * s, 55, 0},
-          {36, 36});
+    image(std::string(suits[s]) + "Icon", panel, "badge/" + std::to_string(s + 1), {-15.0f + 60.0f * s, 48, 0},
+          {40, 40});
   auto row = [&](int team, float y, Label*& hand, Label*& c, Label*& d, Label*& h, Label*& sp) {
     const std::string t = "Team" + std::to_string(team);
-    label(t + "Name", panel, team == 1 ? "Us" : "Them", {-185, y, 0}, {60, 36}, 24);
-    hand = label(t + "Hand", panel, "0", {-150, y, 0}, {40, 36}, 28);
+    Label* name = label(t + "Name", panel, team == 1 ? "Us" : "Them", {-160, y, 0}, {90, 40}, 28);
+    name->color = team == 1 ? Color{0.55f, 0.8f, 1, 1} : Color{1, 0.6f, 0.5f, 1};
+    hand = label(t + "Hand", panel, "0", {-85, y, 0}, {50, 40}, 30);
     hand->game_object()->add_component<Animator>();
-    c = label(t + "ClubZorvi", panel, "0", {-80, y, 0}, {40, 36}, 28);
-    d = label(t + "DiamondZorvi", panel, "0", {-20, y, 0}, {40, 36}, 28);
-    h = label(t + "HeartZorvi", panel, "0", {40, y, 0}, {40, 36}, 28);
-    sp = label(t + "SpadeZorvi", panel, "0", {100, y, 0}, {40, 36}, 28);
+    c = label(t + "ClubZorvi", panel, "0", {-15, y, 0}, {50, 40}, 30);
+    d = label(t + "DiamondZorvi", panel, "0", {45, y, 0}, {50, 40}, 30);
+    h = label(t + "HeartZorvi", panel, "0", {105, y, 0}, {50, 40}, 30);
+    sp = label(t + "SpadeZorvi", panel, "0", {165, y, 0}, {50, 40}, 30);
   };
-  row(1, 10, sb->Team1Hand, sb->Team1ClubZorvi, sb->Team1DiamondZorvi, sb->Team1HeartZorvi, sb->Team1SpadeZorvi);
-  row(2, -40, sb->Team2Hand, sb->Team2ClubZorvi, sb->Team2DiamondZorvi, sb->Team2HeartZorvi, sb->Team2SpadeZorvi);
+  row(1, -2, sb->Team1Hand, sb->Team1ClubZorvi, sb->Team1DiamondZorvi, sb->Team1HeartZorvi, sb->Team1SpadeZorvi);
+  row(2, -50, sb->Team2Hand, sb->Team2ClubZorvi, sb->Team2DiamondZorvi, sb->Team2HeartZorvi, sb->Team2SpadeZorvi);
 }
 
 void buildResultPanels(GameObject* root, ScoreBoard* sb) {
-  GameObject* flash = image("ZorviTaken", root, "ui/zorvi_flash", {0, 40, 0}, {300, 200})->game_object();
-  label("Count", flash, "", {0, 0, 0}, {280, 180}, 56);
+  GameObject* flash = image("ZorviTaken", root, "ui/panel", {0, 40, 0}, {300, 200})->game_object();
+  label("Count", flash, "", {0, 0, 0}, {280, 180}, 56)->color = Color{1, 0.85f, 0.45f, 1};
   sb->zorviTakenAnimation = flash;
 
-  GameObject* win = image("WinnerAnimation", root, "ui/winner_panel", {0, 0, 0}, {1000, 560})->game_object();
+  GameObject* win = image("WinnerAnimation", root, "ui/panel", {0, 0, 0}, {1000, 560})->game_object();
   sb->winnerAnimationPopup = win;
   sb->winnerAnimationPanelText = label("Title", win, "", {0, 120, 0}, {900, 120}, 80);
   sb->winAniInfoText = label("Info", win, "", {0, -60, 0}, {900, 120}, 36);
@@ -177,7 +189,7 @@ void buildResultPanels(GameObject* root, ScoreBoard* sb) {
   sb->explosionEffect2 = object("Explosion2", win, {380, 160, 0}, {200, 200});
   sb->explosionEffect2->add_component<ParticleEffect>();
 
-  GameObject* board = image("ScoreBoard", root, "ui/scoreboard_panel", {0, 0, 0}, {1400, 860})->game_object();
+  GameObject* board = image("ScoreBoard", root, "ui/panel", {0, 0, 0}, {1400, 860})->game_object();
   sb->scoreBoardPopup = board;
   sb->team1WinnerText = label("Team1Result", board, "", {-340, 340, 0}, {500, 70}, 52);
   sb->team2WinnerText = label("Team2Result", board, "", {340, 340, 0}, {500, 70}, 52);
@@ -194,11 +206,12 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   GameObject* root = engine.create("Game");
   root->set_active(false);
   root->transform().set_size({kCanvasWidth, kCanvasHeight});
-  image("Background", root, "table/background", {0, 0, 0}, {kCanvasWidth, kCanvasHeight});
-  image("TableTop", root, "table/top", {0, 0, 0}, {1500, 860});
+  // Tagged so that the scene controller shows the chosen background and top.
+  image("Background", root, "bg/0", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->game_object()->set_tag("Background");
+  image("TableTop", root, "table/0", {0, 0, 0}, {1500, 860})->game_object()->set_tag("Table");
 
   GameObject* managers = object("Managers", root);
-  managers->add_component<SoundManager>();
+  auto* sound = managers->add_component<SoundManager>();
   managers->add_component<AdManager>();
   managers->add_component<UserDP>();
   if (!CardSpriteHolder::instance) managers->add_component<CardSpriteHolder>()->fillAuthoredPictures();
@@ -213,9 +226,11 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
 
   // The table information, top left.
   auto* setup = object("TableSetup", root)->add_component<SetupGameBoard>();
-  setup->deckCountText = label("DeckCount", root, "", {-880, 505, 0}, {80, 40}, 30);
-  setup->gameModeText = label("GameMode", root, "", {-740, 505, 0}, {200, 40}, 30);
-  setup->jokerText = label("Joker", root, "", {-600, 505, 0}, {100, 40}, 30);
+  image("TableInfo", root, "ui/panel", {-735, 503, 0}, {420, 60});
+  label("DecksCaption", root, "Decks", {-880, 503, 0}, {90, 40}, 26)->color = Color{1, 0.85f, 0.45f, 1};
+  setup->deckCountText = label("DeckCount", root, "", {-825, 503, 0}, {40, 40}, 30);
+  setup->gameModeText = label("GameMode", root, "", {-715, 503, 0}, {170, 40}, 28);
+  setup->jokerText = label("Joker", root, "", {-590, 503, 0}, {90, 40}, 28);
   buildScoreLabels(root, score);
 
   // The pile, the trick area templates and the pot.
@@ -223,7 +238,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   dealer->deckTransform = pile;
   dealer->cardPrefab = cardObject;
   setup->trickTemplates = {trickTemplate(4), trickTemplate(6), trickTemplate(8)};
-  GameObject* pot = image("Pot", root, "ui/pot", kPotPosition, {120, 90})->game_object();
+  GameObject* pot = image("Pot", root, "ui/chips", kPotPosition, {120, 90})->game_object();
   board->betCoins = label("PotAmount", pot, "", {0, -60, 0}, {200, 40}, 30);
   anim->coinsTransform = pot;
   anim->coinPrefab = chipObject;
@@ -244,30 +259,33 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   // The human's seat, bottom centre.
   GameObject* seat = object("HumanSeat", root, kHumanSeat, {200, 200});
   auto* human = seat->add_component<Player>();
-  human->playerImage = image("Picture", seat, "avatar/0", {-820, -140, 0}, {120, 120});
-  human->playerName = label("Name", seat, "", {-820, -215, 0}, {220, 36}, 28);
-  human->turnStatus = image("TurnStatus", seat, "ui/turn_marker", {0, 90, 0}, {200, 30})->game_object();
-  human->chatBox = chatBubble(seat, {0, 150, 0});
-  human->hiddenCardTransform = object("HiddenCard", seat, {560, 0, 0}, trickCardSize());
-  GameObject* hand = object("Hand", seat, {0, -110, 0}, {1200, 220});
-  hand->add_component<HandLayout>()->spacing = 70;
+  image("Ring", seat, "ui/team_ring_1", {-830, -60, 0}, {150, 150});
+  human->playerImage = image("Picture", seat, "avatar/0", {-830, -60, 0}, {120, 120});
+  human->playerName = label("Name", seat, "", {-830, -155, 0}, {220, 36}, 28);
+  human->turnStatus = image("TurnStatus", seat, "ui/turn_marker", {0, 45, 0}, {200, 30})->game_object();
+  human->chatBox = chatBubble(seat, {-610, -30, 0});
+  human->hiddenCardTransform = object("HiddenCard", seat, {690, 0, 0}, trickCardSize());
+  GameObject* hand = object("Hand", seat, {0, -90, 0}, {1200, 220});
+  hand->add_component<HandLayout>()->spacing = 80;
   human->handTransform = hand;
 
   // Overlays and panels, drawn last.
-  GameObject* overlay = image("Overlay", root, "ui/overlay", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->game_object();
+  GameObject* overlay = image("Overlay", root, "solid", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->game_object();
   overlay->get_component<Image>()->tint = Color{0, 0, 0, 0.6f};
   overlay->set_active(false);
   board->overlay = overlay;
   GameObject* badge = object("TrumpBadge", root, {870, 470, 0}, {110, 110});
   badge->transform().set_anchors({1, 1}, {1, 1});
-  image("Suit", badge, "badge/suit/1", {0, 0, 0}, {110, 110});
+  image("Suit", badge, "badge/1", {0, 0, 0}, {110, 110});
   trump->hakamDisplay = badge;
   buildResultPanels(root, score);
-  GameObject* rate = image("RateUs", root, "ui/rate_us_popup", {0, 0, 0}, {800, 500})->game_object();
+  GameObject* rate = image("RateUs", root, "ui/panel", {0, 0, 0}, {800, 500})->game_object();
   label("Text", rate, "Rate Us", {0, 120, 0}, {700, 80}, 56);
   rate->add_component<Button>();
   rate->set_active(false);
   board->rateUsPopup = rate;
+
+  buildGameMenu(root, score, sound);
 
   if (options.autoplayHuman) object("AutoPlayer", root)->add_component<AutoPlayer>();
   root->set_active(true);

@@ -15,7 +15,7 @@ namespace zorvi::game {
 class HakamManager : public engine::MakeSingleton<HakamManager> {
  public:
   engine::GameObject* hakamDisplay = nullptr;  // its first child carries the picture
-  std::array<std::string, 4> hakamSprite{"badge/suit/1", "badge/suit/2", "badge/suit/3", "badge/suit/4"};
+  std::array<std::string, 4> hakamSprite{"badge/1", "badge/2", "badge/3", "badge/4"};
 
   void ShowHakam(int i);
   engine::Sequence showAnimation();

@@ -13,6 +13,7 @@ void TrickHelper::addCardToTricksHand(engine::GameObject* g, int pId) {
   if (pId % 2 == 1 && card->cardImage) card->cardImage->tint = enemyCardColor;
   g->set_parent(trickCards[static_cast<std::size_t>(pId - 1)]);
   g->transform().set_size(trickCardSize());
+  g->transform().set_local_scale({1, 1, 1});  // the same size whichever hand it came from
   g->transform().set_local_position({0, 0, 0});
   g->transform().set_local_rotation(engine::Quat::identity());
   if (card->isZorvi() && BotHelper::instance) BotHelper::instance->onZorviPlayed(card->CV.Suit);

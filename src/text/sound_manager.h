@@ -40,7 +40,7 @@ class SoundManager : public engine::MakeSingleton<SoundManager> {
  public:
   static inline bool soundStatus = false;
 
-  std::array<std::string, 2> volumeSprite{"ui/sound_off", "ui/sound_on"};
+  std::array<std::string, 2> volumeSprite{"ui/speaker_off", "ui/speaker_on"};
   engine::Image* volumeImage = nullptr;
 
   // Plays the effect once when the sound is on; numbers outside 0..15 are

@@ -144,7 +144,7 @@ TEST_F(SeatFixture, TheHumansDeclaringCardFixesItsSuitAndShowsTheBadge) {
   EXPECT_EQ(board->Hakam, kDiamond);
   EXPECT_FALSE(human->hakamPadvani);
   EXPECT_TRUE(HakamManager::instance->hakamDisplay->active_self());
-  EXPECT_EQ(HakamManager::instance->hakamDisplay->child(0)->get_component<Image>()->picture, "badge/suit/2");
+  EXPECT_EQ(HakamManager::instance->hakamDisplay->child(0)->get_component<Image>()->picture, "badge/2");
 }
 
 TEST_F(SeatFixture, TheHumanHidesAChosenCardAndGetsItBackWhenRevealed) {
