@@ -45,6 +45,13 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
   sdl::ImageLibrary image;
   sdl::ArtTextures textures;
   sdl::OffscreenRun run(engine, textures);
+  app::MomentWatch watch(o.moment);  // lives as long as the frames it listens to
+  if (!o.moment.empty()) {
+    if (!run.run_until([&] { return watch.now(); }, 900)) {
+      std::fprintf(stderr, "zorvi: the moment '%s' did not come within 900 s of play\n", o.moment.c_str());
+      return 1;
+    }
+  }
   run.run_for(o.seconds);
   run.draw();
   run.save_png(o.screenshot);

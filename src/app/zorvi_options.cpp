@@ -1,6 +1,8 @@
 #include "app/zorvi_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 
 namespace zorvi::app {
@@ -27,12 +29,15 @@ bool seconds_value(const std::string& s, double& out) {
 const char* usage() {
   return "usage: zorvi [--decks 1..4] [--mode hide|katte] [--no-jokers] [--boot COINS]\n"
          "             [--fullscreen] [--size WIDTHxHEIGHT]\n"
-         "       zorvi --screenshot FILE.png --seconds S [--seed N] [--autoplay] [table options]\n"
+         "       zorvi --screenshot FILE.png --seconds S [--moment M] [--seed N] [--autoplay] [table options]\n"
          "\n"
          "Without table options the main menu opens; with any of them a table starts at once\n"
          "(two decks with jokers and trump by the first seat that cannot follow suit unless\n"
          "said otherwise). --screenshot runs S seconds of virtual time without a display and\n"
          "writes the frame as a 1920x1080 PNG; --autoplay lets the computer play your seat.\n"
+         "--moment waits first for a moment of the game: trump (the trump badge appears),\n"
+         "trick (a trick is decided), flash (tens are taken), result (the result shows),\n"
+         "scoreboard (the score board shows); S seconds are counted from there.\n"
          "Keys: F11 full screen, Escape back.\n";
 }
 
@@ -78,6 +83,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (!seconds_value(v, o.seconds) || o.seconds < 0 || o.seconds > 3600)
         return r.error = "--seconds takes a number of seconds from 0 to 3600, not '" + v + "'", r;
       seconds_given = true;
+    } else if (a == "--moment") {
+      if (!value(o.moment)) return r;
+      static const char* known[] = {"trump", "trick", "flash", "result", "scoreboard"};
+      if (std::find(std::begin(known), std::end(known), o.moment) == std::end(known))
+        return r.error = "--moment takes trump, trick, flash, result or scoreboard, not '" + o.moment + "'", r;
     } else if (a == "--seed") {
       std::uint64_t s = 0;
       if (!value(v)) return r;
@@ -101,7 +111,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (seconds_given && o.screenshot.empty()) r.error = "--seconds goes with --screenshot";
+  if ((seconds_given || !o.moment.empty()) && o.screenshot.empty())
+    r.error = "--seconds and --moment go with --screenshot";
   return r;
 }
 

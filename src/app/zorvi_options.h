@@ -18,6 +18,7 @@ struct Options {
   // Screenshot mode.
   std::string screenshot;
   double seconds = 0;
+  std::string moment;  // run until this moment of the game first, then `seconds` more
   std::optional<std::uint64_t> seed;
   bool autoplay = false;
   // Window.

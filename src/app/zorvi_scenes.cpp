@@ -18,6 +18,8 @@
 #include "sdl/audio_out.hpp"
 #include "table/board_manager.h"
 #include "table/dealer.h"
+#include "table/hakam_manager.h"
+#include "table/score_board.h"
 
 namespace zorvi::app {
 namespace {
@@ -63,6 +65,29 @@ std::string build_stamp() {
   std::snprintf(buf, sizeof buf, "%llx%llx", static_cast<unsigned long long>(size),
                 static_cast<unsigned long long>(when));
   return buf;
+}
+
+bool MomentWatch::now() {
+  using namespace zorvi::game;
+  auto active = [](engine::GameObject* g) { return g && g->active_in_hierarchy(); };
+  if (name_ == "trump")
+    return HakamManager::instance && active(HakamManager::instance->hakamDisplay) && BoardManager::instance &&
+           BoardManager::instance->Hakam != 0;
+  if (name_ == "trick") {
+    BoardManager* board = BoardManager::instance;
+    if (board && subscribed_to_ != board) {
+      subscribed_to_ = board;
+      board->onTrickEvaluated.subscribe([this](const Trick&, int) { trick_decided_ = true; });
+    }
+    return trick_decided_;
+  }
+  // The panels below are up for a moment while the table is built.
+  ScoreBoard* sb = ScoreBoard::instance;
+  if (!sb || !BoardManager::instance || BoardManager::instance->handsPlayed == 0) return false;
+  if (name_ == "flash") return active(sb->zorviTakenAnimation);
+  if (name_ == "result") return active(sb->winnerAnimationPopup);
+  if (name_ == "scoreboard") return active(sb->scoreBoardPopup);
+  return false;
 }
 
 void mark_process_start() { g_main_start = std::chrono::steady_clock::now(); }

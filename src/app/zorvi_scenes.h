@@ -34,6 +34,19 @@ class AudioGuard {
 std::string picture_cache_folder();
 std::string build_stamp();
 
+// Whether the named moment of the game (see --moment) is happening now.
+// Unknown names never happen.
+class MomentWatch {
+ public:
+  explicit MomentWatch(std::string name) : name_(std::move(name)) {}
+  bool now();
+
+ private:
+  std::string name_;
+  void* subscribed_to_ = nullptr;
+  bool trick_decided_ = false;
+};
+
 void mark_process_start();
 // Writes the time from process start to now on stderr.
 void report_first_frame();

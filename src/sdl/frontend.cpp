@@ -101,6 +101,14 @@ void OffscreenRun::run_for(double seconds, const std::function<void()>& each_fra
   }
 }
 
+bool OffscreenRun::run_until(const std::function<bool()>& done, double max_seconds) {
+  for (double t = 0; t < max_seconds && !engine_.application().quit_requested; t += step_) {
+    engine_.frame(step_);
+    if (done()) return true;
+  }
+  return false;
+}
+
 const DrawList& OffscreenRun::draw() {
   list_.build(engine_, engine_.time().unscaled_time);
   renderer_.draw(list_, target_.mapping());

@@ -53,6 +53,8 @@ class OffscreenRun {
   OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step = 1.0 / 24.0);
 
   void run_for(double seconds, const std::function<void()>& each_frame = {});
+  // Frames until `done` holds (checked after each frame); false after `max_seconds`.
+  bool run_until(const std::function<bool()>& done, double max_seconds);
   // Draws the current scene; returns the draw list used.
   const DrawList& draw();
   void save_png(const std::string& path) { target_.save_png(path); }

@@ -83,6 +83,15 @@ SDL_Color OffscreenTarget::pixel(int x, int y) const {
 }
 
 void OffscreenTarget::save_png(const std::string& path) const {
+  // Blending rounds the alpha of covered pixels a little below opaque; a
+  // frame is opaque.
+  SDL_Surface* s = surface_.get();
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
+  }
+  SDL_UnlockSurface(s);
   if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) throw SdlError(sdl_error_text("IMG_SavePNG") + " (" + path + ")");
 }
 

@@ -1,0 +1,130 @@
+#include "scenes/game_menu.h"
+
+#include "menu/game_settings.h"
+#include "menu/scene_controller.h"
+#include "menu/ui_clips.h"
+#include "scenes/menu_widgets.h"
+#include "table/board_manager.h"
+#include "table/score_board.h"
+#include "text/sound_manager.h"
+
+namespace zorvi::game {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr Color kDim{0, 0, 0, 0.55f};
+constexpr Vec3 kMenuOpen{760, 0, 0};
+constexpr Vec3 kMenuClosed{1200, 0, 0};
+
+// A panel over a dimmed table that catches every click behind it.
+GameObject* modal(GameObject* parent, const char* name, engine::Vec2 size) {
+  GameObject* holder = engine::create_object(name, parent);
+  widgets::cover(holder, "dim", kDim);
+  widgets::picture(holder, "panel", {0, 0}, size, "ui/panel");
+  return holder;
+}
+
+void buildExitQuestion(GameObject* root, GameSettings* menu) {
+  GameObject* exit = modal(root, "Exit", {780, 420});
+  GameObject* panel = exit->find_child("panel");
+  menu->warningText = widgets::label(panel, "Question", {0, 70}, {700, 120}, "", 48);
+  auto* yes = widgets::button(panel, "Yes", {-160, -110}, {260, 100}, "ui/button_red", "Yes", 44);
+  auto* no = widgets::button(panel, "No", {160, -110}, {260, 100}, "ui/button_green", "No", 44);
+  yes->on_click.subscribe([menu, exit] {
+    exit->set_active(false);
+    menu->DoConfirmQuitYes();
+  });
+  no->on_click.subscribe([menu, exit] {
+    exit->set_active(false);
+    menu->DoConfirmQuitNo();
+  });
+  menu->exit = exit;
+}
+
+void buildCoinsWarning(GameObject* root, GameSettings* menu) {
+  GameObject* popup = modal(root, "WarningPopup", {780, 400});
+  GameObject* panel = popup->find_child("panel");
+  widgets::label(panel, "Text", {0, 60}, {700, 160}, "Not enough coins for this table", 44);
+  widgets::button(panel, "Ok", {0, -110}, {260, 100}, "ui/button_gold", "OK", 44)->on_click.subscribe([popup] {
+    popup->set_active(false);
+  });
+  popup->set_active(false);
+  menu->warningPopup = popup;
+}
+
+// The panel that slides in from the right edge.
+void buildSlideIn(GameObject* root, GameSettings* menu, SoundManager* sound) {
+  GameObject* overlay = widgets::cover(root, "MenuOverlay", kDim);
+  overlay->add_component<engine::Button>()->on_click.subscribe([menu] { menu->Toggle(); });
+  menu->Overlay = overlay;
+
+  GameObject* panel = widgets::picture(root, "SlideMenu", {kMenuClosed.x, kMenuClosed.y}, {400, 640}, "ui/panel");
+  auto* animator = panel->add_component<engine::Animator>();
+  auto* slide = panel->add_component<SlideClip>();
+  slide->closedPosition = kMenuClosed;
+  slide->openPosition = kMenuOpen;
+  menu->animator = animator;
+  widgets::label(panel, "Title", {0, 250}, {340, 70}, "Menu", 48, {1, 0.85f, 0.45f, 1});
+  widgets::button(panel, "Resume", {0, 140}, {300, 96}, "ui/button_green", "Resume", 40)
+      ->on_click.subscribe([menu] { menu->Toggle(); });
+  engine::Button* speaker = widgets::button(panel, "Speaker", {0, 10}, {110, 110}, "ui/speaker_on", "");
+  speaker->on_click.subscribe([] {
+    if (SoundManager::instance) SoundManager::instance->changeStatus();
+  });
+  if (sound) sound->volumeImage = speaker->game_object()->get_component<engine::Image>();
+  widgets::button(panel, "Quit", {0, -140}, {300, 96}, "ui/button_red", "Quit", 40)
+      ->on_click.subscribe([menu] {
+        if (GameObject* e = menu->exit.get()) e->set_active(true);
+        menu->OnExitClick();
+      });
+}
+
+// Small buttons at the right edge for the table itself.
+void buildTableControls(GameObject* root, GameSettings* menu) {
+  engine::Button* open = widgets::button(root, "MenuButton", {860, -490}, {170, 78}, "ui/button_gold", "Menu", 34);
+  open->on_click.subscribe([menu] { menu->Toggle(); });
+  menu->settinButtonImage = open->game_object()->get_component<engine::Image>();
+  menu->slideOutImg = "ui/button_gold";
+  menu->slideInImg = "ui/button_grey";
+  widgets::button(root, "PauseGame", {860, -405}, {170, 70}, "ui/button_blue", "Pause", 30)
+      ->on_click.subscribe([] {
+        if (BoardManager::instance) BoardManager::instance->PauseGame();
+      });
+  widgets::button(root, "HideBotsCard", {860, -325}, {170, 70}, "ui/button_blue", "Bots' cards", 26)
+      ->on_click.subscribe([] {
+        if (BoardManager::instance) BoardManager::instance->HideBotsCard();
+      });
+}
+
+void buildScoreBoardButtons(GameSettings* menu, ScoreBoard* sb) {
+  if (!sb || !sb->scoreBoardPopup) return;
+  GameObject* board = sb->scoreBoardPopup;
+  widgets::button(board, "NextRound", {-180, -470}, {320, 100}, "ui/button_green", "Next Round", 40)
+      ->on_click.subscribe([menu] { menu->NextRound(); });
+  widgets::button(board, "MainMenu", {180, -470}, {320, 100}, "ui/button_blue", "Menu", 40)
+      ->on_click.subscribe([menu] { menu->DoConfirmQuitYes(); });
+}
+
+}  // namespace
+
+GameSettings* buildGameMenu(GameObject* root, ScoreBoard* sb, SoundManager* sound) {
+  GameObject* holder = engine::create_object("GameMenu", root);
+  auto* menu = holder->add_component<GameSettings>();
+  buildTableControls(holder, menu);
+  buildSlideIn(holder, menu, sound);
+  buildExitQuestion(holder, menu);
+  buildCoinsWarning(holder, menu);
+  buildScoreBoardButtons(menu, sb);
+  // The live score pulses when a trick is added to it.
+  if (sb) {
+    for (engine::Label* hand : {sb->Team1Hand, sb->Team2Hand})
+      if (hand && hand->game_object()->get_component<engine::Animator>())
+        hand->game_object()->add_component<StateClip>();
+  }
+  return menu;
+}
+
+}  // namespace zorvi::game
