@@ -47,7 +47,7 @@ TEST_F(SoundTest, SoundOffIsSilentAndShowsTheOffIcon) {
   SoundManager* s = make();
   s->Play(Enums::Sound::CardPut);
   EXPECT_TRUE(out.played.empty());
-  EXPECT_EQ(icon->picture, "ui/sound_off");
+  EXPECT_EQ(icon->picture, "ui/speaker_off");
 }
 
 TEST_F(SoundTest, SoundOnPlaysEffectsByNumberAndIgnoresUnknownOnes) {
@@ -65,11 +65,11 @@ TEST_F(SoundTest, TheSpeakerButtonTwiceRestoresStateAndStoredValue) {
   SoundManager* s = make();
   s->changeStatus();
   EXPECT_EQ(UserPrefs::Sound(), 0);
-  EXPECT_EQ(icon->picture, "ui/sound_off");
+  EXPECT_EQ(icon->picture, "ui/speaker_off");
   s->changeStatus();
   EXPECT_EQ(UserPrefs::Sound(), 1);
   EXPECT_TRUE(SoundManager::soundStatus);
-  EXPECT_EQ(icon->picture, "ui/sound_on");
+  EXPECT_EQ(icon->picture, "ui/speaker_on");
 }
 
 }  // namespace
