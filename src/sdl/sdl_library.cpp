@@ -17,7 +17,8 @@ SdlLibrary::SdlLibrary(Uint32 subsystems) : subsystems_(subsystems) {
 
 SdlLibrary::~SdlLibrary() {
   SDL_QuitSubSystem(subsystems_);
-  SDL_Quit();
+  // The last user of SDL shuts it down; another guard may still need it.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 ImageLibrary::ImageLibrary() {
