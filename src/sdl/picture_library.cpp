@@ -1,6 +1,6 @@
 #include "sdl/picture_library.hpp"
 
-#include <cstdio>
+#include "engine/log.hpp"
 
 #include "sdl/sdl_error.hpp"
 
@@ -38,10 +38,10 @@ SDL_Texture* PictureLibrary::store(Key key, const zorvi::art::Pixels& pixels, co
       bytes_ += pixels.rgba.size();
       return textures_.emplace(std::move(key), std::move(texture)).first->second.get();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "zorvi: picture %s at %dx%d: %s\n", id.c_str(), width, height, e.what());
+      zorvi::engine::Log::error("picture ", id, " at ", width, "x", height, ": ", e.what());
     }
   } else {
-    std::fprintf(stderr, "zorvi: picture %s at %dx%d: %s\n", id.c_str(), width, height, error.c_str());
+    zorvi::engine::Log::error("picture ", id, " at ", width, "x", height, ": ", error);
   }
   failed_.emplace(std::move(key), true);
   return nullptr;
@@ -95,7 +95,7 @@ double PictureLibrary::face_aspect(int set) {
   try {
     return zorvi::art::PictureSource::face_aspect(set);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zorvi: face set %d: %s\n", set, e.what());
+    zorvi::engine::Log::error("face set ", set, ": ", e.what());
     return 1.0;
   }
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
+#include "engine/log.hpp"
 #include "sdl/art/rich_text.hpp"
 #include "sdl/sdl_error.hpp"
 
@@ -197,7 +197,7 @@ Label TextRenderer::render(std::string_view text, const TextStyle& style) {
     }
     ++rendered_;
   } catch (const std::exception& ex) {
-    if (!reported_missing_font_) std::fprintf(stderr, "zorvi: text: %s\n", ex.what());
+    if (!reported_missing_font_) zorvi::engine::Log::error("text: ", ex.what());
     reported_missing_font_ = true;
   }
   evict();
