@@ -63,6 +63,7 @@ void PlainGame::playCard(int seat, CardValue card) {
 void PlainGame::playTurn(int seat) {
   const TableView& view = view_;
   BotHand& hand = hands_[seat - 1];
+  if (observer_) observer_->onTurn(seat, hand, view, knowledge_);
   const BotDecision d = ChooseCard(hand, view, knowledge_, random_, seat);
   applyKnowledge(knowledge_, d, seat);
   if (d.fallback) ++result_.fallbacks;

@@ -24,6 +24,9 @@ class GameObserver {
   virtual ~GameObserver() = default;
   virtual void onDealt(int /*seat*/, CardValue /*card*/) {}
   virtual void onHidden(int /*seat*/, CardValue /*card*/) {}
+  // A seat is about to choose: what it holds, sees and knows.
+  virtual void onTurn(int /*seat*/, const BotHand& /*hand*/, const TableView& /*view*/,
+                      const BotHelper& /*knowledge*/) {}
   virtual void onPlayed(int /*seat*/, CardValue /*card*/, int /*trickIndex*/) {}
   virtual void onTrumpFixed(int /*seat*/, int /*suit*/, bool /*byReveal*/) {}
   virtual void onTrick(const Trick& /*trick*/, int /*winner*/) {}
