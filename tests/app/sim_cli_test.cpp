@@ -164,7 +164,7 @@ TEST(SimUsage, HelpAndBadUsage) {
   for (const char* args : {"", "fly", "play --games 10 --decks 5 --mode hide --seed 1",
                            "play --games 10 --decks 2 --mode open --seed 1", "play --games x --decks 2 --mode hide --seed 1",
                            "play --decks 2 --mode hide --seed 1", "play --games 10 --decks 2 --mode hide",
-                           "play --games 10 --decks 2 --mode hide --seed 1 --bogus", "decide", "decide /nonexistent/file"}) {
+                           "play --games 10 --decks 2 --mode hide --seed 1 --bogus", "decide", "decide /nonexistent/file", "decide /"}) {
     const SimRun r = runSim(args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_EQ(lines(r.err), 1) << args << ": " << r.err;

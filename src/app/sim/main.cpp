@@ -1,6 +1,7 @@
 // zorvi-sim: plays whole tables with bots in every seat, or answers one
 // position with the card the bot to play would choose.
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -120,18 +121,20 @@ int runDecide(const std::vector<std::string_view>& args) {
     std::istreambuf_iterator<char> it(std::cin), end;
     for (; it != end && text.size() <= kMaxPosition; ++it) text.push_back(*it);
   } else {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::string(file), ec))
+      return usageError("decide: " + std::string(file) + " is not a readable file");
     std::ifstream in{std::string(file), std::ios::binary};
     if (!in) return usageError("decide: cannot read " + std::string(file));
     std::istreambuf_iterator<char> it(in), end;
     for (; it != end && text.size() <= kMaxPosition; ++it) text.push_back(*it);
+    if (in.bad()) return usageError("decide: cannot read " + std::string(file));
   }
   if (text.size() > kMaxPosition) return usageError("decide: the position is larger than 1 MiB");
   return zorvi::sim::decide(text, seed, std::cout, std::cerr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) return usageError("a command is missing: play or decide");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -147,4 +150,15 @@ int main(int argc, char** argv) {
   if (args[0] == "play") return runPlay(rest);
   if (args[0] == "decide") return runDecide(rest);
   return usageError("unknown command " + std::string(args[0]));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "zorvi-sim: " << e.what() << '\n';
+    return 2;
+  }
 }
