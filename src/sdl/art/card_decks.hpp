@@ -22,6 +22,7 @@ struct JokerStyle {
   std::string accent;     // bells, stars
   double corner = 0.06;   // corner radius as a share of the card width
   std::string font = "DejaVu Serif";
+  std::string edge = "#000000";  // the card's outline, as the deck draws its own
 };
 
 struct FaceSet {

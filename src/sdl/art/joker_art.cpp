@@ -67,15 +67,15 @@ std::string joker_svg(const JokerStyle& s, int width, int height) {
   const double r = s.corner * w, inset = 10 * k;
   std::string out = svgtext::open_svg(w, h);
   out += "<defs><radialGradient id='glow' cx='50%' cy='45%' r='60%'><stop offset='0' stop-color='" + s.accent +
-         "' stop-opacity='0.35'/><stop offset='1' stop-color='" + s.accent + "' stop-opacity='0'/></radialGradient></defs>";
+         "' stop-opacity='0.22'/><stop offset='1' stop-color='" + s.accent + "' stop-opacity='0'/></radialGradient></defs>";
   out += "<rect x='" + n(k) + "' y='" + n(k) + "' width='" + n(w - 2 * k) + "' height='" + n(h - 2 * k) + "' rx='" + n(r) +
-         "' fill='" + s.paper + "' stroke='#555555' stroke-width='" + n(1.6 * k) + "'/>";
-  out += "<rect x='" + n(44 * k) + "' y='" + n(inset + 14 * k) + "' width='" + n(w - 88 * k) + "' height='" +
+         "' fill='" + s.paper + "' stroke='" + s.edge + "' stroke-width='" + n(1.6 * k) + "'/>";
+  out += "<rect x='" + n(40 * k) + "' y='" + n(inset + 14 * k) + "' width='" + n(w - 80 * k) + "' height='" +
          n(h - 2 * inset - 28 * k) + "' rx='" + n(r * 0.6) + "' fill='url(#glow)' stroke='" + s.frame +
          "' stroke-width='" + n(2 * k) + "'/>";
   out += corner_word(s, k);
   out += "<g transform='rotate(180 " + n(w / 2) + " " + n(h / 2) + ")'>" + corner_word(s, k) + "</g>";
-  const double scale = (w - 100 * k) / 200.0;
+  const double scale = (w - 80 * k) / 200.0;
   out += "<g transform='translate(" + n(w / 2) + " " + n(h / 2) + ") scale(" + n(scale) + ")'>" + jester(s) + "</g>";
   out += "</svg>";
   return out;
