@@ -6,7 +6,7 @@ namespace zorvi::sdl {
 
 using engine::InputEvent;
 
-EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, Window& window) {
+EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, PointerSurface& window) {
   switch (e.type) {
     case SDL_QUIT: return EventResult::Quit;
     case SDL_WINDOWEVENT:

@@ -20,8 +20,8 @@ enum class EventResult {
 class InputTranslator {
  public:
   // Queues what `e` means for the game on the engine; resizes the canvas
-  // mapping and switches full screen on the window.
-  EventResult handle(const SDL_Event& e, engine::Engine& engine, Window& window);
+  // mapping and switches full screen on the surface.
+  EventResult handle(const SDL_Event& e, engine::Engine& engine, PointerSurface& surface);
 
  private:
   bool pressed_ = false;

@@ -12,7 +12,19 @@
 
 namespace zorvi::sdl {
 
-class Window {
+// Where pointer positions are read: a window (in its points) or an
+// offscreen surface (in its pixels).
+class PointerSurface {
+ public:
+  virtual ~PointerSurface() = default;
+  // A pointer position in canvas units.
+  virtual engine::Vec2 to_canvas(int x, int y) const = 0;
+  // The drawable area may have changed size.
+  virtual void refresh_mapping() {}
+  virtual void toggle_fullscreen() {}
+};
+
+class Window : public PointerSurface {
  public:
   // Opens hidden; show() once the first frame is drawn.
   Window(const std::string& title, int width, int height);
@@ -20,14 +32,14 @@ class Window {
   SDL_Window* sdl() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
   void show() { SDL_ShowWindow(window_.get()); }
-  void toggle_fullscreen();
+  void toggle_fullscreen() override;
   bool fullscreen() const;
 
   // The canvas mapped onto the drawable pixels (re-read after a resize).
   const CanvasMapping& mapping() const { return mapping_; }
-  void refresh_mapping();
+  void refresh_mapping() override;
   // A mouse position (window points) in canvas units.
-  engine::Vec2 to_canvas(int x, int y) const;
+  engine::Vec2 to_canvas(int x, int y) const override;
 
  private:
   WindowPtr window_;
@@ -36,13 +48,16 @@ class Window {
 };
 
 // A software renderer drawing into a surface of the canvas size.
-class OffscreenTarget {
+class OffscreenTarget : public PointerSurface {
  public:
   OffscreenTarget(int width = static_cast<int>(kCanvasWidth), int height = static_cast<int>(kCanvasHeight));
 
   SDL_Renderer* renderer() const { return renderer_.get(); }
   SDL_Surface* surface() const { return surface_.get(); }
   const CanvasMapping& mapping() const { return mapping_; }
+  engine::Vec2 to_canvas(int x, int y) const override {
+    return mapping_.to_canvas({static_cast<float>(x), static_cast<float>(y)});
+  }
   // RGBA of one pixel (x to the right, y down, in pixels of the surface).
   SDL_Color pixel(int x, int y) const;
   // Writes the surface as PNG; throws SdlError on failure.

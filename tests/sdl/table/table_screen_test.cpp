@@ -1,0 +1,250 @@
+// The table as it is drawn: read back from the offscreen renderer while a
+// real game runs. Where a check needs to know what an object puts on the
+// screen, the frame is drawn once with it and once without, and the pixels
+// that differ are where it is drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "engine/headless_driver.hpp"
+#include "engine/input.hpp"
+#include "engine/random.hpp"
+#include "menu/game_settings.h"
+#include "platform/settings_store.h"
+#include "profile/user_prefs.h"
+#include "scenes/game_scene.h"
+#include "sdl/art_textures.hpp"
+#include "sdl/input.hpp"
+#include "sdl/renderer.hpp"
+#include "sdl/sdl_library.hpp"
+#include "sdl/window.hpp"
+#include "seats/player.h"
+#include "table/board_manager.h"
+#include "table/card.h"
+#include "table/dealer.h"
+#include "table/hakam_manager.h"
+#include "table/trick_helper.h"
+
+namespace zorvi::sdl {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using game::BoardManager;
+using game::Player;
+
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool empty() const { return x1 < x0; }
+  Vec2 centre() const { return {(x0 + x1) / 2.0f, (y0 + y1) / 2.0f}; }
+};
+
+class TableScreen : public ::testing::Test {
+ protected:
+  void start_table(bool autoplay, std::uint64_t seed = 7) {
+    UserPrefs::set_store(&store);
+    UserPrefs::set_Coins(10000);
+    engine::Random::seed(seed);
+    game::Dealer::deckCount = 2;
+    game::Dealer::hasJoker = true;
+    game::Dealer::dealerPlyayerId = 0;
+    BoardManager::gameMode = GameMode::Katte;
+    BoardManager::betAmount = 100;
+    game::GameSceneOptions options;
+    options.autoplayHuman = autoplay;
+    game::registerGameScene(engine, options);
+    engine.scenes().load_scene("Game");
+    driver.frame();
+  }
+  ~TableScreen() override { UserPrefs::set_store(nullptr); }
+
+  void draw() {
+    list.build(engine, engine.time().unscaled_time);
+    renderer.draw(list, target.mapping());
+  }
+  std::vector<Uint32> pixels() {
+    draw();
+    SDL_Surface* s = target.surface();
+    std::vector<Uint32> out(static_cast<std::size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+      std::copy_n(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w,
+                  out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+    SDL_UnlockSurface(s);
+    return out;
+  }
+  // The pixels `obj` changes: the frame with it against the frame without.
+  Box drawn_area(GameObject* obj) {
+    std::vector<Uint32> with = pixels();
+    obj->set_active(false);
+    std::vector<Uint32> without = pixels();
+    obj->set_active(true);
+    Box b;
+    int w = target.surface()->w;
+    for (std::size_t i = 0; i < with.size(); ++i)
+      if (with[i] != without[i]) {
+        int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+      }
+    return b;
+  }
+  Vec2 pixel_of(engine::Vec3 canvas) const { return target.mapping().to_pixels({canvas.x, canvas.y}); }
+
+  void click_pixel(Vec2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = static_cast<int>(p.y);
+    input.handle(e, engine, target);
+    e.type = SDL_MOUSEBUTTONUP;
+    input.handle(e, engine, target);
+  }
+  void press_escape() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    input.handle(e, engine, target);
+  }
+
+  bool humans_turn() {
+    Player* p = Player::instance;
+    return p && p->isMyTurn() && !p->isPlayed && !p->handCards.empty();
+  }
+
+  TtfLibrary ttf;
+  platform::MemorySettingsStore store;
+  engine::Engine engine;
+  engine::HeadlessDriver driver{engine};
+  ArtTextures textures;
+  OffscreenTarget target;
+  SceneRenderer renderer{target.renderer(), textures};
+  DrawList list;
+  InputTranslator input;
+};
+
+TEST_F(TableScreen, CardsInTheTrickAreDrawnAtTheirSlots) {
+  start_table(/*autoplay=*/true);
+  bool decided = false;
+  ASSERT_TRUE(driver.run_until(
+      [&] {
+        if (BoardManager::instance && !decided && BoardManager::instance->currentTrick.size() == 4) decided = true;
+        return decided;
+      },
+      120));
+  driver.run_for(0.8);  // every card has landed
+  auto& slots = game::TrickHelper::instance->trickCards;
+  ASSERT_EQ(slots.size(), 4u);
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    SCOPED_TRACE("slot " + std::to_string(k + 1));
+    GameObject* card = slots[k]->child(0);
+    ASSERT_NE(card, nullptr);
+    Box b = drawn_area(card);
+    ASSERT_FALSE(b.empty());
+    Vec2 at = pixel_of(slots[k]->transform().position());
+    EXPECT_NEAR(b.centre().x, at.x, 2);
+    EXPECT_NEAR(b.centre().y, at.y, 2);
+    // Upright at the trick size (a slot's card is 126 x 193.3 canvas units).
+    EXPECT_NEAR(b.x1 - b.x0 + 1, 126, 3);
+    EXPECT_NEAR(b.y1 - b.y0 + 1, 193, 3);
+  }
+}
+
+TEST_F(TableScreen, TrumpBadgeShowsInTheMiddleThenGoesToItsCorner) {
+  start_table(/*autoplay=*/true);
+  auto shown = [&] {
+    auto* h = game::HakamManager::instance;
+    return h && h->hakamDisplay && h->hakamDisplay->active_in_hierarchy() && BoardManager::instance->Hakam != 0;
+  };
+  ASSERT_TRUE(driver.run_until(shown, 200));
+  GameObject* badge = game::HakamManager::instance->hakamDisplay;
+  driver.run_for(0.4);  // growing in the middle of the table
+  Box middle = drawn_area(badge);
+  ASSERT_FALSE(middle.empty());
+  EXPECT_NEAR(middle.centre().x, 960, 3);
+  EXPECT_NEAR(middle.centre().y, 540, 3);
+  EXPECT_GT(middle.x1 - middle.x0, 115) << "larger than at rest while it is shown";
+
+  driver.run_for(2.0);  // back in its corner for the rest of the game
+  Box corner = drawn_area(badge);
+  ASSERT_FALSE(corner.empty());
+  EXPECT_GT(corner.centre().x, 1700);
+  EXPECT_LT(corner.centre().y, 200);
+  EXPECT_NEAR(corner.x1 - corner.x0 + 1, 110, 3);
+}
+
+TEST_F(TableScreen, GreyedCardTakesNoClickAndALegalOneIsPlayed) {
+  start_table(/*autoplay=*/false, 11);
+  // Play the first enabled card on each turn until a turn greys some cards.
+  GameObject* greyed = nullptr;
+  for (int turn = 0; turn < 13 && !greyed; ++turn) {
+    ASSERT_TRUE(driver.run_until([&] { return humans_turn(); }, 120));
+    driver.frame();
+    auto& hand = Player::instance->handCards;
+    for (GameObject* g : hand)
+      if (!Player::looksEnabled(g)) greyed = g;
+    if (!greyed) {
+      driver.click(game::cardOf(hand.front())->button);
+      driver.run_until([&] { return !humans_turn(); }, 5);
+    }
+  }
+  ASSERT_NE(greyed, nullptr) << "no turn with a card the rules forbid";
+  EXPECT_EQ(greyed->get_component<engine::Image>()->tint, game::kDisabledTint);
+
+  // The part of a hand card that is seen: up to where the next card covers it.
+  auto visible_point = [&](GameObject* g) {
+    auto& hand = Player::instance->handCards;
+    draw();
+    const DrawItem* it = list.find(g);
+    auto pos = std::find(hand.begin(), hand.end(), g);
+    float left = it->corners[0].x, right = it->corners[1].x;
+    if (pos + 1 != hand.end()) right = list.find(*(pos + 1))->corners[0].x;
+    return engine::Vec3{(left + right) / 2, it->centre().y, 0};
+  };
+  engine::Vec3 grey_at = visible_point(greyed);
+  ASSERT_EQ(engine::InputSystem::hit_test(engine, {grey_at.x, grey_at.y}).object, greyed);
+
+  std::size_t before = Player::instance->handCards.size();
+  click_pixel(pixel_of(grey_at));
+  driver.frames(3);
+  EXPECT_EQ(Player::instance->handCards.size(), before);
+  EXPECT_TRUE(humans_turn()) << "the turn still waits";
+
+  GameObject* legal = nullptr;
+  for (GameObject* g : Player::instance->handCards)
+    if (Player::looksEnabled(g)) legal = g;
+  ASSERT_NE(legal, nullptr);
+  click_pixel(pixel_of(visible_point(legal)));
+  driver.frames(3);
+  EXPECT_EQ(Player::instance->handCards.size(), before - 1);
+  EXPECT_EQ(std::count(Player::instance->handCards.begin(), Player::instance->handCards.end(), legal), 0);
+}
+
+TEST_F(TableScreen, BackKeyAsksBeforeQuittingAndStopsTheTable) {
+  start_table(/*autoplay=*/true);
+  driver.run_for(8);
+  auto* menu = engine.find("GameMenu")->get_component<game::GameSettings>();
+  GameObject* question = menu->exit.get();
+  ASSERT_FALSE(question->active_self());
+
+  press_escape();
+  driver.frame();
+  EXPECT_TRUE(question->active_self());
+  EXPECT_EQ(menu->warningText->text, "Are You Sure You Want To Quit!");
+  EXPECT_EQ(engine.time().time_scale, 0);
+  double t = engine.time().time;
+  int tricks = BoardManager::instance->handsPlayed;
+  driver.run_for(5);
+  EXPECT_EQ(engine.time().time, t);
+  EXPECT_EQ(BoardManager::instance->handsPlayed, tricks);
+  // It is on the screen, over the middle of the table.
+  Box b = drawn_area(question);
+  ASSERT_FALSE(b.empty());
+  EXPECT_LE(b.x0, 960);
+  EXPECT_GE(b.x1, 960);
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
