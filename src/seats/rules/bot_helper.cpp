@@ -6,6 +6,7 @@ void BotHelper::setUp(int noOfPlayer, int deckCount) {
   seats_ = noOfPlayer < 0 ? 0 : (noOfPlayer > kMaxSeats ? kMaxSeats : noOfPlayer);
   MangeliUtter.fill(0);
   noCards_.fill(0);
+  voidSeats_.fill(0);
   Teams[0].clear();
   Teams[1].clear();
   for (int i = 1; i <= seats_; ++i) Teams[i % 2 == 1 ? 1 : 0].push_back(i);

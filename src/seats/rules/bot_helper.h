@@ -69,7 +69,10 @@ class BotHelper {
   void addInfo(int pId, int suit) {
     if (pId < 1 || pId > seats_ || pId > kMaxSeats || suit < -1 || suit > 4) return;
     noCards_[pId - 1] |= static_cast<std::uint8_t>(1u << (suit + 1));
+    voidSeats_[suit + 1] |= static_cast<std::uint16_t>(1u << pId);
   }
+  // The seats void in `suit` (-1..4), as bits (bit p: seat p).
+  std::uint16_t seatsVoidIn(int suit) const { return suit >= -1 && suit <= 4 ? voidSeats_[suit + 1] : 0; }
   // The void suits of a seat, in suit order.
   std::vector<int> noCards(int pId) const;
 
@@ -85,6 +88,7 @@ class BotHelper {
  private:
   int seats_ = 0;
   std::array<std::uint8_t, kMaxSeats> noCards_{};
+  std::array<std::uint16_t, 6> voidSeats_{};  // the same, by suit
 };
 
 }  // namespace zorvi

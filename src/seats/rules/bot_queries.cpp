@@ -219,24 +219,9 @@ SeatList BotRules::GetRemainingEnemyIds(int pid) const {
   return out;
 }
 
+// The seats able to cut `suit`: void in it and not void in the trump.
 std::uint16_t BotRules::cutters(int suit) const {
-  if (suit < -1 || suit > 4) return 0;
-  if (cutHakam_ != hakam_) {
-    cutKnown_ = 0;
-    cutHakam_ = hakam_;
-  }
-  const unsigned which = 1u << (suit + 1);
-  if (cutKnown_ & which) return cutBits_[suit + 1];
-  const unsigned trumpBit = hakam_ >= -1 && hakam_ <= 4 ? 1u << (hakam_ + 1) : 0u;
-  std::uint16_t bits = 0;
-  const int n = view_.config.noOfPlayer;
-  for (int seat = 1; seat <= n && seat <= BotHelper::kMaxSeats; ++seat) {
-    const unsigned voids = knowledge_.noCardsBits(seat);
-    if ((voids & which) && !(voids & trumpBit)) bits |= static_cast<std::uint16_t>(1u << seat);
-  }
-  cutBits_[suit + 1] = bits;
-  cutKnown_ |= which;
-  return bits;
+  return knowledge_.seatsVoidIn(suit) & static_cast<std::uint16_t>(~knowledge_.seatsVoidIn(hakam_));
 }
 
 bool BotRules::canCut(int suit, int seat) const {

@@ -150,10 +150,6 @@ class BotRules {
   BotDecision& decision_;
   std::uint16_t partnerBits_ = 0;  // seats of the bot's team, as bits
   std::uint16_t enemyBits_ = 0;
-  // Seats able to cut each suit (-1..4) under the trump cutHakam_.
-  mutable std::array<std::uint16_t, 6> cutBits_{};
-  mutable int cutHakam_ = -100;
-  mutable unsigned cutKnown_ = 0;  // bit suit + 1: cutBits_ is filled
 };
 
 // The decision of the seat `playerId` holding `hand` on its turn.
