@@ -153,19 +153,20 @@ int seatAt(const SeatList& list, int i) { return i < list.size() ? list[i] : 0; 
 }  // namespace
 
 int BotRules::GetPartnerKapeSuit4Player() const {
-  const SeatList p = GetRemainingPartnerIds(playerId_);
-  const SeatList e = GetRemainingEnemyIds(playerId_);
+  SeatList p, e;
+  splitSeatsAfter(playerId_, p, e);
+  const int p0 = seatAt(p, 0), e1 = seatAt(e, 1);
   int result = 0;
   for (int s = kClub; s <= kSpade; ++s) {
     if (s == hakam_ || !hasThisSuitCard(s)) continue;
-    if (canCut(s, seatAt(p, 0)) && !canCut(s, seatAt(e, 1))) result = s;
+    if (canCut(s, p0) && !canCut(s, e1)) result = s;
   }
   return result;
 }
 
 int BotRules::GetPartnerKapeSuit6Player() const {
-  const SeatList p = GetRemainingPartnerIds(playerId_);
-  const SeatList e = GetRemainingEnemyIds(playerId_);
+  SeatList p, e;
+  splitSeatsAfter(playerId_, p, e);
   const int p0 = seatAt(p, 0), p1 = seatAt(p, 1), e1 = seatAt(e, 1), e2 = seatAt(e, 2);
   int result = 0;
   for (int s = kClub; s <= kSpade; ++s) {
@@ -199,6 +200,14 @@ void BotRules::walkSeatsAfter(int pid, Visit visit) const {
     if (!visit(seat)) return;
     seat = MathUtil::getNextPlayerId(seat, n);
   }
+}
+
+// The partners and the enemies among the seats after `pid`, in one walk.
+void BotRules::splitSeatsAfter(int pid, SeatList& partners, SeatList& enemies) const {
+  walkSeatsAfter(pid, [&](int seat) {
+    (isMyPartner(seat) ? partners : enemies).push_back(seat);
+    return true;
+  });
 }
 
 SeatList BotRules::GetRemainingPartnerIds(int pid) const {
