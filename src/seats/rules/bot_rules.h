@@ -6,11 +6,17 @@
 //
 // Usage (a seat on its turn):
 //   BotDecision d = ChooseCard(hand, view, knowledge, random, seat);
-//   knowledge.apply(...)   // record d.mangeliUtter / d.addInfo
-//   if (d.declaresHakam)  -> trump = d.declaresHakam after playing d.card
-//   if (d.reveals)        -> open the hidden card; once it is back, play
-//                            ThrowHakamCard(hand, viewWithTrump, knowledge, seat)
-//   else                  -> play *d.card
+//   applyKnowledge(knowledge, d, seat);      // asked suit, void suit
+//   if (d.showsHakamChat) show "It's Time For Hakam"
+//   if (d.reveals) {                          // Hide mode
+//     open the hidden card (trump = its suit at once); once it is back in
+//     its owner's hand and the trick's jokers are dead, play
+//     *ThrowHakamCard(hand, view /* trump set */, knowledge, random, seat)
+//   } else {
+//     play *d.card; if (d.declaresHakam) trump = d.declaresHakam (Katte),
+//     then the badge turns the trick's jokers dead
+//   }
+// `d.card` is a value: play any card of the hand equal to it.
 
 #include <array>
 #include <bit>
