@@ -1,5 +1,7 @@
 #include "shop/card_model.h"
 
+#include <utility>
+
 #include "profile/user_prefs.h"
 #include "shop/card_pictures.h"
 
@@ -20,7 +22,7 @@ std::vector<Picture> authoredBacks() {
 }  // namespace
 
 void CardSpriteHolder::fillAuthoredPictures() {
-  for (int s = 0; s < kFaceSets; ++s) CardFaceSprite[s] = authoredFaces(s);
+  for (int s = 0; s < kFaceSets; ++s) faceSet(s) = authoredFaces(s);
   CardBackSprite = authoredBacks();
 }
 
@@ -33,10 +35,24 @@ void CardSpriteHolder::awake() {
 
 void CardSpriteHolder::on_destroy() { SharedInstance::on_destroy(); }
 
-const std::vector<Picture>& CardSpriteHolder::GetFaceSprite() const {
-  if (cardFace >= 0 && cardFace < 7) return CardFaceSprite[cardFace];
-  return CardFaceSprite[0];
+std::vector<Picture>& CardSpriteHolder::faceSet(int i) {
+  return const_cast<std::vector<Picture>&>(std::as_const(*this).faceSet(i));
 }
+
+const std::vector<Picture>& CardSpriteHolder::faceSet(int i) const {
+  switch (i) {
+    case 1: return CardFaceSprite_2;
+    case 2: return CardFaceSprite_3;
+    case 3: return CardFaceSprite_4;
+    case 4: return CardFaceSprite_5;
+    case 5: return CardFaceSprite_6;
+    case 6: return CardFaceSprite_7;
+    default: return CardFaceSprite_1;
+  }
+}
+
+// 0 gives CardFaceSprite_1 ... 6 gives CardFaceSprite_7; anything else the first.
+const std::vector<Picture>& CardSpriteHolder::GetFaceSprite() const { return faceSet(cardFace); }
 
 Picture CardSpriteHolder::GetBackSprite() const {
   // A stored index outside the catalogue shows the first back.

@@ -21,13 +21,18 @@ class CardSpriteHolder : public engine::SharedInstance<CardSpriteHolder> {
   static inline int cardBack = 0;
   static inline int background = 0;
 
-  std::array<std::vector<Picture>, 7> CardFaceSprite;  // CardFaceSprite_1 .. _7
+  // The seven face sets, 53 pictures each in face order.
+  std::vector<Picture> CardFaceSprite_1, CardFaceSprite_2, CardFaceSprite_3, CardFaceSprite_4, CardFaceSprite_5,
+      CardFaceSprite_6, CardFaceSprite_7;
   std::vector<Picture> CardBackSprite;
 
   // Fills the face sets and backs with the authored picture ids.
   void fillAuthoredPictures();
   const std::vector<Picture>& GetFaceSprite() const;
   Picture GetBackSprite() const;
+  // Face set i (0..6): CardFaceSprite_1 .. CardFaceSprite_7.
+  std::vector<Picture>& faceSet(int i);
+  const std::vector<Picture>& faceSet(int i) const;
 
  protected:
   void awake() override;

@@ -45,6 +45,24 @@ TEST_F(CardArtTest, TheStoredChoiceSetsTheTablesPicturesAndAnUnknownSetFallsBack
   EXPECT_EQ(CardModel::instance->cardBack, "card/back/2");
 }
 
+TEST_F(CardArtTest, EachChoiceNamesItsFaceSet) {
+  engine::GameObject* g = engine.create("holder");
+  auto* holder = g->add_component<CardSpriteHolder>();
+  holder->CardFaceSprite_1 = {"one"};
+  holder->CardFaceSprite_4 = {"four"};
+  holder->CardFaceSprite_7 = {"seven"};
+  struct Case {
+    int cardFace;
+    const char* first;
+  };
+  for (const Case& c : {Case{0, "one"}, Case{3, "four"}, Case{6, "seven"}, Case{9, "one"}, Case{-1, "one"}}) {
+    CardSpriteHolder::cardFace = c.cardFace;
+    ASSERT_FALSE(holder->GetFaceSprite().empty()) << c.cardFace;
+    EXPECT_EQ(holder->GetFaceSprite().front(), c.first) << c.cardFace;
+  }
+  CardSpriteHolder::cardFace = 0;
+}
+
 TEST_F(CardArtTest, AnUnknownFaceSetUsesTheFirst) {
   EXPECT_EQ(table(9, 0)->getCardFace(1, 2), std::optional<Picture>("card/face/0/0"));
 }
