@@ -86,9 +86,10 @@ void Player::OnCardDealt() {
 
 bool Player::isMyTurn() const { return BoardManager::instance && playerId == BoardManager::instance->currentTurn; }
 
+int Player::SortCards(GameObject* a, GameObject* b) { return cardOf(a)->CompareTo(*cardOf(b)); }
+
 void Player::SortHand() {
-  std::stable_sort(handCards.begin(), handCards.end(),
-                   [](GameObject* a, GameObject* b) { return cardOf(a)->CompareTo(*cardOf(b)) < 0; });
+  std::stable_sort(handCards.begin(), handCards.end(), [](GameObject* a, GameObject* b) { return SortCards(a, b) < 0; });
   for (GameObject* g : handCards) g->set_as_last_sibling();
 }
 

@@ -49,6 +49,8 @@ class Player : public engine::MakeSingleton<Player> {
   void addCard(CardValue cv);
   void OnCardDealt();
   bool isMyTurn() const;
+  // The hand's comparer: card order of the two cards (Card::CompareTo).
+  static int SortCards(engine::GameObject* a, engine::GameObject* b);
   void SortHand();
   engine::Sequence OpenCards();
   engine::Sequence turnHandler();

@@ -62,6 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
         LegalCase{"VoidHideRevealNoTrumpAnything", GameMode::Hide, 0, "JK 9D 9H", "3:7S", "JK 9D 9H", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SeatFixture, SortingTheHandPutsItAndItsDisplayInCardOrder) {
+  seat({2, true, GameMode::Katte, 100, 0});
+  for (CardValue cv : cards("KS JK 9H 4C 2C")) human->addCard(cv);
+  human->SortHand();
+  std::string order, shown;
+  for (auto* g : human->handCards) order += cardText(cardOf(g)->CV) + " ";
+  for (const auto& g : human->handTransform->children()) shown += cardText(cardOf(g.get())->CV) + " ";
+  EXPECT_EQ(order, "JK 2C 4C 9H KS ");
+  EXPECT_EQ(shown, order);
+  EXPECT_LT(Player::SortCards(human->handCards[1], human->handCards[2]), 0);
+  EXPECT_GT(Player::SortCards(human->handCards[4], human->handCards[0]), 0);
+  EXPECT_EQ(Player::SortCards(human->handCards[3], human->handCards[3]), 0);
+}
+
 TEST_F(SeatFixture, ADisabledCardCannotBeClickedAndAnEnabledOnePlaysOnce) {
   seat({2, true, GameMode::Katte, 100, 0});
   humanHolds("4C 9S KS");
