@@ -26,10 +26,10 @@ const char* RandomPlayerManager::defaultNames() {
   return "-,-,-,-,"
          "Aarav,Bela,Chirag,Dina,Eshan,Farah,Gopal,Hema,Ishaan,Jaya,"
          "Kabir,Lata,Mohan,Nisha,Om,Pooja,Ravi,Sara,Tarun,Uma,"
-         "Varun,Wafa,Yash,Zoya,Anil,Bina,Dev,Esha,Gita,Hari,"
-         "Indu,Jatin,Kiran,Lina,Manav,Neel,Ojas,Priya,Rohan,Sonal,"
-         "Tara,Udit,Vani,Arjun,Bhavna,Chetan,Divya,Ekta,Gaurav,Hina,"
-         "Irfan,Jiya,Kunal,Leela,Mira,Naveen,Parth,Riya,Sameer,Tanvi,"
+         "Varun,Emma,Yash,Zoya,Anil,Bina,Dev,Esha,Gita,Hari,"
+         "Indu,Jatin,Kiran,Lina,Manav,Neel,Olivia,Priya,Rohan,Sonal,"
+         "Tara,Oliver,Vani,Arjun,Bhavna,Chetan,Divya,Ekta,Gaurav,Hina,"
+         "Irfan,Jiya,Kunal,Leela,Mira,Naveen,Paul,Riya,Sameer,Tanvi,"
          "Vikram,Asha,Bharat,Chaya,Daksh,Gauri,Harsh,Ila,Jai,Kavya,"
          "Lakshmi,Mehul,Nandini,Pranav,Rekha,Sunil,Trisha,Vivek";
 }
