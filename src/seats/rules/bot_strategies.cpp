@@ -181,24 +181,34 @@ const BotDecision& BotRules::ChooseCard() {
   const int n = view_.currentTrick ? view_.currentTrick->size() : 0;
   const int last = view_.config.noOfPlayer - 1;
   const bool before = hakam_ == 0;
+  const int place = n == 0 ? 0 : (n < last ? 1 : 2);
+  static constexpr StrategyId kBefore[] = {StrategyId::FirstTurnBeforeHakam, StrategyId::MiddleTurnBeforeHakam,
+                                           StrategyId::LastTurnBeforeHakam};
+  static constexpr StrategyId kAfter[] = {StrategyId::FirstTurnAfterHakam, StrategyId::MiddleTurnAfterHakam,
+                                          StrategyId::LastTurnAfterHakam};
+  decision_.strategy = before ? kBefore[place] : kAfter[place];
+  // The seat that hid a card leads the last trick with no trump fixed yet
+  // (nobody was ever void): its hand is empty and the hidden card is its last
+  // card. It has the card opened, which fixes the trump, and leads it.
+  if (hand_.empty() && view_.hiddenCardDown && view_.hideCardPlayer == playerId_) {
+    note("Only the hidden card is left: opening it, bot ", playerId_);
+    decision_.showsHakamChat = true;
+    decision_.reveals = true;
+    return decision_;
+  }
   MaybeCard card;
-  if (n == 0) {
-    decision_.strategy = before ? StrategyId::FirstTurnBeforeHakam : StrategyId::FirstTurnAfterHakam;
-    card = before ? FirstTurnBeforeHakam() : FirstTurnAfterHakam();
-  } else if (n < last) {
-    decision_.strategy = before ? StrategyId::MiddleTurnBeforeHakam : StrategyId::MiddleTurnAfterHakam;
-    card = before ? MiddleTurnBeforeHakam() : MiddleTurnAfterHakam();
-  } else {
-    decision_.strategy = before ? StrategyId::LastTurnBeforeHakam : StrategyId::LastTurnAfterHakam;
-    card = before ? LastTurnBeforeHakam() : LastTurnAfterHakam();
+  switch (decision_.strategy) {
+    case StrategyId::FirstTurnBeforeHakam: card = FirstTurnBeforeHakam(); break;
+    case StrategyId::FirstTurnAfterHakam: card = FirstTurnAfterHakam(); break;
+    case StrategyId::MiddleTurnBeforeHakam: card = MiddleTurnBeforeHakam(); break;
+    case StrategyId::MiddleTurnAfterHakam: card = MiddleTurnAfterHakam(); break;
+    case StrategyId::LastTurnBeforeHakam: card = LastTurnBeforeHakam(); break;
+    case StrategyId::LastTurnAfterHakam: card = LastTurnAfterHakam(); break;
   }
   if (!card && !decision_.reveals) {
     decision_.fallback = true;
     note("No card chosen: playing the lowest card not a ten, bot ", playerId_);
     card = GetLowestCardNotZorvi();
-    // A hand emptied while this seat's own card still lies hidden: the hidden
-    // card is the one left to play, so it is opened and thrown.
-    if (!card && view_.hiddenCardDown && view_.hideCardPlayer == playerId_) decision_.reveals = true;
   }
   decision_.card = decision_.reveals ? std::nullopt : card;
   return decision_;

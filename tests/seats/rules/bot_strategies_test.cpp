@@ -323,13 +323,31 @@ TEST(BotFallback, NoCardIsCountedAndTheHiddenCardIsTheLastCard) {
   EXPECT_TRUE(d.fallback);
   EXPECT_FALSE(d.card.has_value());
   EXPECT_FALSE(d.reveals);
-  // The hider leads the last trick with its hidden card still down.
+}
+
+TEST(BotHiddenCard, TheHiderLeadingTheLastTrickOpensItsHiddenCard) {
+  // Nobody was void for twelve tricks: the seat that hid a card leads the
+  // last trick with an empty hand. It opens the hidden card and leads it.
   BotTable hider(1, false, H, 1, "");
+  hider.handsPlayed = 12;
   hider.hideCardPlayer = 1;
   hider.hiddenDown = true;
   const BotDecision h = hider.choose();
-  EXPECT_TRUE(h.fallback);
+  EXPECT_EQ(h.strategy, StrategyId::FirstTurnBeforeHakam);
+  EXPECT_FALSE(h.fallback);
   EXPECT_TRUE(h.reveals);
+  EXPECT_TRUE(h.showsHakamChat);
+  EXPECT_EQ(h.addInfo, kNoSuit);
+  // Once the card is back, it is the one thrown.
+  BotTable after(1, false, H, 1, "10S", "", kSpade);
+  const TableView v = after.view();
+  ZeroRandom zero;
+  EXPECT_EQ(textOf(ThrowHakamCard(after.hand, v, after.knowledge, zero, 1)), "10S");
+  // Another seat's empty hand with the card hidden elsewhere is a fallback.
+  BotTable other(1, false, H, 2, "");
+  other.hideCardPlayer = 1;
+  other.hiddenDown = true;
+  EXPECT_TRUE(other.choose().fallback);
 }
 
 }  // namespace
