@@ -88,6 +88,13 @@ TEST(SimDecide, DeclaresAndRevealsTheTrump) {
   ASSERT_EQ(hide.code, 0) << hide.err;
   EXPECT_EQ(nlohmann::json::parse(hide.out),
             nlohmann::json::parse(R"({"card":"10D","strategy":"LastTurnBeforeHakam","trump":2,"reveals":true})"));
+  // Nobody was void for twelve tricks and the hider leads the last one: its
+  // hidden card is all it has.
+  const SimRun last = runSim("decide -", R"({"seats":4,"decks":1,"jokers":false,"mode":"hide","seat":4,"hand":[],
+    "trick":[],"trump":0,"handsPlayed":12,"hiddenCard":"10S","hiddenBy":4})");
+  ASSERT_EQ(last.code, 0) << last.err;
+  EXPECT_EQ(nlohmann::json::parse(last.out),
+            nlohmann::json::parse(R"({"card":"10S","strategy":"FirstTurnBeforeHakam","trump":4,"reveals":true})"));
 }
 
 struct BadCase {
