@@ -96,7 +96,7 @@ TEST_F(SeatFixture, ABotWithOnlyItsHiddenCardLeftOpensItAndThrowsIt) {
   EXPECT_TRUE(board->currentTrick.empty());
   ASSERT_TRUE(driver.run_until([&] { return !h.running(); }, 5));
   EXPECT_EQ(cardText(board->currentTrick[0].CV), "7H");
-  EXPECT_EQ(Bot::fallbackCount, 1);  // counted: no strategy card
+  EXPECT_EQ(Bot::fallbackCount, 0);  // the hider's last card is a rule of play, not a fallback
 }
 
 TEST_F(SeatFixture, HideCardsTogglesTheHandAreaAndTwiceRestoresIt) {
