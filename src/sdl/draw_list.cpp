@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <typeinfo>
 
 namespace zorvi::sdl {
 namespace {
@@ -37,12 +38,32 @@ std::array<Vec2, 4> world_corners(const engine::Transform& t, float x, float y, 
   return {at(x, y), at(x + w, y), at(x + w, y + h), at(x, y + h)};
 }
 
+DrawList::World DrawList::World::child(const engine::Transform& local) const {
+  World w;
+  w.position = position + rotation * scale.scaled(local.local_position());
+  w.rotation = (rotation * local.local_rotation()).normalized();
+  w.scale = scale.scaled(local.local_scale());
+  return w;
+}
+
+Vec2 DrawList::World::point(float x, float y) const {
+  engine::Vec3 p = position + rotation * scale.scaled({x, y, 0});
+  return {p.x, p.y};
+}
+
+namespace {
+std::array<Vec2, 4> rect_corners(const DrawList::World& w, const engine::Transform& t, Vec2 size, float fill = 1) {
+  float x = -t.pivot().x * size.x, y = -t.pivot().y * size.y, wd = size.x * fill, h = size.y;
+  return {w.point(x, y), w.point(x + wd, y), w.point(x + wd, y + h), w.point(x, y + h)};
+}
+}  // namespace
+
 void DrawList::build(const engine::Engine& engine, double now) {
   items_.clear();
   animating_ = false;
   now_ = now;
   for (auto& e : effects_) e.seen = false;
-  for (engine::GameObject* root : engine::roots_in_draw_order(engine)) visit(root, 1);
+  for (engine::GameObject* root : engine::roots_in_draw_order(engine)) visit(root, 1, World{}, true);
   std::erase_if(effects_, [](const EffectClock& e) { return !e.seen; });
 
   Hasher hash;
@@ -69,23 +90,36 @@ void DrawList::build(const engine::Engine& engine, double now) {
   fingerprint_ = hash.h;
 }
 
-void DrawList::visit(const GameObject* obj, float alpha) {
+void DrawList::visit(const GameObject* obj, float alpha, const World& parent, bool root) {
   if (obj->is_destroyed() || !obj->active_self()) return;
-  if (auto* g = obj->get_component<engine::CanvasGroup>()) alpha *= g->alpha;
+  const World w = root ? World{}.child(obj->transform()) : parent.child(obj->transform());
+  // Components by exact type first (the common case, and far cheaper than
+  // a cast); anything derived from them is found by the cast.
+  const engine::CanvasGroup* group = nullptr;
+  for (auto& c : obj->components()) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::CanvasGroup)) group = static_cast<const engine::CanvasGroup*>(c.get());
+  }
+  if (group && !group->is_destroyed()) alpha *= group->alpha;
   if (alpha <= 0) return;  // a fully faded group hides its whole subtree
   for (auto& c : obj->components()) {
     if (c->is_destroyed()) continue;
-    if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
-      add_image(obj, *img, alpha);
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::Image))
+      add_image(obj, static_cast<const engine::Image&>(*c), alpha, w);
+    else if (type == typeid(engine::Label))
+      add_label(obj, static_cast<const engine::Label&>(*c), alpha, w);
+    else if (type == typeid(engine::ParticleEffect))
+      add_particles(obj, static_cast<const engine::ParticleEffect&>(*c), alpha, w);
+    else if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
+      add_image(obj, *img, alpha, w);
     else if (auto* label = dynamic_cast<const engine::Label*>(c.get()))
-      add_label(obj, *label, alpha);
-    else if (auto* fx = dynamic_cast<const engine::ParticleEffect*>(c.get()))
-      add_particles(obj, *fx, alpha);
+      add_label(obj, *label, alpha, w);
   }
-  for (auto& child : obj->children()) visit(child.get(), alpha);
+  for (auto& child : obj->children()) visit(child.get(), alpha, w, false);
 }
 
-void DrawList::add_image(const GameObject* obj, const engine::Image& img, float alpha) {
+void DrawList::add_image(const GameObject* obj, const engine::Image& img, float alpha, const World& w) {
   const engine::Transform& t = obj->transform();
   Vec2 size = t.size();
   if (!img.visible || img.picture.empty() || size.x <= 0 || size.y <= 0) return;
@@ -95,8 +129,8 @@ void DrawList::add_image(const GameObject* obj, const engine::Image& img, float 
   if (fill <= 0) return;
   DrawItem it;
   it.kind = DrawKind::Picture;
-  it.corners = world_corners(t, -t.pivot().x * size.x, -t.pivot().y * size.y, size.x * fill, size.y);
-  engine::Vec3 s = t.lossy_scale();
+  it.corners = rect_corners(w, t, size, fill);
+  engine::Vec3 s = w.scale;
   it.size = {size.x * std::abs(s.x), size.y * std::abs(s.y)};
   it.color = color;
   it.picture = img.picture;
@@ -104,7 +138,7 @@ void DrawList::add_image(const GameObject* obj, const engine::Image& img, float 
   items_.push_back(std::move(it));
 }
 
-void DrawList::add_label(const GameObject* obj, const engine::Label& label, float alpha) {
+void DrawList::add_label(const GameObject* obj, const engine::Label& label, float alpha, const World& w) {
   const engine::Transform& t = obj->transform();
   Vec2 size = t.size();
   if (!label.visible || label.text.empty() || label.font_size <= 0) return;
@@ -112,8 +146,8 @@ void DrawList::add_label(const GameObject* obj, const engine::Label& label, floa
   if (color.a <= 0) return;
   DrawItem it;
   it.kind = DrawKind::Text;
-  it.corners = world_corners(t, -t.pivot().x * size.x, -t.pivot().y * size.y, size.x, size.y);
-  engine::Vec3 s = t.lossy_scale();
+  it.corners = rect_corners(w, t, size);
+  engine::Vec3 s = w.scale;
   it.size = {size.x * std::abs(s.x), size.y * std::abs(s.y)};
   it.font_scale = std::abs(s.y);
   it.color = color;
@@ -122,7 +156,7 @@ void DrawList::add_label(const GameObject* obj, const engine::Label& label, floa
   items_.push_back(std::move(it));
 }
 
-void DrawList::add_particles(const GameObject* obj, const engine::ParticleEffect& fx, float alpha) {
+void DrawList::add_particles(const GameObject* obj, const engine::ParticleEffect& fx, float alpha, const World& w) {
   if (!fx.is_playing()) return;
   auto clock = std::find_if(effects_.begin(), effects_.end(),
                             [&](const EffectClock& e) { return e.effect == &fx; });
@@ -137,7 +171,8 @@ void DrawList::add_particles(const GameObject* obj, const engine::ParticleEffect
   if (size.x <= 0 || size.y <= 0) size = {400, 400};
   DrawItem it;
   it.kind = DrawKind::Particles;
-  it.corners = world_corners(t, -size.x / 2, -size.y / 2, size.x, size.y);
+  it.corners = {w.point(-size.x / 2, -size.y / 2), w.point(size.x / 2, -size.y / 2), w.point(size.x / 2, size.y / 2),
+                w.point(-size.x / 2, size.y / 2)};
   it.size = size;
   it.color = faded(Color::white(), alpha);
   it.age = static_cast<float>(now_ - clock->started);

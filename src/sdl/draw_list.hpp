@@ -57,11 +57,23 @@ class DrawList {
   // The topmost item drawn for that object (null if none).
   const DrawItem* find(const engine::GameObject* obj) const;
 
+  // World position, rotation and scale of an object, composed the way the
+  // runtime's Transform composes them.
+  struct World {
+    engine::Vec3 position{};
+    engine::Quat rotation{};
+    engine::Vec3 scale = engine::Vec3::one();
+    World child(const engine::Transform& local) const;
+    engine::Vec2 point(float x, float y) const;
+  };
+
  private:
-  void visit(const engine::GameObject* obj, float alpha);
-  void add_image(const engine::GameObject* obj, const engine::Image& img, float alpha);
-  void add_label(const engine::GameObject* obj, const engine::Label& label, float alpha);
-  void add_particles(const engine::GameObject* obj, const engine::ParticleEffect& fx, float alpha);
+  // Walks the tree once, top-down, so each object's world values cost the
+  // same however deep it sits.
+  void visit(const engine::GameObject* obj, float alpha, const World& parent, bool root);
+  void add_image(const engine::GameObject* obj, const engine::Image& img, float alpha, const World& w);
+  void add_label(const engine::GameObject* obj, const engine::Label& label, float alpha, const World& w);
+  void add_particles(const engine::GameObject* obj, const engine::ParticleEffect& fx, float alpha, const World& w);
 
   struct EffectClock {
     const engine::ParticleEffect* effect;

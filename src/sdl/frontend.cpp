@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/application.hpp"
+#include "sdl/event_wait.hpp"
 #include "sdl/input.hpp"
 
 namespace zorvi::sdl {
@@ -13,6 +16,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 24;
+// After this many frames in a row with nothing new to show, the loop ticks
+// at kIdleFrameRate until something changes or input arrives (input is
+// handled at once whatever the rate).
+constexpr int kIdleAfterFrames = 24;
+constexpr int kIdleFrameRate = 8;
 
 double seconds_between(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -54,32 +62,59 @@ bool WindowedLoop::step_frame(double dt, bool force_draw) {
 
 void WindowedLoop::run() {
   InputTranslator input;
+  EventWait waiter(window_.sdl());
   const Clock::time_point began = Clock::now();
   Clock::time_point last = began;
   Clock::time_point next = began;
+  std::uint64_t waits = 0;
+  stats_at_ = began;
+  if (const char* every = std::getenv("ZORVI_STATS")) stats_every_ = std::atof(every);
   bool redraw = true;
   while (!engine_.application().quit_requested) {
-    // Sleep in the event wait until the next frame is due.
-    auto wait_ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+    // Sleep until the next frame is due or input may have come.
+    // Rounded up: waking early would spin through the last millisecond.
+    auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
     SDL_Event e;
-    bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(wait_ms)) != 0 : SDL_PollEvent(&e) != 0;
+    ++waits;
+    bool got = waiter.wait(static_cast<int>(wait_ms)) && SDL_PollEvent(&e) != 0;
     bool quit = false;
+    bool active = false;
     while (got) {
       EventResult r = input.handle(e, engine_, window_);
       if (r == EventResult::Quit) quit = true;
       if (r == EventResult::Redraw) redraw = true;
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYDOWN ||
+          r == EventResult::Redraw)
+        active = true;
       got = SDL_PollEvent(&e) != 0;
     }
     if (quit) break;
     Clock::time_point now = Clock::now();
+    if (active) {
+      idle_frames_ = 0;
+      if (engine_.input().pending() > 0 || redraw) next = now;  // answer input in this frame
+    }
     if (now < next) continue;
     int fps = engine_.application().target_frame_rate;
     if (fps <= 0) fps = kDefaultFrameRate;
+    if (idle_frames_ >= kIdleAfterFrames) fps = std::min(fps, kIdleFrameRate);
     auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     next += step;
     if (next < now) next = now + step;  // fell behind: do not try to catch up
     bool first = !shown_;
-    if (step_frame(seconds_between(last, now), redraw)) redraw = false;
+    if (stats_every_ > 0 && seconds_between(stats_at_, now) >= stats_every_) {
+      std::fprintf(stderr, "zorvi: %llu frames, %llu presented, %llu waits\n",
+                   static_cast<unsigned long long>(stats_.frames), static_cast<unsigned long long>(stats_.presented),
+                   static_cast<unsigned long long>(waits));
+      stats_at_ = now;
+    }
+    if (step_frame(seconds_between(last, now), redraw)) {
+      waiter.presented();
+      redraw = false;
+      idle_frames_ = 0;
+    } else {
+      ++idle_frames_;
+    }
     last = now;
     if (first && shown_) {
       stats_.first_present_seconds = seconds_between(began, Clock::now());

@@ -1,8 +1,11 @@
 // Runs the engine in a window at the frame rate the game asks for (24 by
 // default), sleeping in the event wait between frames and drawing only when
-// what is seen has changed; or at virtual time offscreen, for screenshots.
+// what is seen has changed (after a second with nothing new it ticks slower
+// until something changes or input arrives); or at virtual time offscreen,
+// for screenshots.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +46,9 @@ class WindowedLoop {
   std::uint64_t presented_fingerprint_ = 0;
   bool shown_ = false;
   int sleep_state_ = -1;
+  int idle_frames_ = 0;
+  double stats_every_ = 0;  // seconds between figures on stderr ($ZORVI_STATS); 0: none
+  std::chrono::steady_clock::time_point stats_at_;
 };
 
 // Runs `seconds` of virtual time at a fixed step, then draws the frame into
