@@ -2,6 +2,7 @@
 // game at a given moment written as a PNG without a display.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,19 @@ using namespace zorvi;
 int run_window(engine::Engine& engine, const app::Options& o) {
   sdl::SdlLibrary sdl_library(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   sdl::TtfLibrary ttf;
-  app::AudioGuard audio;
+  // Sound starts once the first frame is up: opening the device and making
+  // the effects must not hold the window back.
+  std::optional<app::AudioGuard> audio;
   sdl::Window window("Zorvi", o.width, o.height);
   if (o.fullscreen) window.toggle_fullscreen();
   sdl::ArtTextures textures;
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
   sdl::WindowedLoop loop(engine, window, textures);
-  if (std::getenv("ZORVI_FIRST_FRAME"))
-    loop.on_first_present = [&] { app::report_first_frame(); };
+  bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
+  loop.on_first_present = [&] {
+    if (report) app::report_first_frame();
+    audio.emplace();
+  };
   loop.run();
   textures.clear();
   return 0;

@@ -115,7 +115,7 @@ void set_up_scenes(engine::Engine& engine, const Options& o) {
     if (o.decks) Dealer::deckCount = *o.decks;
     if (o.hide_mode) BoardManager::gameMode = *o.hide_mode ? GameMode::Hide : GameMode::Katte;
     if (o.no_jokers) Dealer::hasJoker = false;
-    BoardManager::betAmount = static_cast<int>(o.boot.value_or(100));
+    if (o.boot) BoardManager::betAmount = static_cast<int>(*o.boot);
     engine.scenes().load_scene(SceneController::GAME);
   } else {
     engine.scenes().load_scene(SceneController::MAINMENU);

@@ -49,6 +49,7 @@ void set_default_table() {
   BoardManager::gameMode = GameMode::Katte;
   Dealer::deckCount = 2;
   Dealer::hasJoker = true;
+  BoardManager::betAmount = kDefaultBoot;
 }
 
 void build_MainMenu(engine::Engine& engine) {

@@ -15,7 +15,8 @@ SceneController* build_scene_controller(engine::Engine& engine);
 void build_MainMenu(engine::Engine& engine);
 
 // The table the "Play" button starts: two decks with jokers, trump by the
-// first seat that cannot follow suit.
+// first seat that cannot follow suit, a boot of kDefaultBoot coins.
+inline constexpr int kDefaultBoot = 100;
 void set_default_table();
 
 }  // namespace zorvi::game
