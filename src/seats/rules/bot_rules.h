@@ -21,6 +21,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 
 #include "cards/card_value.h"
 #include "cards/random_source.h"
@@ -210,7 +211,12 @@ inline MaybeCard BotRules::GetMaxCardThan(CardValue cv) const {
   }
   CardValue found;
   if (hand_.lowestAtLeast(cv.Suit, cv.Rank, found)) return found;
-  note("No Max Card Found Than ", cv.Rank);
+  if (notes_) {
+    // "No Max Card Found Than <rank> of <suit>": the rank goes into the text.
+    char text[40];
+    std::snprintf(text, sizeof text, "No Max Card Found Than %d of ", cv.Rank);
+    notes_->note(text, cv.Suit);
+  }
   return std::nullopt;
 }
 

@@ -42,7 +42,7 @@ TEST(BotQueries, CheapestCardThatEqualsOrBeats) {
   for (const Case& c : {Case{{kHeart, 11}, "JH"}, Case{{kHeart, 13}, "KH"}, Case{{kHeart, 14}, "none"},
                         Case{{kHeart, 2}, "8H"}, Case{{kClub, 2}, "none"}, Case{{kDeadSuit, 11}, "none"}})
     EXPECT_EQ(textOf(p.r.GetMaxCardThan(c.against)), c.expected) << cardText(c.against);
-  EXPECT_TRUE(p.t.notes.has("No Max Card Found Than 14"));
+  EXPECT_TRUE(p.t.notes.has("No Max Card Found Than 14 of 3"));
   EXPECT_TRUE(p.t.notes.has("Trying To Choose Card Of Suit Than Does Not Exist : at GetMaxCardThan 1"));
 }
 
