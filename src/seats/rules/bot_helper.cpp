@@ -7,6 +7,7 @@ void BotHelper::setUp(int noOfPlayer, int deckCount) {
   MangeliUtter.fill(0);
   noCards_.fill(0);
   voidSeats_.fill(0);
+  foundCount_.fill(0);
   Teams[0].clear();
   Teams[1].clear();
   for (int i = 1; i <= seats_; ++i) Teams[i % 2 == 1 ? 1 : 0].push_back(i);
@@ -16,8 +17,8 @@ void BotHelper::setUp(int noOfPlayer, int deckCount) {
 
 std::vector<int> BotHelper::noCards(int pId) const {
   std::vector<int> out;
-  for (int s = -1; s <= 4; ++s)
-    if (hasNoCard(pId, s)) out.push_back(s);
+  if (pId < 1 || pId > seats_ || pId > kMaxSeats) return out;
+  for (int i = 0; i < foundCount_[pId - 1]; ++i) out.push_back(found_[pId - 1][i]);
   return out;
 }
 

@@ -68,12 +68,15 @@ class BotHelper {
   // Records that seat pId was void in `suit` (once, whatever the repeats).
   void addInfo(int pId, int suit) {
     if (pId < 1 || pId > seats_ || pId > kMaxSeats || suit < -1 || suit > 4) return;
+    if (hasNoCard(pId, suit)) return;
+    auto& n = foundCount_[pId - 1];
+    found_[pId - 1][n++] = static_cast<std::int8_t>(suit);
     noCards_[pId - 1] |= static_cast<std::uint8_t>(1u << (suit + 1));
     voidSeats_[suit + 1] |= static_cast<std::uint16_t>(1u << pId);
   }
   // The seats void in `suit` (-1..4), as bits (bit p: seat p).
   std::uint16_t seatsVoidIn(int suit) const { return suit >= -1 && suit <= 4 ? voidSeats_[suit + 1] : 0; }
-  // The void suits of a seat, in suit order.
+  // The void suits of a seat, in the order they were found.
   std::vector<int> noCards(int pId) const;
 
   // The seat has been void in `suit` and not in the trump `hakam`.
@@ -89,6 +92,9 @@ class BotHelper {
   int seats_ = 0;
   std::array<std::uint8_t, kMaxSeats> noCards_{};
   std::array<std::uint16_t, 6> voidSeats_{};  // the same, by suit
+  // The same again, in the order found (each of the six suits at most once).
+  std::array<std::array<std::int8_t, 6>, kMaxSeats> found_{};
+  std::array<std::uint8_t, kMaxSeats> foundCount_{};
 };
 
 }  // namespace zorvi

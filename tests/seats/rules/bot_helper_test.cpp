@@ -41,6 +41,25 @@ TEST(BotHelper, VoidsAreKeptOnceAndCutsReadTheTrump) {
   EXPECT_TRUE(k.hasNoCard(3, kDeadSuit));
 }
 
+TEST(BotHelper, VoidSuitsListedInTheOrderFound) {
+  struct Case {
+    const char* name;
+    std::vector<int> recorded;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"LaterSuitFirst", {kHeart, kClub}, {kHeart, kClub}},
+      {"RepeatKeepsFirstPlace", {kSpade, kDiamond, kSpade, kJokerSuit}, {kSpade, kDiamond, kJokerSuit}},
+      {"DeadJokerLead", {kClub, kDeadSuit, kHeart}, {kClub, kDeadSuit, kHeart}},
+  };
+  for (const Case& c : cases) {
+    BotHelper k(4, 2);
+    for (int suit : c.recorded) k.addInfo(3, suit);
+    EXPECT_EQ(k.noCards(3), c.expected) << c.name;
+    EXPECT_TRUE(k.noCards(1).empty()) << c.name;
+  }
+}
+
 TEST(BotHelper, AskedSuitPerSeat) {
   BotHelper k(6, 3);
   EXPECT_EQ(k.GetMangeliUttr(5), 0);
