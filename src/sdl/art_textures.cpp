@@ -1,5 +1,6 @@
 #include "sdl/art_textures.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,8 @@ art::Script script_of(const std::string& s) {
 // A texture drawn a little larger than needed is reused while a picture
 // grows or shrinks in an animation, instead of drawing it anew each frame.
 constexpr double kReuseUp = 1.3;
+constexpr double kStretchAtMost = 2.0;
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 }  // namespace
 
@@ -36,48 +39,82 @@ ArtTextures::~ArtTextures() { clear(); }
 void ArtTextures::clear() {
   for (auto& [id, e] : pictures_) SDL_DestroyTexture(e.texture);
   pictures_.clear();
+  opaque_.clear();
+  asked_now_.clear();
+  asked_before_.clear();
   text_.reset();
   text_renderer_for_ = nullptr;
 }
 
+void ArtTextures::set_target_format(Uint32 format) {
+  // Only formats of four bytes with the colours where ours are; others keep
+  // the default.
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) opaque_format_ = format;
+}
+
 SDL_Texture* ArtTextures::upload(SDL_Renderer* r, const art::Pixels& px) {
   if (px.empty()) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+  bool solid = true;
+  for (std::size_t i = 3; i < px.rgba.size() && solid; i += 4) solid = px.rgba[i] == 255;
+  // Kept in the layout the target uses, so that drawing needs no conversion.
+  Uint32 format = solid ? opaque_format_ : kTextureFormat;
+  SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
   if (!t) {
     engine::Log::error("SDL_CreateTexture: ", SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, px.rgba.data(), px.pitch());
+  std::vector<std::uint8_t> native(px.rgba.size());
+  SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.rgba.data(), px.pitch(), format, native.data(),
+                    px.pitch());
+  SDL_UpdateTexture(t, nullptr, native.data(), px.pitch());
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (solid) opaque_.insert(t);
   return t;
 }
 
-SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int width, int height) {
+SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int width, int height, bool* stand_in) {
+  if (stand_in) *stand_in = false;
   if (failed_.count(id)) return nullptr;
   width = std::clamp(width, 1, art::kMaxPictureSide);
   height = std::clamp(height, 1, art::kMaxPictureSide);
-  Entry* best = nullptr;
+  // A size asked for twice in a row is where the picture rests: it is drawn
+  // at exactly that size. While the size changes from frame to frame (a card
+  // flying and growing) the nearest texture it has is stretched instead.
+  std::string key = id + '@' + std::to_string(width) + 'x' + std::to_string(height);
+  bool resting = asked_before_.count(key) != 0;
+  asked_now_.insert(std::move(key));
+  Entry* exact = nullptr;
+  Entry* near = nullptr;
+  double near_ratio = 0;
   auto range = pictures_.equal_range(id);
   for (auto it = range.first; it != range.second; ++it) {
     Entry& e = it->second;
-    if (e.width >= width && e.height >= height && e.width <= width * kReuseUp + 1 &&
-        e.height <= height * kReuseUp + 1 && (!best || e.width < best->width))
-      best = &e;
+    if (e.width >= width && e.height >= height && e.width <= width * kReuseUp + 1 && e.height <= height * kReuseUp + 1 &&
+        (!exact || e.width < exact->width))
+      exact = &e;
+    double ratio = static_cast<double>(e.width) / width;
+    double off = ratio >= 1 ? ratio : 1 / ratio;
+    if (off <= kStretchAtMost && (!near || off < near_ratio)) near = &e, near_ratio = off;
   }
-  if (!best) {
+  Entry* use = exact ? exact : (!resting && near ? near : nullptr);
+  if (use && use != exact && stand_in) *stand_in = true;
+  if (!use) {
     SDL_Texture* t = nullptr;
     try {
+      auto began = std::chrono::steady_clock::now();
       t = upload(r, draw_picture(id, width, height));
+      ++drawn_;
+      drawn_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     } catch (const std::exception& e) {
       engine::Log::error("picture ", id, ": ", e.what());
       failed_.insert(id);
       return nullptr;
     }
     if (!t) return nullptr;
-    best = &pictures_.emplace(id, Entry{t, width, height, frame_})->second;
+    use = &pictures_.emplace(id, Entry{t, width, height, frame_})->second;
   }
-  best->used = frame_;
-  return best->texture;
+  use->used = frame_;
+  return use->texture;
 }
 
 TextTexture ArtTextures::text(SDL_Renderer* r, const engine::Label& label, float pixel_size, int max_width) {
@@ -170,9 +207,12 @@ void ArtTextures::trim_disk_cache() {
 
 void ArtTextures::end_frame() {
   ++frame_;
+  asked_before_.swap(asked_now_);
+  asked_now_.clear();
   if (frame_ % 48 != 0) return;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (frame_ - it->second.used > keep_frames_) {
+      opaque_.erase(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
       it = pictures_.erase(it);
     } else {

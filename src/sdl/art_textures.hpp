@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "sdl/art/pictures.hpp"
 #include "sdl/text_renderer.hpp"
@@ -24,15 +25,20 @@ class ArtTextures : public TextureProvider {
   explicit ArtTextures(std::string deck_root = "");
   ~ArtTextures() override;
 
-  SDL_Texture* picture(SDL_Renderer* r, const std::string& id, int width, int height) override;
+  SDL_Texture* picture(SDL_Renderer* r, const std::string& id, int width, int height,
+                       bool* stand_in = nullptr) override;
   TextTexture text(SDL_Renderer* r, const engine::Label& label, float pixel_size, int max_width) override;
   void end_frame() override;
+  bool opaque(SDL_Texture* t) const override { return opaque_.count(t) != 0; }
+  void set_target_format(Uint32 format) override;
+  int pictures_drawn() const override { return drawn_; }
+  double picture_seconds() const override { return drawn_seconds_; }
 
   // Frames a texture may stay unused before it is dropped.
   void set_keep_frames(std::uint64_t n) { keep_frames_ = n; }
   std::size_t cached() const { return pictures_.size() + (text_ ? text_->size() : 0); }
   // Drops everything (the renderer is about to go away).
-  void clear();
+  void clear() override;
 
   // Keeps drawn pictures as files in `folder` so that the next start finds
   // them ready (pictures drawn from SVG can take long). `stamp` names the
@@ -56,6 +62,12 @@ class ArtTextures : public TextureProvider {
   SDL_Renderer* text_renderer_for_ = nullptr;
   std::multimap<std::string, Entry> pictures_;  // by id; several sizes each
   std::set<std::string> failed_;
+  std::unordered_set<SDL_Texture*> opaque_;
+  // Pictures (id and size) asked for in this frame and in the one before.
+  std::unordered_set<std::string> asked_now_, asked_before_;
+  Uint32 opaque_format_ = SDL_PIXELFORMAT_ARGB8888;
+  int drawn_ = 0;
+  double drawn_seconds_ = 0;
   std::uint64_t frame_ = 1;
   std::uint64_t keep_frames_ = 240;
   std::string cache_dir_, stamp_;

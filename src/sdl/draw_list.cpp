@@ -66,8 +66,13 @@ void DrawList::build(const engine::Engine& engine, double now) {
   for (engine::GameObject* root : engine::roots_in_draw_order(engine)) visit(root, 1, World{}, true);
   std::erase_if(effects_, [](const EffectClock& e) { return !e.seen; });
 
-  Hasher hash;
-  for (const DrawItem& it : items_) {
+  Hasher all;
+  std::uint32_t nth = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    DrawItem& it = items_[i];
+    nth = i > 0 && items_[i - 1].object == it.object ? nth + 1 : 0;
+    it.nth = nth;
+    Hasher hash;
     hash.bytes(&it.kind, sizeof it.kind);
     for (const Vec2& c : it.corners) {
       hash.f(c.x);
@@ -86,8 +91,10 @@ void DrawList::build(const engine::Engine& engine, double now) {
       hash.bytes(&it.label->rich_text, sizeof it.label->rich_text);
     }
     hash.f(it.age);
+    it.signature = hash.h;
+    all.bytes(&it.signature, sizeof it.signature);
   }
-  fingerprint_ = hash.h;
+  fingerprint_ = all.h;
 }
 
 void DrawList::visit(const GameObject* obj, float alpha, const World& parent, bool root) {

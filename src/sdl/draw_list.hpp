@@ -37,6 +37,8 @@ struct DrawItem {
   float age = 0;                                 // Particles: seconds since the effect began
   std::uint64_t seed = 0;                        // Particles: varies the sparks per effect
   const engine::GameObject* object = nullptr;
+  std::uint32_t nth = 0;        // which of its object's items (an object may draw an image and a label)
+  std::uint64_t signature = 0;  // changes whenever anything this item shows changes
 
   engine::Vec2 centre() const {
     return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};

@@ -29,7 +29,10 @@ double seconds_between(Clock::time_point a, Clock::time_point b) {
 }  // namespace
 
 WindowedLoop::WindowedLoop(engine::Engine& engine, Window& window, TextureProvider& textures)
-    : engine_(engine), window_(window), renderer_(window.renderer(), textures) {}
+    : engine_(engine), window_(window), textures_(textures), renderer_(window.renderer(), textures) {
+  window_.on_renderer_lost = [this] { textures_.clear(); };
+  textures_.set_target_format(window_.target_format());
+}
 
 void WindowedLoop::apply_application_state() {
   auto& app = engine_.application();
@@ -44,19 +47,51 @@ void WindowedLoop::apply_application_state() {
 }
 
 bool WindowedLoop::step_frame(double dt, bool force_draw) {
+  Clock::time_point t0 = Clock::now();
   engine_.frame(dt);
+  Clock::time_point t1 = Clock::now();
+  stats_.engine_seconds += seconds_between(t0, t1);
   ++stats_.frames;
   apply_application_state();
   list_.build(engine_, engine_.time().unscaled_time);
-  if (!force_draw && shown_ && list_.fingerprint() == presented_fingerprint_) return false;
-  renderer_.draw(list_, window_.mapping());
+  if (window_.renderer_generation() != generation_) {
+    generation_ = window_.renderer_generation();
+    renderer_.set_target(window_.renderer());
+    textures_.set_target_format(window_.target_format());
+    force_draw = true;
+  }
+  Clock::time_point t2 = Clock::now();
+  stats_.list_seconds += seconds_between(t1, t2);
+  if (!force_draw && shown_ && list_.fingerprint() == presented_fingerprint_ && owed_.empty()) return false;
+  const CanvasMapping& mapping = window_.mapping();
+  std::vector<DrawnItem> now = summarize(list_, mapping);
+  bool partial = !force_draw && shown_ && window_.partial_present();
+  std::vector<PixelRect> rects;
+  if (partial) {
+    rects = damage(on_screen_, now);
+    rects.insert(rects.end(), owed_.begin(), owed_.end());
+    long long changed = 0;
+    for (const PixelRect& r : rects) changed += area(r);
+    // Most of the screen changed: one full frame costs less.
+    if (changed * 10 > 6LL * mapping.pixel_width() * mapping.pixel_height()) partial = false;
+    if (partial) stats_.partial_pixels += static_cast<double>(changed);
+  }
+  if (partial)
+    renderer_.draw_region(list_, mapping, rects);
+  else
+    renderer_.draw(list_, mapping);
   if (!shown_) {
     window_.show();
     shown_ = true;
   }
-  SDL_RenderPresent(window_.renderer());
+  Clock::time_point t3 = Clock::now();
+  stats_.draw_seconds += seconds_between(t2, t3);
+  window_.present(partial ? &rects : nullptr);
+  stats_.present_seconds += seconds_between(t3, Clock::now());
+  on_screen_ = std::move(now);
   presented_fingerprint_ = list_.fingerprint();
   ++stats_.presented;
+  if (partial) ++stats_.partial;
   return true;
 }
 
@@ -103,9 +138,13 @@ void WindowedLoop::run() {
     if (next < now) next = now + step;  // fell behind: do not try to catch up
     bool first = !shown_;
     if (stats_every_ > 0 && seconds_between(stats_at_, now) >= stats_every_) {
-      std::fprintf(stderr, "zorvi: %llu frames, %llu presented, %llu waits\n",
+      std::fprintf(stderr,
+                   "zorvi: %llu frames, %llu presented (%llu in part), %llu waits; ms in engine %.0f, lists %.0f, "
+                   "drawing %.0f (of which %d pictures %.0f), presenting %.0f; %.0f pixels a partial frame\n",
                    static_cast<unsigned long long>(stats_.frames), static_cast<unsigned long long>(stats_.presented),
-                   static_cast<unsigned long long>(waits));
+                   static_cast<unsigned long long>(stats_.partial), static_cast<unsigned long long>(waits),
+                   stats_.engine_seconds * 1000, stats_.list_seconds * 1000, stats_.draw_seconds * 1000,
+                   textures_.pictures_drawn(), textures_.picture_seconds() * 1000, stats_.present_seconds * 1000, stats_.partial ? stats_.partial_pixels / stats_.partial : 0.0);
       stats_at_ = now;
     }
     if (step_frame(seconds_between(last, now), redraw)) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "sdl/damage.hpp"
 #include "sdl/draw_list.hpp"
 #include "sdl/renderer.hpp"
 #include "sdl/textures.hpp"
@@ -21,7 +22,11 @@ namespace zorvi::sdl {
 struct FrameStats {
   std::uint64_t frames = 0;     // engine frames run
   std::uint64_t presented = 0;  // frames drawn and presented
+  std::uint64_t partial = 0;    // of those, drawn only where they changed
   double first_present_seconds = -1;  // since the front-end began running
+  // Seconds spent running engine frames, building draw lists, drawing and presenting.
+  double engine_seconds = 0, list_seconds = 0, draw_seconds = 0, present_seconds = 0;
+  double partial_pixels = 0;  // pixels drawn again by partial frames, in all
 };
 
 class WindowedLoop {
@@ -40,8 +45,12 @@ class WindowedLoop {
 
   engine::Engine& engine_;
   Window& window_;
+  TextureProvider& textures_;
   SceneRenderer renderer_;
   DrawList list_;
+  std::vector<DrawnItem> on_screen_;  // what the screen shows now
+  std::vector<PixelRect> owed_;       // drawn with stand-in pictures: draw again
+  int generation_ = -1;
   FrameStats stats_;
   std::uint64_t presented_fingerprint_ = 0;
   bool shown_ = false;

@@ -1,5 +1,7 @@
 #include "sdl/renderer.hpp"
 
+#include "sdl/damage.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -51,6 +53,8 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     }
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
+    // An opaque picture drawn opaque is a plain copy.
+    SDL_SetTextureBlendMode(tex, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y > p[0].y ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0)
       SDL_RenderCopyF(r_, tex, nullptr, &dst);
@@ -70,25 +74,55 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     v[i].tex_coord = {kU[i], kV[i]};
   }
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
 }
 
 void SceneRenderer::draw(const DrawList& list, const CanvasMapping& mapping) {
   missing_ = 0;
+  stand_ins_.clear();
+  SDL_RenderSetClipRect(r_, nullptr);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);
   PixelRect area = mapping.canvas_rect();
   SDL_Rect clip{area.x, area.y, area.w, area.h};
   SDL_RenderSetClipRect(r_, &clip);
-  for (const DrawItem& it : list.items()) {
-    switch (it.kind) {
-      case DrawKind::Picture: draw_picture(it, mapping); break;
-      case DrawKind::Text: draw_text(it, mapping); break;
-      case DrawKind::Particles: draw_particles(it, mapping); break;
-    }
+  for (const DrawItem& it : list.items()) draw_item(it, mapping);
+  SDL_RenderSetClipRect(r_, nullptr);
+  textures_.end_frame();
+}
+
+void SceneRenderer::draw_region(const DrawList& list, const CanvasMapping& mapping,
+                                const std::vector<PixelRect>& rects) {
+  missing_ = 0;
+  stand_ins_.clear();
+  PixelRect area = mapping.canvas_rect();
+  std::vector<PixelRect> boxes;
+  boxes.reserve(list.items().size());
+  for (const DrawItem& it : list.items()) boxes.push_back(pixel_box(it, mapping));
+  for (const PixelRect& rect : rects) {
+    SDL_Rect whole{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderSetClipRect(r_, &whole);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderFillRect(r_, &whole);
+    if (!intersects(rect, area)) continue;
+    int x0 = std::max(rect.x, area.x), y0 = std::max(rect.y, area.y);
+    int x1 = std::min(rect.x + rect.w, area.x + area.w), y1 = std::min(rect.y + rect.h, area.y + area.h);
+    SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(r_, &clip);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (intersects(boxes[i], rect)) draw_item(list.items()[i], mapping);
   }
   SDL_RenderSetClipRect(r_, nullptr);
   textures_.end_frame();
+}
+
+void SceneRenderer::draw_item(const DrawItem& it, const CanvasMapping& mapping) {
+  switch (it.kind) {
+    case DrawKind::Picture: draw_picture(it, mapping); break;
+    case DrawKind::Text: draw_text(it, mapping); break;
+    case DrawKind::Particles: draw_particles(it, mapping); break;
+  }
 }
 
 void SceneRenderer::draw_picture(const DrawItem& it, const CanvasMapping& m) {
@@ -100,11 +134,13 @@ void SceneRenderer::draw_picture(const DrawItem& it, const CanvasMapping& m) {
   // at any window size and density.
   int w = std::max(1, static_cast<int>(std::lround(it.size.x * m.scale())));
   int h = std::max(1, static_cast<int>(std::lround(it.size.y * m.scale())));
-  SDL_Texture* tex = textures_.picture(r_, it.picture, w, h);
+  bool stand_in = false;
+  SDL_Texture* tex = textures_.picture(r_, it.picture, w, h, &stand_in);
   if (!tex) {
     ++missing_;
     return;
   }
+  if (stand_in) stand_ins_.push_back(pixel_box(it, m));
   quad(tex, it.corners, it.color, m);
 }
 
@@ -114,11 +150,16 @@ void SceneRenderer::draw_text(const DrawItem& it, const CanvasMapping& m) {
   Vec2 v{it.corners[3].x - it.corners[0].x, it.corners[3].y - it.corners[0].y};  // along the height
   float box_w = length(u) * m.scale(), box_h = length(v) * m.scale();
   if (box_w < 1 || box_h < 1) return;
-  float px = label.font_size * it.font_scale * m.scale();
-  TextTexture t = textures_.text(r_, label, px, static_cast<int>(box_w));
+  // While a label grows or shrinks (a pulse), its text is drawn at a few
+  // sizes only and the picture is stretched between them, rather than laid
+  // out anew at every frame's size.
+  float step = std::abs(it.font_scale - 1) < 0.02f ? 1 : std::max(0.25f, std::round(it.font_scale * 4) / 4);
+  float px = label.font_size * step * m.scale();
+  float stretch = it.font_scale / step;
+  TextTexture t = textures_.text(r_, label, px, static_cast<int>(box_w / stretch));
   if (!t.texture || t.width <= 0 || t.height <= 0) return;
   // Text too big for its box is shrunk to fit rather than cut.
-  float fit = std::min({1.0f, box_w / t.width, box_h / t.height});
+  float fit = std::min({stretch, box_w / t.width, box_h / t.height});
   float fu = t.width * fit / box_w, fv = t.height * fit / box_h;
   int col = static_cast<int>(label.align) % 3;  // 0 left, 1 centre, 2 right
   int row = static_cast<int>(label.align) / 3;  // 0 top, 1 middle, 2 bottom

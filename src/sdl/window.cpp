@@ -23,22 +23,62 @@ bool has_gpu() {
 Window::Window(const std::string& title, int width, int height) {
   // Linear filtering keeps pictures smooth when they turn or scale.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !has_gpu()) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  surface_mode_ = wanted ? std::string(wanted) == "software" : !has_gpu();
+  if (surface_mode_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) throw_sdl_error("SDL_CreateWindow");
   SDL_SetWindowMinimumSize(window_.get(), 480, 270);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!surface_mode_) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer_) surface_mode_ = true;
+  }
+  if (surface_mode_) make_surface_renderer();
   if (!renderer_) throw_sdl_error("SDL_CreateRenderer");
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   refresh_mapping();
 }
 
+// Software drawing straight into the window's own pixels, so that changed
+// parts alone can be sent to the display.
+void Window::make_surface_renderer() {
+  if (renderer_ && on_renderer_lost) on_renderer_lost();
+  renderer_.reset();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (!surface) throw_sdl_error("SDL_GetWindowSurface");
+  renderer_.reset(SDL_CreateSoftwareRenderer(surface));
+  if (!renderer_) throw_sdl_error("SDL_CreateSoftwareRenderer");
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  surface_w_ = surface->w;
+  surface_h_ = surface->h;
+  target_format_ = surface->format->format;
+  ++generation_;
+}
+
+void Window::present(const std::vector<PixelRect>* rects) {
+  if (!surface_mode_) {
+    SDL_RenderPresent(renderer_.get());
+    return;
+  }
+  if (!rects) {
+    SDL_UpdateWindowSurface(window_.get());
+    return;
+  }
+  std::vector<SDL_Rect> r;
+  r.reserve(rects->size());
+  for (const PixelRect& p : *rects) r.push_back({p.x, p.y, p.w, p.h});
+  if (!r.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), r.data(), static_cast<int>(r.size()));
+}
+
 void Window::refresh_mapping() {
+  if (surface_mode_) {
+    // A resized window has a new surface; the renderer drawing into the old
+    // one must go.
+    int sw = 0, sh = 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &sw, &sh);
+    if (sw != surface_w_ || sh != surface_h_) make_surface_renderer();
+  }
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) SDL_GetWindowSize(window_.get(), &w, &h);
   mapping_.fit(w, h);
@@ -63,7 +103,7 @@ engine::Vec2 Window::to_canvas(int x, int y) const {
 }
 
 OffscreenTarget::OffscreenTarget(int width, int height) {
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface_) throw_sdl_error("SDL_CreateRGBSurfaceWithFormat");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
@@ -76,9 +116,10 @@ SDL_Color OffscreenTarget::pixel(int x, int y) const {
   SDL_Surface* s = surface_.get();
   if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
   SDL_LockSurface(s);
-  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-  SDL_Color c{p[0], p[1], p[2], p[3]};
+  Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
   SDL_UnlockSurface(s);
+  SDL_Color c;
+  SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
   return c;
 }
 
@@ -88,8 +129,8 @@ void OffscreenTarget::save_png(const std::string& path) const {
   SDL_Surface* s = surface_.get();
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
-    Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) row[x] |= s->format->Amask;
   }
   SDL_UnlockSurface(s);
   if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) throw SdlError(sdl_error_text("IMG_SavePNG") + " (" + path + ")");

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "sdl/canvas.hpp"
 #include "sdl/sdl_error.hpp"
@@ -31,6 +33,18 @@ class Window : public PointerSurface {
 
   SDL_Window* sdl() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
+  // Changes whenever the renderer is made anew (its textures are gone).
+  int renderer_generation() const { return generation_; }
+  // Whether parts of a frame can be sent to the screen alone (drawing in
+  // software straight into the window's pixels).
+  bool partial_present() const { return surface_mode_; }
+  // Pixel format drawn into (the window's own pixels in software mode).
+  Uint32 target_format() const { return target_format_; }
+  // Shows what was drawn: everything, or only `rects` when partial.
+  void present(const std::vector<PixelRect>* rects = nullptr);
+  // Runs right before the renderer is replaced (a resize in software mode):
+  // whoever keeps its textures must let them go.
+  std::function<void()> on_renderer_lost;
   void show() { SDL_ShowWindow(window_.get()); }
   void toggle_fullscreen() override;
   bool fullscreen() const;
@@ -42,9 +56,15 @@ class Window : public PointerSurface {
   engine::Vec2 to_canvas(int x, int y) const override;
 
  private:
+  void make_surface_renderer();
+
   WindowPtr window_;
   RendererPtr renderer_;
   CanvasMapping mapping_;
+  bool surface_mode_ = false;
+  int generation_ = 0;
+  int surface_w_ = 0, surface_h_ = 0;
+  Uint32 target_format_ = SDL_PIXELFORMAT_ARGB8888;
 };
 
 // A software renderer drawing into a surface of the canvas size.

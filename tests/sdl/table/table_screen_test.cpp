@@ -77,6 +77,7 @@ class TableScreen : public ::testing::Test {
   }
   // The pixels `obj` changes: the frame with it against the frame without.
   Box drawn_area(GameObject* obj) {
+    pixels();  // pictures still on their way to their resting size are drawn exactly from now on
     std::vector<Uint32> with = pixels();
     obj->set_active(false);
     std::vector<Uint32> without = pixels();
