@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "animation/animation_manager.h"
-#include "animation/rotator.h"
 #include "engine/log.hpp"
 #include "profile/user_dp.h"
 #include "scenes/ui.h"
 #include "seats/bot_helper.h"
 #include "seats/rules/bot_rules.h"
+#include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
@@ -22,7 +21,6 @@ namespace zorvi::game {
 using engine::GameObject;
 using engine::ObjectRef;
 using engine::Sequence;
-using MoveType = AnimationManager::MoveType;
 
 namespace {
 
@@ -60,14 +58,9 @@ void Bot::updatePlayer(int dp) {
 }
 
 void Bot::addCard(CardValue cv) {
-  if (!Dealer::instance || !handTransform || cv.Suit < 0 || cv.Suit > kSpade) return;
-  GameObject* g = engine::instantiate(Dealer::instance->cardPrefab, handTransform);
-  Card* card = cardOf(g);
-  if (!card) return;
-  card->CV = cv;
-  card->isFaceUp = true;
-  card->ShowCard();
-  handCards[static_cast<std::size_t>(cv.Suit)].push_back(g);
+  if (cv.Suit < 0 || cv.Suit > kSpade) return;
+  if (Card* card = newHandCard(handTransform, cv, true))
+    handCards[static_cast<std::size_t>(cv.Suit)].push_back(card->game_object());
 }
 
 void Bot::OnCardDealt() {
@@ -245,59 +238,34 @@ void Bot::HideCards() {
     group->alpha = 0;
 }
 
-void Bot::ShowChatBox(std::string msg) {
-  if (!chatBox) return;
-  if (Label* label = first_label(chatBox)) label->text = std::move(msg);
-  chatBox->set_active(true);
-  start_sequence(WaitAndDo(1.25f, [this] { chatBox->set_active(false); }));
-}
+void Bot::ShowChatBox(std::string msg) { showChatBox(this, chatBox, std::move(msg)); }
 
-Sequence Bot::WaitAndDo(float time, std::function<void()> callback) {
-  co_await engine::wait_seconds(time);
-  if (callback) callback();
-}
+Sequence Bot::WaitAndDo(float time, std::function<void()> callback) { return waitAndDo(time, std::move(callback)); }
 
 Sequence Bot::showAnimation(GameObject* g) {
-  TrickHelper* trick = TrickHelper::instance;
-  if (!trick || playerId < 1 || playerId > static_cast<int>(trick->trickCards.size())) co_return;
-  GameObject* slot = trick->trickCards[static_cast<std::size_t>(playerId - 1)];
-  ObjectRef<GameObject> ref(g);
+  GameObject* slot = trickSlotOf(playerId);
+  if (!slot) co_return;
   g->set_parent(slot);
+  // A bot's card starts half a turn away and takes the trick's size.
   g->transform().set_euler_angles(slot->transform().euler_angles() + engine::Vec3{0, 0, -180});
   slot->set_as_last_sibling();
   g->transform().set_size(trickCardSize());
-  start_sequence(AnimationManager::Rotation(g, {0, 0, 180}, 0.3f).named("Rotation"));
-  co_await AnimationManager::TranslateDealerCardTo(g, slot->transform().position(), 0.5f, MoveType::Time);
-  if (ref && TrickHelper::instance) TrickHelper::instance->addCardToTricksHand(g, playerId);
+  co_await flyToTrickSlot(this, g, slot, playerId);
 }
 
 Sequence Bot::animateHiddenCard(GameObject* g) {
-  g->set_parent(game_object());
-  g->set_as_first_sibling();
-  g->transform().set_local_position({0, 0, 0});
-  g->add_component<Rotator>();
+  spinAsHiddenCard(g, game_object());
   co_await engine::next_frame();
 }
 
 Sequence Bot::animateHiddenCardOpen() {
   GameObject* g = hiddenCard;
   ObjectRef<GameObject> ref(g);
-  Dealer* dealer = Dealer::instance;
   BoardManager* board = BoardManager::instance;
-  AnimationManager* anim = AnimationManager::instance;
-  if (!g || !dealer || !board || !anim) co_return;
-  if (Rotator* r = g->get_component<Rotator>()) r->set_enabled(false);
-  g->set_parent(dealer->deckTransform);
-  g->set_as_last_sibling();
-  g->transform().set_local_rotation(engine::Quat::identity());
-  if (board->overlay) board->overlay->set_active(true);
-  co_await AnimationManager::TranslateTo(g, dealer->deckTransform->transform().position(), 0.5f, MoveType::Time);
+  if (!canOpenHiddenCard(g)) co_return;
+  co_await openHiddenCardAtDeck(g, 1.2f);
   if (!ref) co_return;
-  cardOf(g)->isFaceUp = true;
-  cardOf(g)->ShowCard();
-  co_await anim->RunScaleAnimation(g, {1.5f, 1.5f, 0}, 1.2f, 0);
-  if (!ref) co_return;
-  if (board->overlay) board->overlay->set_active(false);
+  // Straight into the hand, keeping the trick size it was hidden at.
   g->set_parent(handTransform);
   g->transform().set_local_rotation(engine::Quat::identity());
   g->transform().set_local_scale({1, 1, 1});

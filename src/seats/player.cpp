@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "animation/animation_manager.h"
-#include "animation/rotator.h"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "profile/user_dp.h"
@@ -11,10 +10,10 @@
 #include "scenes/ui.h"
 #include "seats/bot_helper.h"
 #include "seats/rules/legal_cards.h"
+#include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
-#include "table/trick_helper.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -63,15 +62,10 @@ void Player::setDp() {
 }
 
 void Player::addCard(CardValue cv) {
-  if (!Dealer::instance || !handTransform) return;
-  GameObject* g = engine::instantiate(Dealer::instance->cardPrefab, handTransform);
-  Card* card = cardOf(g);
+  Card* card = newHandCard(handTransform, cv, false);
   if (!card) return;
-  card->CV = cv;
-  card->isFaceUp = false;
-  card->ShowCard();
   card->setInteractable(true);
-  handCards.push_back(g);
+  handCards.push_back(card->game_object());
 }
 
 void Player::OnCardDealt() {
@@ -294,38 +288,23 @@ void Player::OpenHiddenCard() {
   playSound(Enums::Sound::GameDeclare);
 }
 
-void Player::ShowChatBox(std::string msg) {
-  if (!chatBox) return;
-  if (Label* label = first_label(chatBox)) label->text = std::move(msg);
-  chatBox->set_active(true);
-  start_sequence(WaitAndDo(1.25f, [this] { chatBox->set_active(false); }));
-}
+void Player::ShowChatBox(std::string msg) { showChatBox(this, chatBox, std::move(msg)); }
 
-Sequence Player::WaitAndDo(float time, std::function<void()> callback) {
-  co_await engine::wait_seconds(time);
-  if (callback) callback();
-}
+Sequence Player::WaitAndDo(float time, std::function<void()> callback) { return waitAndDo(time, std::move(callback)); }
 
 Sequence Player::showAnimation(GameObject* g) {
-  TrickHelper* trick = TrickHelper::instance;
-  if (!trick || playerId < 1 || playerId > static_cast<int>(trick->trickCards.size())) co_return;
-  GameObject* slot = trick->trickCards[static_cast<std::size_t>(playerId - 1)];
-  ObjectRef<GameObject> ref(g);
+  GameObject* slot = trickSlotOf(playerId);
+  if (!slot) co_return;
   g->set_parent(slot);
   slot->set_as_last_sibling();
-  start_sequence(AnimationManager::Rotation(g, {0, 0, 180}, 0.3f).named("Rotation"));
-  co_await AnimationManager::TranslateDealerCardTo(g, slot->transform().position(), 0.5f, MoveType::Time);
-  if (ref && TrickHelper::instance) TrickHelper::instance->addCardToTricksHand(g, playerId);
+  co_await flyToTrickSlot(this, g, slot, playerId);
 }
 
 Sequence Player::animateHiddenCard(GameObject* g) {
   ObjectRef<GameObject> ref(g);
   co_await AnimationManager::TranslateTo(g, hiddenCardTransform->transform().position(), 0.5f, MoveType::Time);
   if (!ref) co_return;
-  g->set_parent(hiddenCardTransform);
-  g->set_as_first_sibling();
-  g->transform().set_local_position({0, 0, 0});
-  g->add_component<Rotator>();
+  spinAsHiddenCard(g, hiddenCardTransform);
   co_await engine::end_of_frame();
   SortHand();
   start_sequence(OpenCards().named("Player.OpenCards"));
@@ -334,22 +313,11 @@ Sequence Player::animateHiddenCard(GameObject* g) {
 Sequence Player::animateHiddenCardOpen() {
   GameObject* g = hiddenCard;
   ObjectRef<GameObject> ref(g);
-  Dealer* dealer = Dealer::instance;
   BoardManager* board = BoardManager::instance;
-  AnimationManager* anim = AnimationManager::instance;
-  if (!g || !dealer || !board || !anim) co_return;
-  if (Rotator* r = g->get_component<Rotator>()) r->set_enabled(false);
-  g->set_parent(dealer->deckTransform);
-  g->set_as_last_sibling();
-  g->transform().set_local_rotation(engine::Quat::identity());
-  if (board->overlay) board->overlay->set_active(true);
-  co_await AnimationManager::TranslateTo(g, dealer->deckTransform->transform().position(), 0.5f, MoveType::Time);
+  if (!canOpenHiddenCard(g)) co_return;
+  co_await openHiddenCardAtDeck(g, 1.1f);
   if (!ref) co_return;
-  cardOf(g)->isFaceUp = true;
-  cardOf(g)->ShowCard();
-  co_await anim->RunScaleAnimation(g, {1.5f, 1.5f, 0}, 1.1f, 0);
-  if (!ref) co_return;
-  if (board->overlay) board->overlay->set_active(false);
+  // Back to its normal size, then it flies to the hand.
   g->transform().set_local_scale({1, 1, 1});
   co_await AnimationManager::TranslateTo(g, handTransform->transform().position(), 0.5f, MoveType::Time);
   if (!ref) co_return;
