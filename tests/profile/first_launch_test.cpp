@@ -5,6 +5,7 @@
 #include <map>
 
 #include "profile/constants.h"
+#include "profile/prefs_fixture.h"
 #include "profile/user_prefs.h"
 
 namespace zorvi {
@@ -13,24 +14,19 @@ namespace {
 using platform::MemorySettingsStore;
 using platform::SettingValue;
 
-class FirstLaunch : public ::testing::Test {
- protected:
-  void SetUp() override { UserPrefs::set_store(&store_); }
-  void TearDown() override { UserPrefs::set_store(nullptr); }
-  MemorySettingsStore store_;
-};
+class FirstLaunch : public testing_support::PrefsStoreTest {};
 
 TEST_F(FirstLaunch, SetsUpANewInstall) {
   EXPECT_TRUE(run_first_launch());
-  EXPECT_EQ(store_.get_int("isFirstGameLaunch"), 1);
+  EXPECT_EQ(store.get_int("isFirstGameLaunch"), 1);
   EXPECT_EQ(UserPrefs::Coins(), Constants::INIT_CHIPS);
   EXPECT_EQ(UserPrefs::UserName(), "Guest");
   EXPECT_EQ(UserPrefs::Background(), 0);
-  EXPECT_TRUE(store_.has_key(Constants::background));
+  EXPECT_TRUE(store.has_key(Constants::background));
   EXPECT_EQ(UserPrefs::Sound(), 1);
   EXPECT_EQ(UserPrefs::Notification(), 1);
   EXPECT_EQ(UserPrefs::Language(), "");  // chosen by the player later
-  EXPECT_FALSE(store_.has_key(Constants::language));
+  EXPECT_FALSE(store.has_key(Constants::language));
 }
 
 TEST_F(FirstLaunch, RunsOnceAndLeavesLaterChangesAlone) {

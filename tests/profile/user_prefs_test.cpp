@@ -7,19 +7,14 @@
 
 #include "platform/settings_test_support.h"
 #include "profile/constants.h"
+#include "profile/prefs_fixture.h"
 
 namespace zorvi {
 namespace {
 
-using platform::MemorySettingsStore;
 using platform::ValueForm;
 
-class UserPrefsTest : public ::testing::Test {
- protected:
-  void SetUp() override { UserPrefs::set_store(&store_); }
-  void TearDown() override { UserPrefs::set_store(nullptr); }
-  MemorySettingsStore store_;
-};
+class UserPrefsTest : public testing_support::PrefsStoreTest {};
 
 TEST_F(UserPrefsTest, AFreshInstallReadsDefaults) {
   EXPECT_EQ(UserPrefs::Coins(), 0);
@@ -43,10 +38,10 @@ void PrintTo(const CoinWrite& c, std::ostream* out) { *out << c.name; }
 class CoinsWrite : public UserPrefsTest, public ::testing::WithParamInterface<CoinWrite> {};
 
 TEST_P(CoinsWrite, StoresTheFloatFormOfTheLow32Bits) {
-  store_.set_float(Constants::coin, 5000.0f);
+  store.set_float(Constants::coin, 5000.0f);
   UserPrefs::set_Coins(GetParam().written);
-  EXPECT_EQ(store_.form_of(Constants::coin), ValueForm::Float);
-  EXPECT_EQ(store_.get_float(Constants::coin), GetParam().stored);
+  EXPECT_EQ(store.form_of(Constants::coin), ValueForm::Float);
+  EXPECT_EQ(store.get_float(Constants::coin), GetParam().stored);
   EXPECT_EQ(UserPrefs::Coins(), static_cast<std::int64_t>(GetParam().stored));
 }
 
@@ -74,7 +69,7 @@ void PrintTo(const CoinRead& c, std::ostream* out) { *out << c.name; }
 class CoinsRead : public UserPrefsTest, public ::testing::WithParamInterface<CoinRead> {};
 
 TEST_P(CoinsRead, TruncatesTowardZero) {
-  store_.set_float(Constants::coin, GetParam().stored);
+  store.set_float(Constants::coin, GetParam().stored);
   EXPECT_EQ(UserPrefs::Coins(), GetParam().read);
 }
 
@@ -120,30 +115,30 @@ TEST_F(UserPrefsTest, IntPropertiesUseTheirKeys) {
   for (const IntProperty& property : properties) {
     SCOPED_TRACE(property.key);
     property.set(++value);
-    EXPECT_EQ(store_.form_of(property.key), ValueForm::Int);
-    EXPECT_EQ(store_.get_int(property.key), value);
-    store_.set_int(property.key, -value);
+    EXPECT_EQ(store.form_of(property.key), ValueForm::Int);
+    EXPECT_EQ(store.get_int(property.key), value);
+    store.set_int(property.key, -value);
     EXPECT_EQ(property.get(), -value);
   }
   std::size_t keys = 0;
-  store_.for_each([&](const std::string&, const platform::SettingValue&) { ++keys; });
+  store.for_each([&](const std::string&, const platform::SettingValue&) { ++keys; });
   EXPECT_EQ(keys, std::size(properties));  // no two properties share a key
 }
 
 TEST_F(UserPrefsTest, TextPropertiesUseTheirKeys) {
   UserPrefs::set_UserName("Asha");
   UserPrefs::set_Language("Gujarati");
-  EXPECT_EQ(store_.get_string("name"), "Asha");
-  EXPECT_EQ(store_.get_string("language"), "Gujarati");
-  EXPECT_EQ(store_.form_of("name"), ValueForm::Text);
-  store_.set_string("language", "Hindi");
+  EXPECT_EQ(store.get_string("name"), "Asha");
+  EXPECT_EQ(store.get_string("language"), "Gujarati");
+  EXPECT_EQ(store.form_of("name"), ValueForm::Text);
+  store.set_string("language", "Hindi");
   EXPECT_EQ(UserPrefs::Language(), "Hindi");
 }
 
 TEST_F(UserPrefsTest, AValueOfAnotherFormReadsAsTheDefault) {
   platform::testing::LogCapture log;
-  store_.set_string(Constants::coin, "10000");
-  store_.set_float(Constants::sound, 1.0f);
+  store.set_string(Constants::coin, "10000");
+  store.set_float(Constants::sound, 1.0f);
   EXPECT_EQ(UserPrefs::Coins(), 0);
   EXPECT_EQ(UserPrefs::Sound(), 0);
   ASSERT_EQ(log.size(), 2u) << log.all();

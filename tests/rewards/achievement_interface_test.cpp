@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/settings_store.h"
-#include "profile/user_prefs.h"
+#include "profile/prefs_fixture.h"
 
 namespace zorvi::game {
 namespace {
 
-class AchievementTest : public ::testing::Test {
- protected:
-  void SetUp() override { UserPrefs::set_store(&store); }
-  void TearDown() override { UserPrefs::set_store(nullptr); }
-  platform::MemorySettingsStore store;
-};
+class AchievementTest : public testing_support::PrefsStoreTest {};
 
 TEST_F(AchievementTest, IncrementRaisesAnExistingRecordAndKeepsItsClaim) {
   store.set_string("won10", R"({"progress":"9","isClaimed":"True"})");

@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime.hpp"
-#include "platform/settings_store.h"
+#include "profile/prefs_fixture.h"
 #include "profile/user_prefs.h"
 #include "shop/card_pictures.h"
 
 namespace zorvi::game {
 namespace {
 
-class CardArtTest : public ::testing::Test {
+class CardArtTest : public testing_support::PrefsStoreTest {
  protected:
-  void SetUp() override { UserPrefs::set_store(&store); }
-  void TearDown() override { UserPrefs::set_store(nullptr); }
   CardModel* table(int face, int back) {
     UserPrefs::set_CardFace(face);
     UserPrefs::set_CardBack(back);
@@ -23,7 +21,6 @@ class CardArtTest : public ::testing::Test {
     m->takeChoice();
     return m;
   }
-  platform::MemorySettingsStore store;
   engine::Engine engine;
 };
 
