@@ -21,6 +21,22 @@ namespace zorvi::game {
 using engine::GameObject;
 using engine::Sequence;
 
+namespace {
+// The part of the seat whose turn it is: the human's when the turn is the
+// last seat's, a bot's otherwise; an empty sequence without such a seat.
+Sequence partOfCurrentSeat(const BoardManager& board, Sequence (Player::*human)(), Sequence (Bot::*bot)()) {
+  const int turn = board.currentTurn;
+  if (turn < 1 || turn > static_cast<int>(board.Players.size())) return {};
+  GameObject* seat = board.Players[static_cast<std::size_t>(turn - 1)];
+  if (turn == Dealer::noOfPlayer) {
+    Player* p = seat->get_component<Player>();
+    return p ? (p->*human)() : Sequence{};
+  }
+  Bot* b = seat->get_component<Bot>();
+  return b ? (b->*bot)() : Sequence{};
+}
+}  // namespace
+
 void BoardManager::awake() {
   if (!claim_instance()) return;
   // Diagnostics are for development builds: the table runs with the log off.
@@ -50,14 +66,7 @@ void BoardManager::OnCardDealt() {
 
 Sequence BoardManager::HideCard() {
   co_await engine::end_of_frame();
-  if (currentTurn >= 1 && currentTurn <= static_cast<int>(Players.size())) {
-    GameObject* seat = Players[static_cast<std::size_t>(currentTurn - 1)];
-    if (currentTurn == Dealer::noOfPlayer) {
-      if (Player* p = seat->get_component<Player>()) co_await p->HideCard();
-    } else if (Bot* b = seat->get_component<Bot>()) {
-      co_await b->HideCard();
-    }
-  }
+  co_await partOfCurrentSeat(*this, &Player::HideCard, &Bot::HideCard);
   start_sequence(StartGame().named("StartGame"));
 }
 
@@ -77,14 +86,7 @@ Sequence BoardManager::StartGame() {
 }
 
 Sequence BoardManager::TurnHandler() {
-  if (currentTurn >= 1 && currentTurn <= static_cast<int>(Players.size())) {
-    GameObject* seat = Players[static_cast<std::size_t>(currentTurn - 1)];
-    if (currentTurn == Dealer::noOfPlayer) {
-      if (Player* p = seat->get_component<Player>()) co_await p->turnHandler();
-    } else if (Bot* b = seat->get_component<Bot>()) {
-      co_await b->turnHandler();
-    }
-  }
+  co_await partOfCurrentSeat(*this, &Player::turnHandler, &Bot::turnHandler);
   currentTurn = MathUtil::getNextPlayerId(currentTurn);
 }
 

@@ -145,20 +145,16 @@ std::vector<CardValue> SetupGameBoard::creatRandomCards() {
 }
 
 namespace {
-GameObject* handAreaOf(int playerID) {
+// An object of the seat playerID: the human's (the last seat) or a bot's.
+GameObject* seatObjectOf(int playerID, GameObject* Player::*human, GameObject* Bot::*bot) {
   BoardManager* board = BoardManager::instance;
-  if (playerID == Dealer::noOfPlayer) return Player::instance ? Player::instance->handTransform : nullptr;
+  if (playerID == Dealer::noOfPlayer) return Player::instance ? Player::instance->*human : nullptr;
   if (!board || playerID < 1 || playerID > static_cast<int>(board->Players.size())) return nullptr;
-  Bot* bot = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>();
-  return bot ? bot->handTransform : nullptr;
+  Bot* seat = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>();
+  return seat ? seat->*bot : nullptr;
 }
-GameObject* turnMarkerOf(int playerID) {
-  BoardManager* board = BoardManager::instance;
-  if (playerID == Dealer::noOfPlayer) return Player::instance ? Player::instance->turnStatus : nullptr;
-  if (!board || playerID < 1 || playerID > static_cast<int>(board->Players.size())) return nullptr;
-  Bot* bot = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>();
-  return bot ? bot->turnStatus : nullptr;
-}
+GameObject* handAreaOf(int playerID) { return seatObjectOf(playerID, &Player::handTransform, &Bot::handTransform); }
+GameObject* turnMarkerOf(int playerID) { return seatObjectOf(playerID, &Player::turnStatus, &Bot::turnStatus); }
 }  // namespace
 
 Sequence SetupGameBoard::DealRandomCard() {
