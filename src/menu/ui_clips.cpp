@@ -91,4 +91,12 @@ void StateClip::on_enable() {
   if (closed_) rest();
 }
 
+void PlayOnEnable::on_enable() {
+  if (auto* fx = game_object()->get_component<engine::ParticleEffect>()) fx->play();
+}
+
+void PlayOnEnable::on_disable() {
+  if (auto* fx = game_object()->get_component<engine::ParticleEffect>()) fx->stop();
+}
+
 }  // namespace zorvi::game

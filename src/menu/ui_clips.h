@@ -5,6 +5,7 @@
 //              its closed and open places;
 //   StateClip  answers a played state: "handAnim" a short pulse of a label,
 //              "Close" a quick shrink and fade of a panel.
+// PlayOnEnable starts a particle effect when its object shows.
 // They move the object itself, so what is clicked is where it is drawn.
 // Both run on real time: menus move while the table is paused.
 
@@ -58,6 +59,14 @@ class StateClip : public engine::Behaviour {
   double elapsed_ = 0;
   engine::Vec3 base_scale_ = engine::Vec3::one();
   float base_alpha_ = 1;
+};
+
+// Plays the particle effect of its object whenever the object is shown, and
+// stops it when hidden (the winner's fireworks).
+class PlayOnEnable : public engine::Behaviour {
+ protected:
+  void on_enable() override;
+  void on_disable() override;
 };
 
 }  // namespace zorvi::game

@@ -104,7 +104,7 @@ void buildScoreBoardButtons(GameSettings* menu, ScoreBoard* sb) {
   GameObject* board = sb->scoreBoardPopup;
   widgets::button(board, "NextRound", {-180, -470}, {320, 100}, "ui/button_green", "Next Round", 40)
       ->on_click.subscribe([menu] { menu->NextRound(); });
-  widgets::button(board, "MainMenu", {180, -470}, {320, 100}, "ui/button_blue", "Menu", 40)
+  widgets::button(board, "MainMenu", {180, -470}, {320, 100}, "ui/button_blue", "Main Menu", 40)
       ->on_click.subscribe([menu] { menu->DoConfirmQuitYes(); });
 }
 
@@ -118,8 +118,11 @@ GameSettings* buildGameMenu(GameObject* root, ScoreBoard* sb, SoundManager* soun
   buildExitQuestion(holder, menu);
   buildCoinsWarning(holder, menu);
   buildScoreBoardButtons(menu, sb);
-  // The live score pulses when a trick is added to it.
   if (sb) {
+    // The winner's fireworks go off when the result shows.
+    for (GameObject* fx : {sb->explosionEffect1, sb->explosionEffect2})
+      if (fx) fx->add_component<PlayOnEnable>();
+    // The live score pulses when a trick is added to it.
     for (engine::Label* hand : {sb->Team1Hand, sb->Team2Hand})
       if (hand && hand->game_object()->get_component<engine::Animator>())
         hand->game_object()->add_component<StateClip>();

@@ -21,7 +21,7 @@ struct KeyHash {
 // Anti-aliased edges reach a pixel past the exact outline.
 constexpr int kMargin = 2;
 // Sparks fly out of their box and fall below it.
-constexpr float kSparkReach = 1.6f;
+constexpr float kSparkReach = 2.6f;
 // Past this many raw rectangles, one rectangle around all of them.
 constexpr std::size_t kMergeAllAbove = 48;
 

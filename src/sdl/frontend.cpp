@@ -172,12 +172,14 @@ void OffscreenRun::run_for(double seconds, const std::function<void()>& each_fra
   for (std::uint64_t i = 0; i < frames && !engine_.application().quit_requested; ++i) {
     if (each_frame) each_frame();
     engine_.frame(step_);
+    list_.build(engine_, engine_.time().unscaled_time);  // keeps the particles' clocks as a window would
   }
 }
 
 bool OffscreenRun::run_until(const std::function<bool()>& done, double max_seconds) {
   for (double t = 0; t < max_seconds && !engine_.application().quit_requested; t += step_) {
     engine_.frame(step_);
+    list_.build(engine_, engine_.time().unscaled_time);
     if (done()) return true;
   }
   return false;

@@ -176,11 +176,11 @@ void SceneRenderer::draw_text(const DrawItem& it, const CanvasMapping& m) {
 void SceneRenderer::draw_particles(const DrawItem& it, const CanvasMapping& m) {
   // A burst of sparks from the centre that fly out, fall a little and fade;
   // a new burst every 1.5 s while the effect plays.
-  static constexpr int kSparks = 48;
+  static constexpr int kSparks = 64;
   static constexpr float kBurst = 1.5f;
   static const Color kColours[4] = {{1, 0.86f, 0.3f, 1}, {1, 1, 1, 1}, {1, 0.55f, 0.2f, 1}, {0.6f, 0.9f, 1, 1}};
   Vec2 c = it.centre();
-  float reach = std::max(it.size.x, it.size.y) / 2;
+  float reach = std::max(it.size.x, it.size.y) * 0.9f;
   int burst = static_cast<int>(it.age / kBurst);
   float t = std::fmod(it.age, kBurst) / kBurst;
   for (int i = 0; i < kSparks; ++i) {
@@ -189,7 +189,7 @@ void SceneRenderer::draw_particles(const DrawItem& it, const CanvasMapping& m) {
     float d = reach * speed * (1 - (1 - t) * (1 - t));
     float fall = reach * 0.35f * t * t;
     Vec2 p{c.x + std::cos(angle) * d, c.y + std::sin(angle) * d - fall};
-    float s = (5 + 6 * noise(it.seed + burst, i, 2)) * (1 - t * 0.6f);
+    float s = (7 + 9 * noise(it.seed + burst, i, 2)) * (1 - t * 0.6f);
     Color col = kColours[i % 4];
     col.a = it.color.a * (1 - t);
     quad(nullptr, {Vec2{p.x, p.y - s}, Vec2{p.x + s, p.y}, Vec2{p.x, p.y + s}, Vec2{p.x - s, p.y}}, col, m);
