@@ -1,6 +1,9 @@
 // The game: a window on the table (or the main menu), or one frame of a
 // game at a given moment written as a PNG without a display.
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +72,13 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
 
 int main(int argc, char** argv) {
   app::mark_process_start();
+  // Reading the font configuration takes a while; it is done beside the
+  // start of SDL instead of before the first label.
+  std::thread fonts([] { FcInit(); });
+  struct Join {
+    std::thread& t;
+    ~Join() { t.join(); }
+  } join_fonts{fonts};
   app::ParseResult parsed = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "zorvi: %s\n", parsed.error.c_str());

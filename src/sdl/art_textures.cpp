@@ -52,23 +52,71 @@ void ArtTextures::set_target_format(Uint32 format) {
   if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) opaque_format_ = format;
 }
 
-SDL_Texture* ArtTextures::upload(SDL_Renderer* r, const art::Pixels& px) {
+SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, int width, int height) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return nullptr;
+  CacheHead head;
+  SDL_Texture* t = nullptr;
+  if (std::fread(&head, sizeof head, 1, f) == 1 && head.width == width && head.height == height &&
+      (head.format == SDL_PIXELFORMAT_ARGB8888 || head.format == SDL_PIXELFORMAT_RGB888))
+    t = SDL_CreateTexture(r, head.format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  bool ok = t != nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  // Read straight into the texture's memory.
+  if (ok) ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    for (int y = 0; y < height && ok; ++y)
+      ok = std::fread(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, 4,
+                      static_cast<std::size_t>(width), f) == static_cast<std::size_t>(width);
+    SDL_UnlockTexture(t);
+  }
+  std::fclose(f);
+  if (!ok) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (head.opaque) opaque_.insert(t);
+  return t;
+}
+
+void ArtTextures::store_cached(const std::string& file, const CacheHead& head, const std::vector<std::uint8_t>& px) {
+  std::string part = file + ".part";
+  std::FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return;
+  bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 && std::fwrite(px.data(), 1, px.size(), f) == px.size();
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(part, file, ec);
+  if (!ok || ec) std::filesystem::remove(part, ec);
+  if (!trimmed_) trim_disk_cache();
+}
+
+// The texture of a picture at a size: from the cache folder when it is
+// there, else drawn (and kept there).
+SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, int width, int height) {
+  std::string file = cache_dir_.empty() ? std::string() : cache_file(id, width, height);
+  if (!file.empty())
+    if (SDL_Texture* t = load_cached(r, file, width, height)) return t;
+  art::Pixels px = source_.render(id, width, height);  // throws ArtError
   if (px.empty()) return nullptr;
   bool solid = true;
   for (std::size_t i = 3; i < px.rgba.size() && solid; i += 4) solid = px.rgba[i] == 255;
   // Kept in the layout the target uses, so that drawing needs no conversion.
   Uint32 format = solid ? opaque_format_ : kTextureFormat;
+  std::vector<std::uint8_t> native(px.rgba.size());
+  SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.rgba.data(), px.pitch(), format, native.data(),
+                    px.pitch());
   SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
   if (!t) {
     engine::Log::error("SDL_CreateTexture: ", SDL_GetError());
     return nullptr;
   }
-  std::vector<std::uint8_t> native(px.rgba.size());
-  SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.rgba.data(), px.pitch(), format, native.data(),
-                    px.pitch());
   SDL_UpdateTexture(t, nullptr, native.data(), px.pitch());
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (solid) opaque_.insert(t);
+  if (!file.empty()) store_cached(file, CacheHead{px.width, px.height, format, solid ? 1u : 0u}, native);
   return t;
 }
 
@@ -102,7 +150,7 @@ SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int wi
     SDL_Texture* t = nullptr;
     try {
       auto began = std::chrono::steady_clock::now();
-      t = upload(r, draw_picture(id, width, height));
+      t = make_texture(r, id, width, height);
       ++drawn_;
       drawn_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     } catch (const std::exception& e) {
@@ -151,34 +199,6 @@ std::string ArtTextures::cache_file(const std::string& id, int width, int height
   std::string name = stamp_ + "-";
   for (char c : id) name += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
   return cache_dir_ + "/" + name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".rgba";
-}
-
-// A cache file is the pixels as they are in memory after a small header of
-// the width and height; a file of the wrong size is ignored and drawn anew.
-art::Pixels ArtTextures::draw_picture(const std::string& id, int width, int height) {
-  if (cache_dir_.empty()) return source_.render(id, width, height);
-  std::string file = cache_file(id, width, height);
-  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-    std::int32_t head[2] = {0, 0};
-    art::Pixels px(width, height);
-    bool ok = std::fread(head, sizeof head, 1, f) == 1 && head[0] == width && head[1] == height &&
-              std::fread(px.rgba.data(), 1, px.rgba.size(), f) == px.rgba.size();
-    std::fclose(f);
-    if (ok) return px;
-  }
-  art::Pixels px = source_.render(id, width, height);
-  std::string part = file + ".part";
-  if (std::FILE* f = std::fopen(part.c_str(), "wb")) {
-    std::int32_t head[2] = {px.width, px.height};
-    bool ok = std::fwrite(head, sizeof head, 1, f) == 1 &&
-              std::fwrite(px.rgba.data(), 1, px.rgba.size(), f) == px.rgba.size();
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(part, file, ec);
-    if (!ok || ec) std::filesystem::remove(part, ec);
-  }
-  if (!trimmed_) trim_disk_cache();
-  return px;
 }
 
 // Removes files of other builds, then the oldest files past the size limit.

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "sdl/art/pictures.hpp"
 #include "sdl/text_renderer.hpp"
@@ -52,8 +53,14 @@ class ArtTextures : public TextureProvider {
     int width = 0, height = 0;
     std::uint64_t used = 0;
   };
-  SDL_Texture* upload(SDL_Renderer* r, const art::Pixels& px);
-  art::Pixels draw_picture(const std::string& id, int width, int height);
+  SDL_Texture* make_texture(SDL_Renderer* r, const std::string& id, int width, int height);
+  SDL_Texture* load_cached(SDL_Renderer* r, const std::string& file, int width, int height);
+  // A cache file: this header, then the texture's pixels row after row.
+  struct CacheHead {
+    std::int32_t width = 0, height = 0;
+    std::uint32_t format = 0, opaque = 0;
+  };
+  void store_cached(const std::string& file, const CacheHead& head, const std::vector<std::uint8_t>& px);
   std::string cache_file(const std::string& id, int width, int height) const;
   void trim_disk_cache();
 
