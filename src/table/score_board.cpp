@@ -1,6 +1,7 @@
 #include "table/score_board.h"
 
 #include <string>
+#include <utility>
 
 #include "ads/ad_manager.h"
 #include "profile/user_prefs.h"
@@ -8,6 +9,7 @@
 #include "scenes/ui.h"
 #include "seats/bot.h"
 #include "seats/player.h"
+#include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 #include "text/sound_manager.h"
@@ -209,8 +211,7 @@ Sequence ScoreBoard::ShowAnimation() {
 }
 
 Sequence ScoreBoard::WaitAndDo(float time, std::function<void()> callback) {
-  co_await engine::wait_seconds(time);
-  if (callback) callback();
+  return waitAndDo(time, std::move(callback));
 }
 
 }  // namespace zorvi::game
