@@ -1,0 +1,94 @@
+// The named animation states as they move their objects: the slide-in
+// panel on its bool (also while the table is paused), the label's pulse,
+// the panel's close.
+#include "menu/ui_clips.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/headless_driver.hpp"
+
+namespace zorvi::game {
+namespace {
+
+using engine::GameObject;
+
+TEST(UiClips, SlideFollowsItsBoolOnRealTime) {
+  engine::Engine e;
+  engine::HeadlessDriver driver(e);
+  GameObject* panel = e.create("panel");
+  auto* animator = panel->add_component<engine::Animator>();
+  auto* slide = panel->add_component<SlideClip>();
+  slide->closedPosition = {1200, 0, 0};
+  slide->openPosition = {760, 0, 0};
+  driver.frame();
+  EXPECT_EQ(panel->transform().local_position().x, 1200);
+
+  e.set_time_scale(0);  // the menu still opens while the table stands still
+  animator->set_bool("SlideIn", true);
+  driver.run_for(slide->seconds / 2);
+  float half = panel->transform().local_position().x;
+  EXPECT_LT(half, 1200);
+  EXPECT_GT(half, 760);
+  driver.run_for(slide->seconds);
+  EXPECT_FLOAT_EQ(panel->transform().local_position().x, 760);
+  EXPECT_FLOAT_EQ(slide->openness(), 1);
+
+  animator->set_bool("SlideIn", false);
+  driver.run_for(slide->seconds * 1.5);
+  EXPECT_FLOAT_EQ(panel->transform().local_position().x, 1200);
+}
+
+TEST(UiClips, PulseGrowsThenComesBackToItsOwnScale) {
+  engine::Engine e;
+  engine::HeadlessDriver driver(e);
+  GameObject* label = e.create("label");
+  label->transform().set_local_scale({2, 2, 1});
+  auto* animator = label->add_component<engine::Animator>();
+  auto* clip = label->add_component<StateClip>();
+  driver.frame();
+  animator->play(StateClip::kPulse);
+  driver.run_for(clip->pulseSeconds / 2);
+  EXPECT_GT(label->transform().local_scale().x, 2.5f);
+  driver.run_for(clip->pulseSeconds);
+  EXPECT_FLOAT_EQ(label->transform().local_scale().x, 2);
+  // Played again before the last pulse ended: it starts from its rest size.
+  animator->play(StateClip::kPulse);
+  driver.frames(2);
+  animator->play(StateClip::kPulse);
+  driver.run_for(clip->pulseSeconds * 2);
+  EXPECT_FLOAT_EQ(label->transform().local_scale().x, 2);
+}
+
+TEST(UiClips, CloseFadesUntilHiddenAndOpensWhole) {
+  engine::Engine e;
+  engine::HeadlessDriver driver(e);
+  GameObject* panel = e.create("panel");
+  auto* group = panel->add_component<engine::CanvasGroup>();
+  auto* animator = panel->add_component<engine::Animator>();
+  panel->add_component<StateClip>();
+  driver.frame();
+  animator->play(StateClip::kClose);
+  driver.run_for(0.2);
+  EXPECT_EQ(group->alpha, 0) << "gone until its owner hides it";
+  EXPECT_LT(panel->transform().local_scale().x, 1);
+  panel->set_active(false);
+  panel->set_active(true);
+  EXPECT_EQ(group->alpha, 1);
+  EXPECT_EQ(panel->transform().local_scale().x, 1);
+}
+
+TEST(UiClips, FireworksPlayWhileShown) {
+  engine::Engine e;
+  GameObject* fx = e.create("fx");
+  auto* effect = fx->add_component<engine::ParticleEffect>();
+  fx->add_component<PlayOnEnable>();
+  EXPECT_TRUE(effect->is_playing());
+  fx->set_active(false);
+  EXPECT_FALSE(effect->is_playing());
+  fx->set_active(true);
+  EXPECT_TRUE(effect->is_playing());
+  EXPECT_EQ(effect->play_count(), 2u);
+}
+
+}  // namespace
+}  // namespace zorvi::game
