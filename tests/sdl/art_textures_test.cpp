@@ -1,0 +1,221 @@
+// The renderer's textures: each picture drawn once per size and then served
+// from the cache, names that draw nothing given up at once, our own pictures
+// independent of the card decks, and the colours on screen those drawn.
+#include "sdl/art_textures.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/log.hpp"
+#include "sdl/sdl_fixture.hpp"
+
+namespace zorvi::sdl {
+namespace {
+
+using ArtTexturesTest = testing::SdlTest;
+
+SDL_Point size_of(SDL_Texture* t) {
+  SDL_Point s{0, 0};
+  SDL_QueryTexture(t, nullptr, nullptr, &s.x, &s.y);
+  return s;
+}
+
+// The texture copied onto a target cleared to `bg`, read back as RGBA.
+std::vector<Uint8> shown(SDL_Renderer* r, SDL_Texture* t, SDL_Color bg) {
+  const SDL_Point s = size_of(t);
+  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(r);
+  SDL_Rect dst{0, 0, s.x, s.y};
+  SDL_RenderCopy(r, t, nullptr, &dst);
+  std::vector<Uint8> px(static_cast<std::size_t>(s.x) * s.y * 4);
+  EXPECT_EQ(SDL_RenderReadPixels(r, &dst, SDL_PIXELFORMAT_RGBA32, px.data(), s.x * 4), 0) << SDL_GetError();
+  return px;
+}
+
+// Pixels that differ from the picture drawn over `bg` by more than rounding.
+int wrong_pixels(const std::vector<Uint8>& seen, const art::Pixels& drawn, SDL_Color bg) {
+  const int under[3] = {bg.r, bg.g, bg.b};
+  int wrong = 0;
+  for (std::size_t i = 0; i + 3 < drawn.rgba.size() && i + 3 < seen.size(); i += 4) {
+    const int a = drawn.rgba[i + 3];
+    bool off = false;
+    for (int c = 0; c < 3; ++c) {
+      const int want = (drawn.rgba[i + c] * a + under[c] * (255 - a)) / 255;
+      off = off || std::abs(seen[i + c] - want) > 3;
+    }
+    wrong += off;
+  }
+  return wrong + (seen.size() != drawn.rgba.size() ? 1 : 0);
+}
+
+// Log lines written while it lives.
+class LogLines {
+ public:
+  LogLines() {
+    engine::Log::set_enabled(true);
+    engine::Log::set_sink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  }
+  ~LogLines() { engine::Log::set_sink(nullptr); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(ArtTexturesTest, DrawsEachSizeOnceAndServesItFromTheCache) {
+  ArtTextures textures;
+  SDL_Texture* a = textures.picture(renderer(), "card/face/0/51", 80, 120);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(textures.picture(renderer(), "card/face/0/51", 80, 120), a);
+  EXPECT_EQ(textures.pictures_drawn(), 1);
+  // Far from any size at hand: drawn at once at its own size.
+  bool stand_in = true;
+  SDL_Texture* b = textures.picture(renderer(), "card/face/0/51", 200, 300, &stand_in);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(size_of(b).x, 200);
+  EXPECT_EQ(size_of(b).y, 300);
+  for (int frame = 0; frame < 3; ++frame) {
+    textures.end_frame();
+    EXPECT_EQ(textures.picture(renderer(), "card/face/0/51", 80, 120), a);
+    EXPECT_EQ(textures.picture(renderer(), "card/face/0/51", 200, 300), b);
+  }
+  EXPECT_EQ(textures.pictures_drawn(), 2);
+  EXPECT_EQ(textures.cached(), 2u);
+}
+
+// A size close to one at hand (a card growing in flight) is stretched from
+// it; once the size stays, the picture is drawn at exactly that size.
+TEST_F(ArtTexturesTest, NearSizeIsStretchedUntilItRests) {
+  ArtTextures textures;
+  SDL_Texture* a = textures.picture(renderer(), "bg/0", 80, 45);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(textures.picture(renderer(), "bg/0", 70, 40), a) << "a little smaller reuses the larger texture";
+  textures.end_frame();
+  bool stand_in = false;
+  EXPECT_EQ(textures.picture(renderer(), "bg/0", 100, 56, &stand_in), a);
+  EXPECT_TRUE(stand_in);
+  textures.end_frame();
+  SDL_Texture* rested = textures.picture(renderer(), "bg/0", 100, 56, &stand_in);
+  ASSERT_NE(rested, nullptr);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(size_of(rested).x, 100);
+  EXPECT_EQ(size_of(rested).y, 56);
+  EXPECT_EQ(textures.pictures_drawn(), 2);
+}
+
+TEST_F(ArtTexturesTest, UnknownIdsGiveNothingAndAreNotRetried) {
+  const std::vector<std::string> unknown = {"card/face/9/0", "card/face/0/53", "ui/nothing", "bg/01", ""};
+  LogLines log;
+  ArtTextures textures;
+  for (int frame = 0; frame < 3; ++frame) {
+    for (const auto& id : unknown) {
+      bool stand_in = true;
+      EXPECT_EQ(textures.picture(renderer(), id, 80, 120, &stand_in), nullptr) << id;
+      EXPECT_FALSE(stand_in) << id;
+    }
+    textures.end_frame();
+  }
+  EXPECT_EQ(log.lines.size(), unknown.size()) << "one line per id, not one per frame";
+  EXPECT_EQ(textures.pictures_drawn(), 0);
+  EXPECT_EQ(textures.cached(), 0u);
+}
+
+// A size of nothing is drawn at one pixel and does not spoil the id.
+TEST_F(ArtTexturesTest, EmptySizeIsDrawnAtOnePixel) {
+  ArtTextures textures;
+  SDL_Texture* tiny = textures.picture(renderer(), "bg/0", 0, -5);
+  ASSERT_NE(tiny, nullptr);
+  EXPECT_EQ(size_of(tiny).x, 1);
+  EXPECT_EQ(size_of(tiny).y, 1);
+  EXPECT_NE(textures.picture(renderer(), "bg/0", 64, 36), nullptr);
+}
+
+TEST_F(ArtTexturesTest, MissingDecksLeaveOurOwnPicturesWorking) {
+  LogLines log;
+  ArtTextures textures("/nonexistent/carddecks");
+  EXPECT_EQ(textures.picture(renderer(), "card/face/0/0", 80, 120), nullptr);
+  EXPECT_EQ(textures.picture(renderer(), "card/back/0", 80, 120), nullptr);
+  for (const char* id : {"table/0", "bg/1", "avatar/5", "badge/3", "ui/button_green"})
+    EXPECT_NE(textures.picture(renderer(), id, 96, 54), nullptr) << id;
+  EXPECT_FALSE(log.lines.empty());
+}
+
+struct ColourCase {
+  const char* name;
+  const char* id;
+  int width, height;
+  Uint32 target_format;
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+
+class ArtTexturesColourTest : public testing::SdlTest, public ::testing::WithParamInterface<ColourCase> {};
+
+// What reaches the screen is what was drawn, channel for channel, for
+// pictures with and without transparency and in either layout of the target
+// (a swap of red and blue turns the ace of hearts blue).
+TEST_P(ArtTexturesColourTest, ColoursSurviveTheUpload) {
+  const ColourCase& c = GetParam();
+  const art::Pixels drawn = art::PictureSource().render(c.id, c.width, c.height);
+  ArtTextures textures;
+  textures.set_target_format(c.target_format);
+  SDL_Texture* t = textures.picture(renderer(), c.id, c.width, c.height);
+  ASSERT_NE(t, nullptr);
+  for (SDL_Color bg : {SDL_Color{255, 255, 255, 255}, SDL_Color{20, 90, 40, 255}})
+    EXPECT_EQ(wrong_pixels(shown(renderer(), t, bg), drawn, bg), 0) << "over " << int(bg.r) << "," << int(bg.g);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ArtTexturesColourTest,
+    ::testing::Values(ColourCase{"AceOfHearts", "card/face/0/38", 100, 150, SDL_PIXELFORMAT_ARGB8888},
+                      ColourCase{"AceOfHeartsOnRgb", "card/face/0/38", 100, 150, SDL_PIXELFORMAT_RGB888},
+                      ColourCase{"Background", "bg/0", 160, 90, SDL_PIXELFORMAT_ARGB8888},
+                      ColourCase{"BackgroundOnRgb", "bg/0", 160, 90, SDL_PIXELFORMAT_RGB888},
+                      ColourCase{"RedButton", "ui/button_red", 120, 48, SDL_PIXELFORMAT_RGB888},
+                      ColourCase{"HeartBadge", "badge/3", 64, 64, SDL_PIXELFORMAT_ARGB8888}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ArtTexturesDiskTest : public testing::SdlTest {
+ protected:
+  void SetUp() override {
+    testing::SdlTest::SetUp();
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              ("art_textures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    testing::SdlTest::TearDown();
+  }
+  std::string folder() const { return folder_.string(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// Pictures kept as files come back the same in the next run, even where they
+// could no longer be drawn (the decks gone); files of another build are not used.
+TEST_F(ArtTexturesDiskTest, KeptPicturesComeBackTheSame) {
+  const std::vector<std::pair<std::string, SDL_Point>> kept = {{"card/face/0/38", {100, 150}}, {"bg/0", {160, 90}}};
+  {
+    ArtTextures first;
+    first.set_disk_cache(folder(), "build1");
+    for (const auto& [id, s] : kept) ASSERT_NE(first.picture(renderer(), id, s.x, s.y), nullptr) << id;
+  }
+  ArtTextures next("/nonexistent/carddecks");
+  next.set_disk_cache(folder(), "build1");
+  const SDL_Color bg{30, 30, 120, 255};
+  for (const auto& [id, s] : kept) {
+    SDL_Texture* t = next.picture(renderer(), id, s.x, s.y);
+    ASSERT_NE(t, nullptr) << id;
+    EXPECT_EQ(wrong_pixels(shown(renderer(), t, bg), art::PictureSource().render(id, s.x, s.y), bg), 0) << id;
+  }
+  LogLines log;
+  ArtTextures other_build("/nonexistent/carddecks");
+  other_build.set_disk_cache(folder(), "build2");
+  EXPECT_EQ(other_build.picture(renderer(), "card/face/0/38", 100, 150), nullptr);
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
