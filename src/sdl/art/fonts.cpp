@@ -51,9 +51,10 @@ struct ConfigDeleter {
 };
 
 std::string ask_fontconfig(const Wanted& w, bool bold) {
-  // A configuration of our own, freed after the question, rather than the
-  // library's global one that lives until the process ends.
-  std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+  // The library's current configuration, held for the question: loading one
+  // of our own would read every configuration file and font cache again,
+  // while the game has the current one loaded beside SDL's start.
+  std::unique_ptr<FcConfig, ConfigDeleter> config(FcConfigReference(nullptr));
   if (!config) return {};
   Pattern pattern(FcPatternCreate());
   if (!pattern) return {};
