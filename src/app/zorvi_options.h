@@ -10,7 +10,8 @@ namespace zorvi::app {
 
 struct Options {
   bool help = false;
-  // Table options: any of them starts a table directly.
+  // Table options: any of them starts a table directly, and so do a moment to
+  // wait for and the auto-player, which only mean something at a table.
   std::optional<int> decks;
   std::optional<bool> hide_mode;
   bool no_jokers = false;
@@ -25,7 +26,7 @@ struct Options {
   bool fullscreen = false;
   int width = 1280, height = 720;
 
-  bool table() const { return decks || hide_mode || no_jokers || boot; }
+  bool table() const { return decks || hide_mode || no_jokers || boot || autoplay || !moment.empty(); }
 };
 
 struct ParseResult {

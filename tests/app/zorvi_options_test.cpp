@@ -1,0 +1,38 @@
+#include "app/zorvi_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zorvi::app {
+namespace {
+
+struct TableCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool table;
+};
+
+class StartsATable : public testing::TestWithParam<TableCase> {};
+
+// A moment of the game or the auto-player only mean something at a table: a
+// screenshot waiting for the result on the main menu would wait for ever.
+TEST_P(StartsATable, WhenAnyOptionNeedsOne) {
+  ParseResult r = parse_options(GetParam().args);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.table(), GetParam().table);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, StartsATable,
+    testing::Values(TableCase{"Nothing", {}, false},
+                    TableCase{"ScreenshotAlone", {"--screenshot", "a.png", "--seconds", "1"}, false},
+                    TableCase{"Decks", {"--decks", "3"}, true},
+                    TableCase{"Mode", {"--mode", "hide"}, true},
+                    TableCase{"Autoplay", {"--screenshot", "a.png", "--autoplay"}, true},
+                    TableCase{"Moment", {"--screenshot", "a.png", "--moment", "result"}, true}),
+    [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zorvi::app
