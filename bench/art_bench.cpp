@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "sdl/art/card_decks.hpp"
-#include "sdl/art/picture_workers.hpp"
-#include "sdl/art/pictures.hpp"
-#include "sdl/art/sound_synth.hpp"
+#include "art/card_decks.h"
+#include "art/picture_workers.h"
+#include "art/pictures.h"
+#include "art/sound_synth.h"
 
 using namespace zorvi::art;
 

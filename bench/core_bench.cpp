@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "cards/deck.h"
-#include "seats/rules/bot_rules.h"
-#include "table/rules/plain_game.h"
+#include "rules/deck.h"
+#include "rules/bot_rules.h"
+#include "rules/plain_game.h"
 
 namespace {
 

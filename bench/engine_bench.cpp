@@ -1,7 +1,7 @@
 // Cost of the runtime's frame loop.
 #include <benchmark/benchmark.h>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 
 namespace zorvi::engine {
 namespace {

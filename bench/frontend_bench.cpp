@@ -3,16 +3,16 @@
 // sustain), a card's worth of damage, and building the draw list alone.
 #include <benchmark/benchmark.h>
 
-#include "engine/headless_driver.hpp"
-#include "engine/random.hpp"
+#include "engine/headless_driver.h"
+#include "engine/random.h"
 #include "platform/settings_store.h"
 #include "profile/user_prefs.h"
 #include "scenes/game_scene.h"
-#include "sdl/art_textures.hpp"
-#include "sdl/damage.hpp"
-#include "sdl/renderer.hpp"
-#include "sdl/sdl_library.hpp"
-#include "sdl/window.hpp"
+#include "sdl/art_textures.h"
+#include "sdl/damage.h"
+#include "sdl/renderer.h"
+#include "sdl/sdl_library.h"
+#include "sdl/window.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/card_value.h"
-#include "table/rules/trick.h"
+#include "rules/card_value.h"
+#include "rules/trick.h"
 
 namespace zorvi::testing_support {
 

@@ -1,6 +1,6 @@
 #include "ads/ad_manager.h"
 
-#include "engine/log.hpp"
+#include "engine/log.h"
 
 namespace zorvi::game {
 

@@ -4,8 +4,8 @@
 // they do when nothing is available (the banner stays hidden, an
 // interstitial request only logs "No Interstial Ad Found").
 
-#include "engine/game_object.hpp"
-#include "engine/singleton.hpp"
+#include "engine/game_object.h"
+#include "engine/singleton.h"
 
 namespace zorvi::game {
 

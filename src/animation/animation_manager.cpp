@@ -4,13 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "engine/log.hpp"
+#include "engine/log.h"
 #include "profile/user_prefs.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 
 namespace zorvi::game {
+
+using engine::Label;
+using engine::first_label;
 
 using engine::GameObject;
 using engine::ObjectRef;

@@ -11,11 +11,11 @@
 
 #include <cstdint>
 
-#include "engine/engine.hpp"
-#include "engine/game_object.hpp"
-#include "engine/math.hpp"
-#include "engine/sequence.hpp"
-#include "engine/singleton.hpp"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/sequence.h"
+#include "engine/singleton.h"
 
 namespace zorvi::game {
 

@@ -1,6 +1,6 @@
 #include "animation/rotator.h"
 
-#include "engine/engine.hpp"
+#include "engine/engine.h"
 
 namespace zorvi::game {
 

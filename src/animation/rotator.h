@@ -2,7 +2,7 @@
 // Spinning components: Rotator turns its own object without end (the hidden
 // card); RotationAnimation turns two decoration objects about opposite axes.
 
-#include "engine/game_object.hpp"
+#include "engine/game_object.h"
 
 namespace zorvi::game {
 

@@ -11,17 +11,17 @@
 
 #include "app/zorvi_options.h"
 #include "app/zorvi_scenes.h"
-#include "engine/application.hpp"
-#include "engine/engine.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
 #include "platform/settings_store.h"
 #include "platform/sqlite_settings_store.h"
 #include "profile/user_prefs.h"
-#include "sdl/art_textures.hpp"
-#include "sdl/frontend.hpp"
-#include "sdl/sdl_library.hpp"
-#include "sdl/window.hpp"
+#include "sdl/art_textures.h"
+#include "sdl/frontend.h"
+#include "sdl/sdl_library.h"
+#include "sdl/window.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "engine/log.hpp"
+#include "engine/log.h"
 #include "profile/first_launch.h"
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_flow.h"
-#include "sdl/audio_out.hpp"
+#include "sdl/audio_out.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"

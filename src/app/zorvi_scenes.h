@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/zorvi_options.h"
-#include "engine/engine.hpp"
+#include "engine/engine.h"
 
 namespace zorvi::app {
 

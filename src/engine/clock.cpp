@@ -1,4 +1,4 @@
-#include "engine/clock.hpp"
+#include "engine/clock.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "engine/engine.hpp"
+#include "engine/engine.h"
 
 #include <algorithm>
 
-#include "engine/log.hpp"
+#include "engine/log.h"
 
 namespace zorvi::engine {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/game_object.hpp"
+#include "engine/game_object.h"
 
 #include <algorithm>
 
-#include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace zorvi::engine {
 

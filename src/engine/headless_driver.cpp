@@ -1,4 +1,4 @@
-#include "engine/headless_driver.hpp"
+#include "engine/headless_driver.h"
 
 #include <cmath>
 

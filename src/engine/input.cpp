@@ -1,9 +1,9 @@
-#include "engine/input.hpp"
+#include "engine/input.h"
 
 #include <algorithm>
 
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
+#include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace zorvi::engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/log.hpp"
+#include "engine/log.h"
 
 #include <atomic>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "engine/math.hpp"
+#include "engine/math.h"
 
 #include <algorithm>
 #include <numbers>

@@ -1,7 +1,7 @@
-#include "engine/scene.hpp"
+#include "engine/scene.h"
 
-#include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace zorvi::engine {
 

@@ -1,10 +1,10 @@
-#include "engine/sequence.hpp"
+#include "engine/sequence.h"
 
 #include <exception>
 
-#include "engine/engine.hpp"
-#include "engine/log.hpp"
-#include "engine/runner.hpp"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/runner.h"
 
 namespace zorvi::engine {
 

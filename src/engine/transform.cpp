@@ -1,6 +1,6 @@
-#include "engine/transform.hpp"
+#include "engine/transform.h"
 
-#include "engine/game_object.hpp"
+#include "engine/game_object.h"
 
 namespace zorvi::engine {
 

@@ -1,9 +1,9 @@
-#include "engine/ui.hpp"
+#include "engine/ui.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.hpp"
+#include "engine/engine.h"
 
 namespace zorvi::engine {
 
@@ -305,6 +305,11 @@ std::string Label::plain_text() const {
   std::string out;
   for (auto& r : runs()) out += r.text;
   return out;
+}
+
+Label* first_label(GameObject* obj) {
+  if (!obj) return nullptr;
+  return obj->get_component_in_children<Label>(true);
 }
 
 }  // namespace zorvi::engine

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
+#include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace zorvi::game {
 

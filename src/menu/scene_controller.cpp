@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/application.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 #include "menu/game_links.h"
 #include "profile/user_prefs.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.hpp"
-#include "engine/event.hpp"
-#include "engine/sequence.hpp"
-#include "engine/singleton.hpp"
+#include "engine/engine.h"
+#include "engine/event.h"
+#include "engine/sequence.h"
+#include "engine/singleton.h"
 
 namespace zorvi::game {
 

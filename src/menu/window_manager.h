@@ -2,8 +2,8 @@
 // A plain quit confirmation for a scene without the table's menu: the back
 // key asks, time stands still while it asks.
 
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
+#include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace zorvi::game {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/singleton.hpp"
+#include "engine/singleton.h"
 
 namespace zorvi::game {
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/log.hpp"
+#include "engine/log.h"
 #include "profile/user_prefs.h"
 
 namespace zorvi::game {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/game_object.hpp"
+#include "engine/game_object.h"
 
 namespace zorvi::game {
 

@@ -4,7 +4,7 @@
 // warning, the on-screen pause and bots'-cards buttons, and the score
 // board's next-round and menu buttons.
 
-#include "engine/game_object.hpp"
+#include "engine/game_object.h"
 
 namespace zorvi::game {
 

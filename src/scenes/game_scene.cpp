@@ -10,7 +10,7 @@
 #include "scenes/autoplay.h"
 #include "scenes/game_menu.h"
 #include "scenes/hand_layout.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/bot_helper.h"
 #include "seats/player.h"
@@ -25,6 +25,13 @@
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
+
+using engine::Animator;
+using engine::Button;
+using engine::CanvasGroup;
+using engine::Image;
+using engine::Label;
+using engine::ParticleEffect;
 
 using engine::Color;
 using engine::GameObject;

@@ -12,7 +12,7 @@
 // changes: Dealer::deckCount, Dealer::hasJoker, BoardManager::gameMode,
 // BoardManager::betAmount, Dealer::dealerPlyayerId.
 
-#include "engine/engine.hpp"
+#include "engine/engine.h"
 
 namespace zorvi::game {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/game_object.hpp"
+#include "engine/game_object.h"
 
 namespace zorvi::game {
 

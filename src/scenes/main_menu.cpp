@@ -1,4 +1,4 @@
-#include "engine/application.hpp"
+#include "engine/application.h"
 #include "menu/window_manager.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_flow.h"

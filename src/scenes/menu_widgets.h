@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
-#include "engine/math.hpp"
-#include "engine/ui.hpp"
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/ui.h"
 
 namespace zorvi::game::widgets {
 

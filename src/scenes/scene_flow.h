@@ -3,7 +3,7 @@
 // its loading screen, and the main menu (for now a plain placeholder with
 // a "Play" button that starts the default table).
 
-#include "engine/engine.hpp"
+#include "engine/engine.h"
 #include "menu/scene_controller.h"
 
 namespace zorvi::game {

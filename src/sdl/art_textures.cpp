@@ -1,4 +1,4 @@
-#include "sdl/art_textures.hpp"
+#include "sdl/art_textures.h"
 
 #include <chrono>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/log.hpp"
+#include "engine/log.h"
 
 namespace zorvi::sdl {
 namespace {

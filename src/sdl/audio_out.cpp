@@ -1,8 +1,8 @@
-#include "sdl/audio_out.hpp"
+#include "sdl/audio_out.h"
 
 #include <SDL.h>
 
-#include "sdl/sdl_error.hpp"
+#include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
 

@@ -1,4 +1,4 @@
-#include "sdl/damage.hpp"
+#include "sdl/damage.h"
 
 #include <algorithm>
 #include <cmath>

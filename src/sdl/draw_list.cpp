@@ -1,4 +1,4 @@
-#include "sdl/draw_list.hpp"
+#include "sdl/draw_list.h"
 
 #include <algorithm>
 #include <cstring>

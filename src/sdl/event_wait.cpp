@@ -1,4 +1,4 @@
-#include "sdl/event_wait.hpp"
+#include "sdl/event_wait.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>

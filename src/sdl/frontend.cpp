@@ -1,4 +1,4 @@
-#include "sdl/frontend.hpp"
+#include "sdl/frontend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/application.hpp"
-#include "sdl/event_wait.hpp"
-#include "sdl/input.hpp"
+#include "engine/application.h"
+#include "sdl/event_wait.h"
+#include "sdl/input.h"
 
 namespace zorvi::sdl {
 namespace {

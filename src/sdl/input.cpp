@@ -1,6 +1,6 @@
-#include "sdl/input.hpp"
+#include "sdl/input.h"
 
-#include "engine/input.hpp"
+#include "engine/input.h"
 
 namespace zorvi::sdl {
 

@@ -1,6 +1,6 @@
-#include "sdl/renderer.hpp"
+#include "sdl/renderer.h"
 
-#include "sdl/damage.hpp"
+#include "sdl/damage.h"
 
 #include <algorithm>
 #include <cmath>

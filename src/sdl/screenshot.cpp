@@ -1,8 +1,8 @@
-#include "sdl/screenshot.hpp"
+#include "sdl/screenshot.h"
 
 #include <SDL_image.h>
 
-#include "sdl/sdl_error.hpp"
+#include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
 

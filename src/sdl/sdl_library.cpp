@@ -1,9 +1,9 @@
-#include "sdl/sdl_library.hpp"
+#include "sdl/sdl_library.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include "sdl/sdl_error.hpp"
+#include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
 

@@ -1,13 +1,13 @@
-#include "sdl/text_renderer.hpp"
+#include "sdl/text_renderer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cmath>
 #include <vector>
 
-#include "engine/log.hpp"
-#include "sdl/art/rich_text.hpp"
-#include "sdl/sdl_error.hpp"
+#include "engine/log.h"
+#include "art/rich_text.h"
+#include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
 

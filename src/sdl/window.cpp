@@ -1,4 +1,4 @@
-#include "sdl/window.hpp"
+#include "sdl/window.h"
 
 #include <SDL_image.h>
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/log.hpp"
+#include "engine/log.h"
 #include "profile/user_dp.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "seats/bot_helper.h"
-#include "seats/rules/bot_rules.h"
+#include "rules/bot_rules.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -17,6 +17,8 @@
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
+
+using engine::CanvasGroup;
 
 using engine::GameObject;
 using engine::ObjectRef;

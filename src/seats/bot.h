@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "cards/card_value.h"
-#include "engine/event.hpp"
-#include "engine/game_object.hpp"
-#include "engine/sequence.hpp"
-#include "seats/rules/bot_hand.h"
+#include "rules/card_value.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/sequence.h"
+#include "rules/bot_hand.h"
 
 namespace zorvi::engine {
 class Image;

@@ -3,8 +3,8 @@
 // the scene's shared instance: the knowledge of the rules core, set up before
 // the first frame, fed by every seat and read by the bots.
 
-#include "engine/singleton.hpp"
-#include "seats/rules/bot_helper.h"
+#include "engine/singleton.h"
+#include "rules/bot_helper.h"
 
 namespace zorvi::game {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "animation/animation_manager.h"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
+#include "engine/log.h"
+#include "engine/random.h"
 #include "profile/user_dp.h"
 #include "profile/user_prefs.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "seats/bot_helper.h"
-#include "seats/rules/legal_cards.h"
+#include "rules/legal_cards.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "cards/card_value.h"
-#include "engine/event.hpp"
-#include "engine/game_object.hpp"
-#include "engine/math.hpp"
-#include "engine/sequence.hpp"
-#include "engine/singleton.hpp"
+#include "rules/card_value.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/sequence.h"
+#include "engine/singleton.h"
 
 namespace zorvi::engine {
 class Image;

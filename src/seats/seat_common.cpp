@@ -4,13 +4,16 @@
 
 #include "animation/animation_manager.h"
 #include "animation/rotator.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/trick_helper.h"
 
 namespace zorvi::game {
+
+using engine::Label;
+using engine::first_label;
 
 using engine::GameObject;
 using engine::ObjectRef;

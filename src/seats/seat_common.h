@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "cards/card_value.h"
-#include "engine/game_object.hpp"
-#include "engine/sequence.hpp"
+#include "rules/card_value.h"
+#include "engine/game_object.h"
+#include "engine/sequence.h"
 
 namespace zorvi::game {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.hpp"
-#include "engine/singleton.hpp"
+#include "engine/game_object.h"
+#include "engine/singleton.h"
 
 namespace zorvi::game {
 

@@ -2,8 +2,8 @@
 
 #include "ads/ad_manager.h"
 #include "animation/animation_manager.h"
-#include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "profile/user_prefs.h"
 #include "rewards/achievement_interface.h"
 #include "seats/bot.h"

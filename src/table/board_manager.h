@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/event.hpp"
-#include "engine/game_object.hpp"
-#include "engine/sequence.hpp"
-#include "engine/singleton.hpp"
-#include "seats/rules/table_view.h"
-#include "table/rules/remaining_cards.h"
-#include "table/rules/table_config.h"
-#include "table/rules/trick.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/sequence.h"
+#include "engine/singleton.h"
+#include "rules/table_view.h"
+#include "rules/remaining_cards.h"
+#include "rules/table_config.h"
+#include "rules/trick.h"
 
 namespace zorvi::engine {
 class Label;

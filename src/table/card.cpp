@@ -1,11 +1,14 @@
 #include "table/card.h"
 
-#include "engine/log.hpp"
-#include "scenes/ui.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 #include "seats/player.h"
 #include "shop/card_model.h"
 
 namespace zorvi::game {
+
+using engine::Button;
+using engine::Image;
 
 void Card::awake() {
   if (!cardImage) cardImage = game_object()->get_component<Image>();

@@ -2,9 +2,9 @@
 // The component on every card object of the table: the value it shows, face
 // up or down, its picture and its button.
 
-#include "cards/card_value.h"
-#include "engine/event.hpp"
-#include "engine/game_object.hpp"
+#include "rules/card_value.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
 
 namespace zorvi::engine {
 class Image;

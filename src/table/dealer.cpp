@@ -1,8 +1,8 @@
 #include "table/dealer.h"
 
 #include "animation/animation_manager.h"
-#include "engine/log.hpp"
-#include "scenes/ui.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/bot_helper.h"
 #include "seats/player.h"

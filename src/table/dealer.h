@@ -5,12 +5,12 @@
 
 #include <optional>
 
-#include "cards/deck.h"
-#include "engine/engine.hpp"
-#include "engine/event.hpp"
-#include "engine/game_object.hpp"
-#include "engine/singleton.hpp"
-#include "table/rules/table_config.h"
+#include "rules/deck.h"
+#include "engine/engine.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/singleton.h"
+#include "rules/table_config.h"
 
 namespace zorvi::game {
 

@@ -2,8 +2,8 @@
 // The rules' random draws served by the runtime's shared generator, so that a
 // seeded runtime replays a whole table.
 
-#include "cards/random_source.h"
-#include "engine/random.hpp"
+#include "rules/random_source.h"
+#include "engine/random.h"
 
 namespace zorvi::game {
 

@@ -1,12 +1,14 @@
 #include "table/hakam_manager.h"
 
 #include "animation/animation_manager.h"
-#include "engine/log.hpp"
-#include "scenes/ui.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 #include "table/board_manager.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
+
+using engine::Image;
 
 void HakamManager::awake() {
   if (!claim_instance()) return;

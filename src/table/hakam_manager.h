@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "engine/game_object.hpp"
-#include "engine/sequence.hpp"
-#include "engine/singleton.hpp"
+#include "engine/game_object.h"
+#include "engine/sequence.h"
+#include "engine/singleton.h"
 
 namespace zorvi::game {
 

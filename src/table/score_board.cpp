@@ -6,7 +6,7 @@
 #include "ads/ad_manager.h"
 #include "profile/user_prefs.h"
 #include "rewards/achievement_interface.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/player.h"
 #include "seats/seat_common.h"
@@ -15,6 +15,10 @@
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
+
+using engine::Animator;
+using engine::Label;
+using engine::first_label;
 
 using engine::GameObject;
 using engine::Sequence;

@@ -9,11 +9,11 @@
 #include <span>
 #include <string>
 
-#include "engine/engine.hpp"
-#include "engine/game_object.hpp"
-#include "engine/sequence.hpp"
-#include "engine/singleton.hpp"
-#include "table/rules/score.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/sequence.h"
+#include "engine/singleton.h"
+#include "rules/score.h"
 
 namespace zorvi::engine {
 class Image;

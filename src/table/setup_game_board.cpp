@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "animation/animation_manager.h"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
+#include "engine/log.h"
+#include "engine/random.h"
 #include "profile/user_dp.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/player.h"
 #include "table/board_manager.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "cards/card_value.h"
-#include "engine/engine.hpp"
-#include "engine/game_object.hpp"
-#include "engine/math.hpp"
-#include "engine/sequence.hpp"
-#include "engine/singleton.hpp"
+#include "rules/card_value.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/sequence.h"
+#include "engine/singleton.h"
 
 namespace zorvi::engine {
 class Label;

@@ -1,7 +1,7 @@
 #include "table/trick_helper.h"
 
-#include "engine/engine.hpp"
-#include "scenes/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "seats/bot_helper.h"
 #include "table/card.h"
 

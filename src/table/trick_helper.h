@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/game_object.hpp"
-#include "engine/math.hpp"
-#include "engine/singleton.hpp"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/singleton.h"
 #include "profile/constants.h"
 
 namespace zorvi::game {

@@ -1,9 +1,9 @@
 #include "text/sound_manager.h"
 
-#include "engine/log.hpp"
+#include "engine/log.h"
 #include "platform/audio_out.h"
 #include "profile/user_prefs.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 
 namespace zorvi::game {
 

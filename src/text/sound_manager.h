@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "engine/game_object.hpp"
-#include "engine/singleton.hpp"
+#include "engine/game_object.h"
+#include "engine/singleton.h"
 
 namespace zorvi::Enums {
 enum class Sound : int {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 
 namespace zorvi::game {
 namespace {

@@ -5,14 +5,17 @@
 #include <cmath>
 #include <string>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 #include "platform/settings_store.h"
 #include "profile/user_prefs.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 
 namespace zorvi::game {
+
+using engine::Label;
+using engine::first_label;
 namespace {
 
 using engine::Engine;

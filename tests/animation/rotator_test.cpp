@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 
 namespace zorvi::game {
 namespace {

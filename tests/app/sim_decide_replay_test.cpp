@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "table/rules/plain_game.h"
+#include "rules/plain_game.h"
 
 #ifdef ZORVI_SIM_PATH
 

@@ -1,8 +1,8 @@
-#include "engine/clock.hpp"
+#include "engine/clock.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.hpp"
+#include "engine/engine.h"
 
 namespace zorvi::engine {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/game_object.hpp"
+#include "engine/game_object.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/recorder.hpp"
+#include "engine/recorder.h"
 
 namespace zorvi::engine {
 namespace {

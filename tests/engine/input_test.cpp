@@ -1,9 +1,9 @@
-#include "engine/input.hpp"
+#include "engine/input.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/recorder.hpp"
+#include "engine/recorder.h"
 
 namespace zorvi::engine {
 namespace {

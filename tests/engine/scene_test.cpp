@@ -1,10 +1,10 @@
 // Scenes, tags, messages, delayed calls and shared instances.
-#include "engine/scene.hpp"
+#include "engine/scene.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/recorder.hpp"
+#include "engine/recorder.h"
 
 namespace zorvi::engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/sequence.hpp"
+#include "engine/sequence.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/recorder.hpp"
+#include "engine/recorder.h"
 
 namespace zorvi::engine {
 namespace {

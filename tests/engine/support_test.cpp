@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 
 namespace zorvi::engine {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/transform.hpp"
+#include "engine/transform.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.hpp"
+#include "engine/engine.h"
 
 namespace zorvi::engine {
 namespace {

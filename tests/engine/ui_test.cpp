@@ -1,9 +1,9 @@
-#include "engine/ui.hpp"
+#include "engine/ui.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 
 namespace zorvi::engine {
 namespace {

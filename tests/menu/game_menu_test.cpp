@@ -3,9 +3,9 @@
 // next round.
 #include <gtest/gtest.h>
 
-#include "engine/headless_driver.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
+#include "engine/headless_driver.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 #include "menu/game_settings.h"
 #include "menu/scene_controller.h"
 #include "menu/window_manager.h"

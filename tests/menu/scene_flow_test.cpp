@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.hpp"
-#include "engine/headless_driver.hpp"
-#include "engine/log.hpp"
-#include "engine/ui.hpp"
+#include "engine/application.h"
+#include "engine/headless_driver.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 #include "menu/scene_controller.h"
 #include "profile/user_prefs.h"
 

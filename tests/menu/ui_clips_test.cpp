@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/headless_driver.hpp"
+#include "engine/headless_driver.h"
 
 namespace zorvi::game {
 namespace {

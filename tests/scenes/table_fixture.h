@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "cards/deck.h"
-#include "engine/runtime.hpp"
+#include "rules/deck.h"
+#include "engine/runtime.h"
 #include "platform/settings_store.h"
 #include "profile/user_prefs.h"
 #include "scenes/game_scene.h"

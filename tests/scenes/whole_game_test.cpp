@@ -5,7 +5,7 @@
 #include <string>
 
 #include "scenes/autoplay.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "seats/bot_helper.h"
 #include "table/trick_helper.h"
 #include "scenes/table_fixture.h"

@@ -1,7 +1,7 @@
 // The renderer's textures: each picture drawn once per size and then served
 // from the cache, names that draw nothing given up at once, our own pictures
 // independent of the card decks, and the colours on screen those drawn.
-#include "sdl/art_textures.hpp"
+#include "sdl/art_textures.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.hpp"
-#include "sdl/sdl_fixture.hpp"
+#include "engine/log.h"
+#include "sdl/sdl_fixture.h"
 
 namespace zorvi::sdl {
 namespace {

@@ -1,7 +1,7 @@
-#include "sdl/audio_out.hpp"
+#include "sdl/audio_out.h"
 
-#include "sdl/sdl_fixture.hpp"
-#include "sdl/sdl_error.hpp"
+#include "sdl/sdl_fixture.h"
+#include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
 namespace {

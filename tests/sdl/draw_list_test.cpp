@@ -1,11 +1,11 @@
 // Where the draw list puts things: the same rectangle hit testing uses, in
 // sibling order, with the groups' opacity multiplied down the tree.
-#include "sdl/draw_list.hpp"
+#include "sdl/draw_list.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
+#include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace zorvi::sdl {
 namespace {

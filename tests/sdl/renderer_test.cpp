@@ -1,13 +1,13 @@
 // Pixels read back from the offscreen renderer: things land where the
 // canvas says, in their tint, in sibling order, with bars around the canvas.
-#include "sdl/renderer.hpp"
+#include "sdl/renderer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.hpp"
-#include "engine/ui.hpp"
-#include "sdl/art_textures.hpp"
-#include "sdl/window.hpp"
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "sdl/art_textures.h"
+#include "sdl/window.h"
 
 namespace zorvi::sdl {
 namespace {

@@ -1,12 +1,12 @@
-#include "sdl/screenshot.hpp"
+#include "sdl/screenshot.h"
 
 #include <SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "sdl/sdl_error.hpp"
-#include "sdl/sdl_fixture.hpp"
+#include "sdl/sdl_error.h"
+#include "sdl/sdl_fixture.h"
 
 namespace zorvi::sdl {
 namespace {

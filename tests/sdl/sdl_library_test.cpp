@@ -1,8 +1,8 @@
-#include "sdl/sdl_library.hpp"
+#include "sdl/sdl_library.h"
 
 #include <memory>
 
-#include "sdl/sdl_fixture.hpp"
+#include "sdl/sdl_fixture.h"
 
 namespace zorvi::sdl {
 namespace {

@@ -1,8 +1,8 @@
-#include "sdl/text_renderer.hpp"
+#include "sdl/text_renderer.h"
 
 #include <SDL_ttf.h>
 
-#include "sdl/sdl_fixture.hpp"
+#include "sdl/sdl_fixture.h"
 
 namespace zorvi::sdl {
 namespace {

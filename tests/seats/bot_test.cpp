@@ -3,9 +3,11 @@
 
 #include "animation/rotator.h"
 #include "scenes/seat_fixture.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 
 namespace zorvi::game::testing {
+using engine::CanvasGroup;
+using engine::first_label;
 namespace {
 
 using engine::GameObject;

@@ -4,10 +4,12 @@
 
 #include "scenes/seat_fixture.h"
 #include "scenes/autoplay.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "table/hakam_manager.h"
 
 namespace zorvi::game::testing {
+using engine::Image;
+using engine::first_label;
 namespace {
 
 using engine::GameObject;

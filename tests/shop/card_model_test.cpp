@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 #include "profile/prefs_fixture.h"
 #include "profile/user_prefs.h"
 #include "shop/card_pictures.h"

@@ -4,9 +4,10 @@
 
 #include "rewards/achievement_interface.h"
 #include "scenes/seat_fixture.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 
 namespace zorvi::game::testing {
+using engine::first_label;
 namespace {
 
 class ScoreBoardTest : public SeatFixture {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scenes/seat_fixture.h"
-#include "scenes/ui.h"
+#include "engine/ui.h"
 #include "table/setup_game_board.h"
 #include "table/trick_helper.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 #include "platform/audio_out.h"
 #include "platform/settings_store.h"
 #include "profile/user_prefs.h"

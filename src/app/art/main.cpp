@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/art/sheet.hpp"
-#include "app/art/sounds.hpp"
+#include "app/art/sheet.h"
+#include "app/art/sounds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/art/sheet.hpp"
+#include "app/art/sheet.h"
 
 #include <cairo.h>
 
@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "sdl/art/cairo_pixels.hpp"
-#include "sdl/art/own_art.hpp"
-#include "sdl/art/picture_workers.hpp"
-#include "sdl/art/pictures.hpp"
+#include "art/cairo_pixels.h"
+#include "art/own_art.h"
+#include "art/picture_workers.h"
+#include "art/pictures.h"
 
 namespace zorvi::tool {
 

@@ -1,4 +1,4 @@
-#include "app/art/sounds.hpp"
+#include "app/art/sounds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sdl/art/sound_synth.hpp"
+#include "art/sound_synth.h"
 
 namespace zorvi::tool {
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cards/deck.h"
-#include "seats/rules/bot_rules.h"
+#include "rules/deck.h"
+#include "rules/bot_rules.h"
 #include "sim.h"
 
 namespace zorvi::sim {

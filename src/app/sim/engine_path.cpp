@@ -5,7 +5,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "engine/runtime.hpp"
+#include "engine/runtime.h"
 #include "platform/settings_store.h"
 #include "profile/user_prefs.h"
 #include "scenes/game_scene.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim.h"
-#include "table/rules/plain_game.h"
+#include "rules/plain_game.h"
 
 namespace zorvi::sim {
 

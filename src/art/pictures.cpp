@@ -1,0 +1,156 @@
+#include "art/pictures.h"
+
+#include <charconv>
+#include <vector>
+
+#include "art/own_art.h"
+#include "art/svg.h"
+
+namespace zorvi::art {
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view s) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t slash = s.find('/', start);
+    parts.push_back(s.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// A whole non-negative decimal number below `limit`, nothing else.
+std::optional<int> index_below(std::string_view s, int limit) {
+  if (s.empty() || s.size() > 6 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < 0 || v >= limit) return std::nullopt;
+  return v;
+}
+
+std::optional<PictureId> make(PictureKind kind, std::string_view s, int limit) {
+  auto i = index_below(s, limit);
+  if (!i) return std::nullopt;
+  return PictureId{kind, 0, *i, {}};
+}
+
+}  // namespace
+
+std::optional<PictureId> parse_picture_id(std::string_view id) {
+  const auto p = split(id);
+  if (p.size() == 4 && p[0] == "card" && p[1] == "face") {
+    auto set = index_below(p[2], static_cast<int>(face_sets().size()));
+    auto face = index_below(p[3], kFacesPerSet);
+    if (!set || !face) return std::nullopt;
+    return PictureId{PictureKind::CardFace, *set, *face, {}};
+  }
+  if (p.size() == 3 && p[0] == "card" && p[1] == "back")
+    return make(PictureKind::CardBack, p[2], static_cast<int>(card_backs().size()));
+  if (p.size() != 2) return std::nullopt;
+  if (p[0] == "bg") return make(PictureKind::Background, p[1], kBackgroundCount);
+  if (p[0] == "table") return make(PictureKind::Table, p[1], kTableCount);
+  if (p[0] == "avatar") return make(PictureKind::Avatar, p[1], kAvatarCount);
+  if (p[0] == "badge") {
+    auto s = index_below(p[1], 5);
+    if (!s || *s == 0) return std::nullopt;
+    return PictureId{PictureKind::Badge, 0, *s, {}};
+  }
+  if (p[0] == "ui") {
+    for (const auto& name : ui_names())
+      if (name == p[1]) return PictureId{PictureKind::Ui, 0, 0, name};
+  }
+  return std::nullopt;
+}
+
+std::string to_string(const PictureId& id) {
+  switch (id.kind) {
+    case PictureKind::CardFace: return card_face_id(id.set, id.index);
+    case PictureKind::CardBack: return card_back_id(id.index);
+    case PictureKind::Background: return "bg/" + std::to_string(id.index);
+    case PictureKind::Table: return "table/" + std::to_string(id.index);
+    case PictureKind::Avatar: return "avatar/" + std::to_string(id.index);
+    case PictureKind::Badge: return "badge/" + std::to_string(id.index);
+    case PictureKind::Ui: return "ui/" + id.name;
+  }
+  return {};
+}
+
+std::string card_face_id(int set, int index) {
+  return "card/face/" + std::to_string(set) + "/" + std::to_string(index);
+}
+std::string card_back_id(int back) { return "card/back/" + std::to_string(back); }
+
+PictureSource::PictureSource(std::string deck_root, std::string cache_folder)
+    : deck_root_(std::move(deck_root)), cache_(std::move(cache_folder)) {}
+
+CardArt& PictureSource::cards() {
+  if (!cards_) cards_ = std::make_unique<CardArt>(deck_root_.empty() ? find_deck_root() : deck_root_);
+  return *cards_;
+}
+
+double PictureSource::face_aspect(int set) {
+  const auto& sets = face_sets();
+  if (set < 0 || set >= static_cast<int>(sets.size())) throw ArtError("no face set " + std::to_string(set));
+  return sets[static_cast<std::size_t>(set)].aspect;
+}
+
+Pixels PictureSource::render(std::string_view id, int width, int height) {
+  auto parsed = parse_picture_id(id);
+  if (!parsed) throw ArtError("unknown picture id \"" + std::string(id) + "\"");
+  return render(*parsed, width, height);
+}
+
+namespace {
+
+// The SVG we write for one of our own pictures; empty for deck pictures.
+std::string own_svg(const PictureId& id, int width, int height) {
+  switch (id.kind) {
+    case PictureKind::Background: return background_svg(id.index, width, height);
+    case PictureKind::Table: return table_svg(id.index, width, height);
+    case PictureKind::Avatar: return avatar_svg(id.index);
+    case PictureKind::Badge: return badge_svg(id.index);
+    case PictureKind::Ui: return ui_svg(id.name, width, height);
+    case PictureKind::CardFace:
+    case PictureKind::CardBack: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+Pixels PictureSource::draw(const PictureId& id, const std::string& svg, int width, int height) {
+  switch (id.kind) {
+    case PictureKind::CardFace: return cards().render_face(id.set, id.index, width, height);
+    case PictureKind::CardBack: return cards().render_back(id.index, width, height);
+    default: return render_svg_text(svg, width, height);
+  }
+}
+
+Pixels PictureSource::render(const PictureId& id, int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    throw ArtError("picture size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+  const std::string svg = own_svg(id, width, height);
+  if (!cache_.enabled()) return draw(id, svg, width, height);
+  // Our own drawings are known by their SVG text; deck pictures by the deck
+  // file and element (asked of a CardArt that has parsed nothing yet).
+  std::string recipe;
+  if (id.kind == PictureKind::CardFace || id.kind == PictureKind::CardBack) {
+    const CardArt& art = cards();
+    recipe = id.kind == PictureKind::CardFace ? art.face_recipe(id.set, id.index, width, height)
+                                              : art.back_recipe(id.index, width, height);
+  } else {
+    recipe = "own v1|" + std::to_string(width) + "x" + std::to_string(height) + "|" + svg;
+  }
+  if (auto hit = cache_.load(recipe, width, height)) {
+    ++cache_hits_;
+    return std::move(*hit);
+  }
+  Pixels p = draw(id, svg, width, height);
+  cache_.store(recipe, p);
+  return p;
+}
+
+}  // namespace zorvi::art

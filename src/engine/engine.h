@@ -1,0 +1,196 @@
+// The frame loop: owns the scene objects, behaviours, sequences and time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/runner.h"
+#include "engine/scene.h"
+#include "engine/sequence.h"
+
+namespace zorvi::engine {
+
+// Clocks of the engine. Scaled time stops while the scale is 0; unscaled
+// (real) time always advances by the frame's step.
+struct TimeState {
+  double time = 0;
+  double unscaled_time = 0;
+  double delta_time = 0;
+  double unscaled_delta_time = 0;
+  double time_scale = 1;
+  double max_delta_time = 1.0 / 3.0;  // longer steps are clamped
+  std::uint64_t frame_count = 0;      // number of the frame being run; 0 before the first
+};
+
+// One engine per process, or per test. The most recently constructed live
+// engine is Engine::current(), which the static helpers (Time, destroy,
+// create_object) use.
+//
+// One frame, in this order:
+//   1. time advances by the step (scaled by time_scale);
+//   2. input events queued since the last frame are dispatched;
+//   3. update phase: start() of behaviours not started yet, then update() of
+//      every active and enabled behaviour, in the order they were added;
+//   4. sequence phase: delayed calls due, then sequences due, in start order;
+//   5. the render callback;
+//   6. end-of-frame waits, in start order;
+//   7. destruction of what was destroyed this frame, then a requested scene
+//      load (the old scene's objects are destroyed, the builder runs, the
+//      scene-loaded event is raised).
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* current();
+
+  // Runs one frame of `dt` real seconds.
+  void frame(double dt);
+  Phase phase() const { return phase_; }
+
+  const TimeState& time() const { return time_; }
+  void set_time_scale(double s) { time_.time_scale = s < 0 ? 0 : s; }
+  void set_max_delta_time(double s) { time_.max_delta_time = s; }
+
+  // Scene objects. A root object belongs to the engine, a child to its parent.
+  GameObject* create(std::string name, GameObject* parent = nullptr);
+  // Destroys at the end of the frame; its sequences (and its descendants')
+  // end now and it reports is_destroyed() from now on.
+  void destroy(GameObject* obj);
+  // Destroys one component at the end of the frame (on_disable, on_destroy).
+  void destroy(Component* c);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  // First active object of that name / tag, depth-first in draw order.
+  GameObject* find(const std::string& name) const;
+  GameObject* find_with_tag(const std::string& tag) const;
+  std::vector<GameObject*> find_objects_with_tag(const std::string& tag) const;
+
+  SceneManager& scenes() { return scenes_; }
+  InputSystem& input() { return input_; }
+  void push_input(InputEvent e) { input_.push(std::move(e)); }
+  ApplicationState& application() { return application_; }
+  // Local date and time; a SystemClock unless set (tests set a FakeClock).
+  Clock& clock() { return *clock_; }
+  void set_clock(std::shared_ptr<Clock> c);
+
+  // Delayed calls by name, owned by a behaviour: `fn` runs in the sequence
+  // phase of the first later frame whose scaled time has advanced by `delay`
+  // (then every `repeat` seconds if repeat > 0). They keep running while the
+  // behaviour is disabled or its object inactive, and end with its object.
+  void invoke(Behaviour* owner, std::string name, double delay, std::function<void()> fn,
+              double repeat = 0);
+  // Cancels the calls of that name, or all of the owner's for an empty name.
+  void cancel_invoke(Behaviour* owner, const std::string& name = {});
+  bool is_invoking(const Behaviour* owner, const std::string& name = {}) const;
+
+  void set_render_callback(std::function<void(Engine&)> fn) { render_ = std::move(fn); }
+
+  SequenceHandle start_sequence(GameObject* owner, Sequence seq);
+  std::size_t running_sequence_count() const;
+  // For debugging: "object: name" of each running sequence in start order,
+  // with " > inner" when it waits inside a nested one.
+  std::vector<std::string> running_sequence_names() const;
+
+  // Internal, used by the scene objects and sequences.
+  void register_behaviour(Behaviour* b);
+  void unregister_behaviour(Behaviour* b);
+  void queue_start(Behaviour* b) { to_start_.push_back(b); }
+  void stop_runner(detail::Runner* r);
+  void note_end_of_frame_wait() { ++end_of_frame_waits_; }
+  std::vector<std::unique_ptr<GameObject>>& root_list() { return roots_; }
+  // Runs the destruction of everything destroyed so far (scene loads).
+  void finish_destruction() { run_destruction(); }
+
+ private:
+  void resume(detail::Runner* r);
+  void finish(detail::Runner* r);
+  bool due(detail::Runner& r);
+  void run_updates();
+  void run_sequences();
+  void run_end_of_frame();
+  void run_destruction();
+  void destroy_now(GameObject* obj);
+  void compact();
+  void teardown();
+  void run_invokes();
+  void destroy_component_now(Component* c);
+  template <typename Fn>
+  void for_each_active(Fn&& fn) const;
+
+  struct Invocation {
+    ObjectRef<Behaviour> owner;
+    const Behaviour* key;
+    std::string name;
+    double due;
+    double repeat;
+    std::uint64_t set_frame;
+    std::uint64_t serial;
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
+
+  TimeState time_;
+  Phase phase_ = Phase::Idle;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> to_start_;
+  bool behaviours_dirty_ = false;
+  std::deque<detail::Runner> runner_pool_;
+  std::vector<detail::Runner*> free_runners_;
+  std::vector<detail::Runner*> runners_;  // in start order
+  bool runners_dirty_ = false;
+  std::size_t end_of_frame_waits_ = 0;  // an upper bound: skip the pass at 0
+  std::uint64_t next_serial_ = 1;
+  std::vector<GameObject*> pending_destroy_;
+  std::vector<Component*> pending_component_destroy_;
+  std::vector<Invocation> invocations_;
+  std::uint64_t next_invoke_serial_ = 1;
+  SceneManager scenes_;
+  InputSystem input_;
+  ApplicationState application_;
+  std::shared_ptr<Clock> clock_;
+  std::function<void(Engine&)> render_;
+  Engine* previous_ = nullptr;
+  bool tearing_down_ = false;
+};
+
+// Static access to the current engine's clocks.
+struct Time {
+  static double time();
+  static double unscaled_time();
+  static double delta_time();
+  static double unscaled_delta_time();
+  static double time_scale();
+  static void set_time_scale(double s);
+  static std::uint64_t frame_count();
+};
+
+// Helpers on the current engine.
+GameObject* create_object(std::string name, GameObject* parent = nullptr);
+void destroy(GameObject* obj);
+void destroy(Component* c);
+GameObject* find_with_tag(const std::string& tag);
+std::vector<GameObject*> find_objects_with_tag(const std::string& tag);
+// The current engine's clock, or the system clock when there is no engine.
+Clock& clock();
+
+// Static access to the current engine's input.
+struct Input {
+  static bool back_pressed();
+};
+
+// A template is a factory that builds a ready object under a parent.
+using Template = std::function<GameObject*(GameObject* parent)>;
+GameObject* instantiate(const Template& tpl, GameObject* parent = nullptr);
+
+}  // namespace zorvi::engine

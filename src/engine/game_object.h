@@ -1,0 +1,238 @@
+// Scene objects, their components and behaviours, and weak references.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/sequence.h"
+#include "engine/transform.h"
+
+namespace zorvi::engine {
+
+class Engine;
+class GameObject;
+
+namespace detail {
+struct Runner;
+}
+
+// Base of everything the scene owns. Knows whether it was destroyed and hands
+// out the liveness token that ObjectRef checks.
+class Object {
+ public:
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  // True from the moment destroy() is called on it (or on an ancestor).
+  bool is_destroyed() const { return destroyed_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void mark_destroyed();
+  template <typename T>
+  friend class ObjectRef;
+  const std::shared_ptr<bool>& token() const;
+  mutable std::shared_ptr<bool> alive_;  // made on first ObjectRef
+  bool destroyed_ = false;
+};
+
+// A weak reference to a scene object or component: get() is nullptr once the
+// target is destroyed (from the destroy() call on, not only after removal).
+template <typename T>
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(T* p) : ptr_(p), alive_(p ? p->token() : nullptr) {}  // NOLINT: implicit by design
+  T* get() const { return alive_ && *alive_ ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { *this = ObjectRef(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::shared_ptr<bool> alive_;
+};
+
+class Component : public Object {
+ public:
+  GameObject* game_object() const { return owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+// A component with the lifecycle:
+//   awake      once, when the object is first active in the hierarchy (at once
+//              when added to an active object);
+//   on_enable  each time it becomes enabled and active in the hierarchy;
+//   start      once, at the next update phase, before its first update;
+//   update     each frame, while enabled and active;
+//   on_disable each time it stops being enabled-and-active, and before
+//              on_destroy;
+//   on_destroy once, when its object is removed (only if awake ran).
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  // Enabled and its object active in the hierarchy, not destroyed.
+  bool is_active_and_enabled() const { return live_; }
+
+  // Starts a sequence owned by this behaviour's object.
+  SequenceHandle start_sequence(Sequence seq);
+
+  // Delayed calls by name (see Engine::invoke).
+  void invoke(std::string name, double delay, std::function<void()> fn, double repeat = 0);
+  void cancel_invoke(const std::string& name = {});
+  bool is_invoking(const std::string& name = {}) const;
+
+  // Handles the named message sent with GameObject::send_message.
+  void on_message(std::string name, std::function<void()> fn);
+  bool handles_message(std::string_view name) const;
+
+ protected:
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void update();
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void go_live();
+  void go_dead();
+  bool receive(std::string_view name);
+  std::vector<std::pair<std::string, std::function<void()>>> messages_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;
+  bool started_ = false;
+  bool update_is_default_ = false;  // set by the base update(): skip from then on
+  std::size_t slot_ = 0;            // index in the engine's behaviour list
+};
+
+class GameObject : public Object {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject() override;
+
+  Engine& engine() const { return *engine_; }
+  const std::string& name() const { return name_; }
+  void set_name(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string t) { tag_ = std::move(t); }
+
+  // Activation. Deactivating ends the sequences of every object that stops
+  // being active in the hierarchy and calls on_disable on its behaviours.
+  void set_active(bool on);
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // Hierarchy. Children are kept in sibling order (the draw order).
+  GameObject* parent() const { return parent_; }
+  void set_parent(GameObject* new_parent, bool keep_world = true);
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  std::size_t child_count() const { return children_.size(); }
+  GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  // A child by name, or a descendant by a path of names "Panel/Title".
+  GameObject* find_child(std::string_view path) const;
+  std::size_t sibling_index() const;
+  void set_sibling_index(std::size_t i);
+  void set_as_first_sibling() { set_sibling_index(0); }
+  void set_as_last_sibling();
+  bool is_descendant_of(const GameObject* ancestor) const;
+
+  // Components.
+  template <typename T, typename... Args>
+  T* add_component(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  template <typename T>
+  T* get_component() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->is_destroyed()) return t;
+    return nullptr;
+  }
+  template <typename T>
+  T* get_component_in_children(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (T* t = get_component<T>()) return t;
+    for (auto& ch : children_)
+      if (T* t = ch->get_component_in_children<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+    std::vector<T*> out;
+    collect_in_children(out, include_inactive);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the handlers of `name` on every behaviour of this object and its
+  // active descendants (parent first, in sibling order; disabled behaviours
+  // included, inactive objects skipped). Returns how many handled it.
+  std::size_t send_message(std::string_view name);
+
+  // Sequences owned by this object.
+  SequenceHandle start_sequence(Sequence seq);
+  void stop_all_sequences();
+  std::size_t sequence_count() const { return sequences_.size(); }
+
+  // Kept alive when a scene is replaced. Only roots are looked at: set it on
+  // the root of what must survive.
+  void set_dont_destroy_on_load(bool on) { dont_destroy_on_load_ = on; }
+  bool dont_destroy_on_load() const { return dont_destroy_on_load_; }
+
+ private:
+  friend class Engine;
+  friend class Behaviour;
+  void attach(std::unique_ptr<Component> c);
+  // Marks this object, its components and its descendants destroyed and
+  // ends their sequences.
+  void mark_destroyed_tree();
+  void refresh_active(bool parent_active);
+  void go_live_components();
+  void go_dead_components();
+  template <typename T>
+  void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+    if (!include_inactive && !active_in_hierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->is_destroyed()) out.push_back(t);
+    for (auto& ch : children_) ch->collect_in_children(out, include_inactive);
+  }
+  std::vector<std::unique_ptr<GameObject>>& sibling_list();
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<detail::Runner*> sequences_;
+  Transform transform_{this};
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = true;
+  bool dont_destroy_on_load_ = false;
+};
+
+}  // namespace zorvi::engine

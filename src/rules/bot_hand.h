@@ -1,0 +1,95 @@
+#pragma once
+// A bot's hand as five lists by suit (0 jokers, 1..4 the suits), each read in
+// ascending rank order: index 0 the lowest card, the last index the highest.
+// Held as a bit set of the ranks present per suit plus a count per rank (two
+// decks or more hold equal cards), so that adding, removing and the lowest,
+// highest or cheapest-that-beats questions take a few bit operations and no
+// allocation. Suits outside 0..4 (the dead-joker suit -1) are empty.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "rules/card_value.h"
+
+namespace zorvi {
+
+class BotHand {
+ public:
+  BotHand() = default;
+  BotHand(std::span<const CardValue> cards) {
+    for (const CardValue& cv : cards) addCard(cv);
+  }
+
+  // Adds a card in its place. Ignored when the card is not a deck card.
+  void addCard(CardValue cv) {
+    if (!isDeckValue(cv)) return;
+    auto& c = count_[cv.Suit][cv.Rank];
+    if (c == 255) return;
+    ++c;
+    ++size_[cv.Suit];
+    mask_[cv.Suit] |= static_cast<std::uint16_t>(1u << cv.Rank);
+  }
+
+  // Removes one card equal in suit and rank; false when it is not held.
+  bool removeCard(CardValue cv) {
+    if (!contains(cv)) return false;
+    if (--count_[cv.Suit][cv.Rank] == 0) mask_[cv.Suit] &= static_cast<std::uint16_t>(~(1u << cv.Rank));
+    --size_[cv.Suit];
+    return true;
+  }
+
+  int size(int suit) const { return valid(suit) ? size_[suit] : 0; }
+  int total() const { return size_[0] + size_[1] + size_[2] + size_[3] + size_[4]; }
+  bool empty() const { return total() == 0; }
+  bool contains(CardValue cv) const { return isDeckValue(cv) && count_[cv.Suit][cv.Rank] != 0; }
+  // The ranks present in a suit, as bits (bit r: rank r).
+  std::uint16_t ranks(int suit) const { return valid(suit) ? mask_[suit] : 0; }
+
+  // The lowest / highest card of a non-empty suit.
+  CardValue lowest(int suit) const { return {suit, std::countr_zero(ranks(suit))}; }
+  CardValue highest(int suit) const { return {suit, 15 - std::countl_zero(ranks(suit))}; }
+  // The lowest card of `suit` whose rank is at least `rank`; false when none.
+  bool lowestAtLeast(int suit, int rank, CardValue& out) const {
+    if (rank > kAce) return false;
+    const unsigned m = rank <= 0 ? ranks(suit) : ranks(suit) & ~((1u << rank) - 1u);
+    if (m == 0) return false;
+    out = {suit, std::countr_zero(m)};
+    return true;
+  }
+
+  // The card at position i of a suit's list (i in 0..size(suit)-1).
+  CardValue at(int suit, int i) const {
+    unsigned m = ranks(suit);
+    while (m != 0) {
+      const int r = std::countr_zero(m);
+      i -= count_[suit][r];
+      if (i < 0) return {suit, r};
+      m &= m - 1;
+    }
+    return {suit, 0};
+  }
+
+  // Every card, jokers first, then the suits in card order.
+  std::vector<CardValue> cards() const {
+    std::vector<CardValue> out;
+    for (int s = 0; s <= kSpade; ++s)
+      for (int i = 0; i < size_[s]; ++i) out.push_back(at(s, i));
+    return out;
+  }
+  void clear() {
+    mask_ = {};
+    size_ = {};
+    count_ = {};
+  }
+
+ private:
+  static constexpr bool valid(int suit) { return suit >= 0 && suit <= kSpade; }
+  std::array<std::uint16_t, 5> mask_{};
+  std::array<std::uint8_t, 5> size_{};
+  std::array<std::array<std::uint8_t, kAce + 1>, 5> count_{};
+};
+
+}  // namespace zorvi

@@ -1,0 +1,278 @@
+// The card-selection queries of a bot: cards of its hand, suit choices, and
+// what the table knowledge says about partners, enemies and cuts.
+#include "rules/bot_rules.h"
+
+#include <bit>
+
+namespace zorvi {
+
+BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
+                   int playerId, BotNotes* notes, BotDecision* out)
+    : hand_(hand),
+      view_(view),
+      knowledge_(knowledge),
+      random_(random),
+      playerId_(playerId),
+      notes_(notes),
+      hakam_(view.Hakam),
+      decision_(out ? *out : own_) {
+  const int n = view.config.noOfPlayer < 1 ? 0 : (view.config.noOfPlayer > 8 ? 8 : view.config.noOfPlayer);
+  const auto seats = static_cast<std::uint16_t>((1u << (n + 1)) - 2);
+  constexpr std::uint16_t kOddSeats = 0xAA, kEvenSeats = 0x154;  // bits 1,3,5,7 and 2,4,6,8
+  partnerBits_ = seats & (playerId % 2 == 1 ? kOddSeats : kEvenSeats);
+  enemyBits_ = seats & static_cast<std::uint16_t>(~partnerBits_);
+}
+
+
+
+
+
+
+MaybeCard BotRules::GetAnyZorvi() const {
+  for (int s = kClub; s <= kSpade; ++s)
+    if (hand_.ranks(s) & (1u << kZorviRank)) return CardValue(s, kZorviRank);
+  return std::nullopt;
+}
+
+MaybeCard BotRules::GetZorvi(int suit, bool mustFollowSuit) const {
+  return mustFollowSuit ? GetZorviOf(suit) : GetAnyZorvi();
+}
+
+
+MaybeCard BotRules::GetAnyCardOfSuit(int suit) {
+  const int n = hand_.size(suit);
+  if (n == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : ", suit);
+    return std::nullopt;
+  }
+  return hand_.at(suit, random_.Range(0, n));
+}
+
+MaybeCard BotRules::GetAnyCard() {
+  int suits[5];
+  int k = 0;
+  for (int s = kJokerSuit; s <= kSpade; ++s)
+    if (hand_.size(s) > 0) suits[k++] = s;
+  if (k == 0) return std::nullopt;
+  const int s = suits[random_.Range(0, k)];
+  return hand_.at(s, random_.Range(0, hand_.size(s)));
+}
+
+MaybeCard BotRules::GetAnyCardThanJoker() {
+  int suits[4];
+  int k = 0;
+  for (int s = kClub; s <= kSpade; ++s)
+    if (hand_.size(s) > 0) suits[k++] = s;
+  if (k == 0) {
+    note("No Cards Found at GetAnyCardThanJoker");
+    return std::nullopt;
+  }
+  const int s = suits[random_.Range(0, k)];
+  return hand_.at(s, random_.Range(0, hand_.size(s)));
+}
+
+// The last candidate that is not a ten, over non-empty suits (the trump too
+// when asked): the pass for hands whose cheap cards are all aces.
+int BotRules::lowestSuitScan(bool includeTrump) const {
+  int choice = 0;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if ((!includeTrump && s == hakam_) || hand_.size(s) == 0) continue;
+    if (!GetMinCardNotZorviOf(s)->isZorvi()) choice = s;
+  }
+  return choice;
+}
+
+MaybeCard BotRules::GetLowestCardNotZorvi() const {
+  MaybeCard kept;
+  int bestRank = kAce;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if (s == hakam_ || hand_.size(s) == 0) continue;
+    const CardValue c = *GetMinCardNotZorviOf(s);
+    if (!c.isZorvi() && c.Rank < bestRank) {
+      kept = c;
+      bestRank = c.Rank;
+    }
+  }
+  if (kept) return kept;
+  if (int s = lowestSuitScan(false); s != 0) return GetMinCardNotZorviOf(s);
+  if (int s = lowestSuitScan(true); s != 0) return GetMinCardNotZorviOf(s);
+  return GetMinCardNotZorviOf(GetMinCardSuit());
+}
+
+template <typename Filter>
+int BotRules::fewestCardsScan(Filter filter) const {
+  int choice = 0;
+  int fewest = 14;
+  for (int s = kClub; s <= kSpade; ++s) {
+    const int n = hand_.size(s);
+    if (n > 0 && n < fewest && filter(s)) {
+      choice = s;
+      fewest = n;
+    }
+  }
+  return choice;
+}
+
+int BotRules::GetMinCardWithZorviSuit() const {
+  return fewestCardsScan([](int) { return true; });
+}
+
+int BotRules::GetMinCardSuitNotEnemyMageliUttr() const {
+  return fewestCardsScan([this](int s) { return !isEnemyMageliUttr(s); });
+}
+
+int BotRules::GetMinCardSuitNotZorvi() const {
+  if (int s = fewestCardsScan([this](int x) { return !isAllZorviIn(x) && x != hakam_; })) return s;
+  if (int s = fewestCardsScan([this](int x) { return !isAllZorviIn(x); })) return s;
+  return fewestCardsScan([](int) { return true; });
+}
+
+int BotRules::GetMinCardSuit() const {
+  if (int s = fewestCardsScan([this](int x) { return !isAllZorviIn(x) && x != hakam_; })) return s;
+  if (int s = fewestCardsScan([this](int x) { return x != hakam_; })) return s;
+  return fewestCardsScan([](int) { return true; });
+}
+
+int BotRules::GetPartersMangeliUtterSuit(int /*notThisSuit*/) const {
+  int result = 0;
+  for (int s = kClub; s <= kSpade; ++s)
+    if (hasThisSuitCard(s) && PartnerMangeliContaints(s, playerId_)) result = s;
+  return result;
+}
+
+int BotRules::GetPartnerKapeSuit() const {
+  switch (view_.config.noOfPlayer) {
+    case 4: return GetPartnerKapeSuit4Player();
+    case 6: return GetPartnerKapeSuit6Player();
+    default: return 0;
+  }
+}
+
+namespace {
+int seatAt(const SeatList& list, int i) { return i < list.size() ? list[i] : 0; }
+}  // namespace
+
+int BotRules::GetPartnerKapeSuit4Player() const {
+  SeatList p, e;
+  splitSeatsAfter(playerId_, p, e);
+  const int p0 = seatAt(p, 0), e1 = seatAt(e, 1);
+  int result = 0;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if (s == hakam_ || !hasThisSuitCard(s)) continue;
+    if (canCut(s, p0) && !canCut(s, e1)) result = s;
+  }
+  return result;
+}
+
+int BotRules::GetPartnerKapeSuit6Player() const {
+  SeatList p, e;
+  splitSeatsAfter(playerId_, p, e);
+  const int p0 = seatAt(p, 0), p1 = seatAt(p, 1), e1 = seatAt(e, 1), e2 = seatAt(e, 2);
+  int result = 0;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if (s == hakam_ || !hasThisSuitCard(s) || !canCut(s, p0)) continue;
+    if (p0 == 0 || EnemyKape(s, p0) == 0 || (canCut(s, e1) && canCut(s, p1) && canCut(s, e2))) result = s;
+  }
+  if (result != 0) return result;
+  for (int s = kClub; s <= kSpade; ++s) {
+    if (s == hakam_ || !hasThisSuitCard(s)) continue;
+    if (canCut(s, p1) && !canCut(s, e2)) result = s;
+  }
+  return result;
+}
+
+int BotRules::GetEnemyNotKapeSuit() const {
+  for (int s = kClub; s <= kSpade; ++s)
+    if (s != hakam_ && hasThisSuitCard(s) && EnemyKape(s, playerId_) == 0) return s;
+  return 0;
+}
+
+bool BotRules::isMyPartner(int pid) const { return pid >= 1 && (pid % 2) == (playerId_ % 2); }
+
+// The seats from the one after `pid` up to (not including) the trick leader;
+// p = 0 starts at seat 1. Never more than one round of the table.
+template <typename Visit>
+void BotRules::walkSeatsAfter(int pid, Visit visit) const {
+  const int n = view_.config.noOfPlayer;
+  const int leader = knowledge_.firstPid;
+  int seat = MathUtil::getNextPlayerId(pid, n);
+  for (int steps = 0; steps < n && seat != leader; ++steps) {
+    if (!visit(seat)) return;
+    seat = MathUtil::getNextPlayerId(seat, n);
+  }
+}
+
+// The partners and the enemies among the seats after `pid`, in one walk.
+void BotRules::splitSeatsAfter(int pid, SeatList& partners, SeatList& enemies) const {
+  walkSeatsAfter(pid, [&](int seat) {
+    (isMyPartner(seat) ? partners : enemies).push_back(seat);
+    return true;
+  });
+}
+
+SeatList BotRules::GetRemainingPartnerIds(int pid) const {
+  SeatList out;
+  walkSeatsAfter(pid, [&](int seat) {
+    if (isMyPartner(seat)) out.push_back(seat);
+    return true;
+  });
+  return out;
+}
+
+SeatList BotRules::GetRemainingEnemyIds(int pid) const {
+  SeatList out;
+  walkSeatsAfter(pid, [&](int seat) {
+    if (!isMyPartner(seat)) out.push_back(seat);
+    return true;
+  });
+  return out;
+}
+
+// The seats able to cut `suit`: void in it and not void in the trump.
+std::uint16_t BotRules::cutters(int suit) const {
+  return knowledge_.seatsVoidIn(suit) & static_cast<std::uint16_t>(~knowledge_.seatsVoidIn(hakam_));
+}
+
+bool BotRules::canCut(int suit, int seat) const {
+  return seat >= 1 && seat <= 15 && ((cutters(suit) >> seat) & 1u);
+}
+
+// The first seat after `pid`, among the seats `among`, that can cut `suit`.
+int BotRules::firstCutter(int suit, int pid, std::uint16_t among) const {
+  const std::uint16_t candidates = cutters(suit) & among & static_cast<std::uint16_t>(playerId_ >= 1 && playerId_ <= 15 ? ~(1u << playerId_) : ~0u);
+  if (candidates == 0) return 0;
+  int found = 0;
+  walkSeatsAfter(pid, [&](int seat) {
+    if ((candidates >> seat) & 1u) found = seat;
+    return found == 0;
+  });
+  return found;
+}
+
+int BotRules::EnemyKape(int suit, int pid) const { return firstCutter(suit, pid, enemyBits_); }
+
+int BotRules::PartnerKape(int suit, int pid) const { return firstCutter(suit, pid, partnerBits_); }
+
+bool BotRules::PartnerMangeliContaints(int s, int playerId) const {
+  bool found = false;
+  walkSeatsAfter(playerId, [&](int seat) {
+    found = isMyPartner(seat) && knowledge_.GetMangeliUttr(seat) == s;
+    return !found;
+  });
+  return found;
+}
+
+bool BotRules::isEnemyMageliUttr(int i) const {
+  bool found = false;
+  walkSeatsAfter(playerId_, [&](int seat) {
+    found = !isMyPartner(seat) && knowledge_.GetMangeliUttr(seat) == i;
+    return !found;
+  });
+  return found;
+}
+
+CardValue BotRules::best(int suit) const {
+  return view_.remainingCards ? view_.remainingCards->GetMaxCardFromRemainingCards(suit) : CardValue(suit, 0);
+}
+
+}  // namespace zorvi

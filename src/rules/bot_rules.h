@@ -1,0 +1,237 @@
+#pragma once
+// A bot's card choice on plain data: the queries over its hand and the table
+// knowledge, the six strategies by place in the trick and trump known, and
+// the dispatch between them. One BotRules is made for one decision; it
+// changes nothing it is given and returns what the seat must do.
+//
+// Usage (a seat on its turn):
+//   BotDecision d = ChooseCard(hand, view, knowledge, random, seat);
+//   applyKnowledge(knowledge, d, seat);      // asked suit, void suit
+//   if (d.showsHakamChat) show "It's Time For Hakam"
+//   if (d.reveals) {                          // Hide mode
+//     open the hidden card (trump = its suit at once); once it is back in
+//     its owner's hand and the trick's jokers are dead, play
+//     *ThrowHakamCard(hand, view /* trump set */, knowledge, random, seat)
+//   } else {
+//     play *d.card; if (d.declaresHakam) trump = d.declaresHakam (Katte),
+//     then the badge turns the trick's jokers dead
+//   }
+// `d.card` is a value: play any card of the hand equal to it.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+
+#include "rules/card_value.h"
+#include "rules/random_source.h"
+#include "rules/bot_decision.h"
+#include "rules/bot_hand.h"
+#include "rules/bot_helper.h"
+#include "rules/table_view.h"
+
+namespace zorvi {
+
+// Receives the notes a bot writes on its branches (development log only).
+class BotNotes {
+ public:
+  virtual ~BotNotes() = default;
+  virtual void note(const char* text) = 0;
+  virtual void note(const char* text, int number) = 0;
+};
+
+class BotRules {
+ public:
+  // `out`, when given, is where the decision is written (else inside).
+  BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
+           int playerId, BotNotes* notes = nullptr, BotDecision* out = nullptr);
+  BotRules(const BotRules&) = delete;
+  BotRules& operator=(const BotRules&) = delete;
+
+  int playerId() const { return playerId_; }
+  int hakam() const { return hakam_; }
+
+  // Card queries on the bot's own hand.
+  bool hasThisSuitCard(int suit) const { return hand_.size(suit) > 0; }
+  bool hasJoker() const { return hand_.size(kJokerSuit) > 0; }
+  MaybeCard GetMinCardOf(int suit) const;
+  MaybeCard GetMaxCardOf(int suit) const;
+  MaybeCard GetMinCardNotZorviOf(int suit) const;
+  MaybeCard GetMaxCardThan(CardValue cv) const;
+  MaybeCard GetZorviOf(int suit) const;
+  MaybeCard GetAnyZorvi() const;
+  MaybeCard GetZorvi(int suit, bool mustFollowSuit) const;
+  bool isAllZorviIn(int suit) const;
+  MaybeCard GetAnyCardOfSuit(int suit);
+  MaybeCard GetAnyCard();
+  MaybeCard GetAnyCardThanJoker();
+  MaybeCard GetLowestCardNotZorvi() const;
+
+  // Suit choices: a suit 1..4, or 0.
+  int GetMinCardWithZorviSuit() const;
+  int GetMinCardSuitNotEnemyMageliUttr() const;
+  int GetMinCardSuitNotZorvi() const;
+  int GetMinCardSuit() const;
+  int GetPartersMangeliUtterSuit(int notThisSuit = 0) const;
+  int GetPartnerKapeSuit() const;
+  int GetPartnerKapeSuit4Player() const;
+  int GetPartnerKapeSuit6Player() const;
+  int GetEnemyNotKapeSuit() const;
+
+  // Seats and knowledge.
+  bool isMyPartner(int pid) const;
+  SeatList GetRemainingPartnerIds(int pid) const;
+  SeatList GetRemainingEnemyIds(int pid) const;
+  int EnemyKape(int suit, int pid) const;
+  int PartnerKape(int suit, int pid) const;
+  bool PartnerMangeliContaints(int s, int playerId) const;
+  bool isEnemyMageliUttr(int i) const;
+
+  // Katte mode, void in the led suit with no trump: declares the longest suit
+  // and returns its card (the ten when no enemy can cut, else the lowest).
+  MaybeCard ChooseHakamCard();
+  // Hide mode, after the hidden card was opened: the card to throw.
+  MaybeCard ThrowHakamCard();
+
+  // The six strategies; each returns the card, or none after a reveal.
+  MaybeCard FirstTurnBeforeHakam();
+  MaybeCard FirstTurnAfterHakam();
+  MaybeCard MiddleTurnBeforeHakam();
+  MaybeCard MiddleTurnAfterHakam();
+  MaybeCard LastTurnBeforeHakam();
+  MaybeCard LastTurnAfterHakam();
+
+  // The dispatch by place in the trick and trump known, with the fallback.
+  const BotDecision& ChooseCard();
+
+  // What the strategies recorded so far.
+  const BotDecision& decision() const { return decision_; }
+
+ private:
+  // The trick as the middle and last seats read it.
+  struct TrickRead {
+    int L = 0;  // led suit (-1 when a dead joker leads)
+    int H = 0;  // trump
+    CardValue W;  // the winning card so far
+    bool follow = false;
+    bool partnerWins = false;
+    bool tenInTrick = false;
+    bool trumps = false;  // the bot holds a trump
+    CardValue top;        // its highest card of L, when it follows
+  };
+  TrickRead readTrick() const;
+  MaybeCard middleAfterTrumpWins(const TrickRead& t);
+  MaybeCard middleAfterJokerWins(const TrickRead& t);
+  MaybeCard middleAfterLedWins(const TrickRead& t);
+
+  template <typename Filter>
+  int fewestCardsScan(Filter filter) const;
+  template <typename Visit>
+  void walkSeatsAfter(int pid, Visit visit) const;
+  void splitSeatsAfter(int pid, SeatList& partners, SeatList& enemies) const;
+  bool canCut(int suit, int seat) const;
+  std::uint16_t cutters(int suit) const;
+  int firstCutter(int suit, int pid, std::uint16_t among) const;
+  CardValue best(int suit) const;
+  MaybeCard joker() { return GetAnyCardOfSuit(kJokerSuit); }
+  MaybeCard cheap(int led, bool follow) const {
+    return follow ? GetMinCardNotZorviOf(led) : GetLowestCardNotZorvi();
+  }
+  MaybeCard fixTrump(int led);
+  void setAskedSuit(int suit);
+  void note(const char* text) const {
+    if (notes_) notes_->note(text);
+  }
+  void note(const char* text, int number) const {
+    if (notes_) notes_->note(text, number);
+  }
+  int lowestSuitScan(bool includeTrump) const;
+
+  const BotHand& hand_;
+  const TableView& view_;
+  const BotHelper& knowledge_;
+  RandomSource& random_;
+  int playerId_;
+  BotNotes* notes_;
+  int hakam_;
+  BotDecision own_;
+  BotDecision& decision_;
+  std::uint16_t partnerBits_ = 0;  // seats of the bot's team, as bits
+  std::uint16_t enemyBits_ = 0;
+};
+
+// The decision of the seat `playerId` holding `hand` on its turn.
+BotDecision ChooseCard(const BotHand& hand, const TableView& view, const BotHelper& knowledge,
+                       RandomSource& random, int playerId, BotNotes* notes = nullptr);
+
+// The card thrown after the hidden card was opened: `hand` holds the hidden
+// card again when it was this seat's, `view.Hakam` is the revealed trump.
+MaybeCard ThrowHakamCard(const BotHand& hand, const TableView& view, const BotHelper& knowledge,
+                         RandomSource& random, int playerId, BotNotes* notes = nullptr);
+
+// The card a bot hides when it leads the first trick in Hide mode: a random
+// non-empty suit, then a random card of it (never a joker).
+MaybeCard ChooseHiddenCard(const BotHand& hand, RandomSource& random);
+
+// Records what a decision reveals about seat `playerId`.
+void applyKnowledge(BotHelper& knowledge, const BotDecision& d, int playerId);
+
+// The small card queries, inline: the strategies ask them many times.
+
+inline MaybeCard BotRules::GetMinCardOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
+    return std::nullopt;
+  }
+  return hand_.lowest(suit);
+}
+
+inline MaybeCard BotRules::GetMaxCardOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : ", suit);
+    return std::nullopt;
+  }
+  return hand_.highest(suit);
+}
+
+inline MaybeCard BotRules::GetMinCardNotZorviOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMinCardOf ", suit);
+    return std::nullopt;
+  }
+  const unsigned notTens = hand_.ranks(suit) & ~(1u << kZorviRank);
+  if (notTens == 0) return hand_.highest(suit);  // only tens
+  return CardValue(suit, std::countr_zero(notTens));
+}
+
+inline MaybeCard BotRules::GetMaxCardThan(CardValue cv) const {
+  if (hand_.size(cv.Suit) == 0) {
+    note("Trying To Choose Card Of Suit Than Does Not Exist : at GetMaxCardThan ", cv.Suit);
+    return std::nullopt;
+  }
+  CardValue found;
+  if (hand_.lowestAtLeast(cv.Suit, cv.Rank, found)) return found;
+  if (notes_) {
+    // "No Max Card Found Than <rank> of <suit>": the rank goes into the text.
+    char text[40];
+    std::snprintf(text, sizeof text, "No Max Card Found Than %d of ", cv.Rank);
+    notes_->note(text, cv.Suit);
+  }
+  return std::nullopt;
+}
+
+inline MaybeCard BotRules::GetZorviOf(int suit) const {
+  if (hand_.size(suit) == 0) {
+    note("Don't have this suit: ", suit);
+    return std::nullopt;
+  }
+  if (hand_.ranks(suit) & (1u << kZorviRank)) return CardValue(suit, kZorviRank);
+  note("Don't have zorvi of this suit: ", suit);
+  return std::nullopt;
+}
+
+inline bool BotRules::isAllZorviIn(int suit) const {
+  return (hand_.ranks(suit) & ~(1u << kZorviRank)) == 0;
+}
+
+}  // namespace zorvi

@@ -1,0 +1,56 @@
+#pragma once
+// The deck of one game: built for one to four decks so that every seat gets
+// thirteen cards, every value registered in the remaining-card lists while it
+// is built, then shuffled. Index 0 is the top, the next card dealt.
+
+#include <array>
+#include <span>
+
+#include "rules/card_value.h"
+#include "rules/random_source.h"
+#include "rules/remaining_cards.h"
+
+namespace zorvi {
+
+class Deck {
+ public:
+  static constexpr int kMaxCards = 104;
+
+  // Builds with create2Deck/create3Deck/create4Deck for 2, 3, 4 decks and
+  // create1Deck for any other count; registers into `remaining`; shuffles
+  // with `random`.
+  Deck(int deckCount, bool hasJoker, RemainingCards& remaining, RandomSource& random);
+
+  void create1Deck();
+  void create2Deck(bool hasJoker);
+  void create3Deck(bool hasJoker);
+  void create4Deck(bool hasJoker);
+
+  // Walks i from the last index down to 1, swapping i with j drawn from
+  // [0, i): every card leaves its place (a random cyclic permutation).
+  void shuffleDeck();
+
+  // Removes and returns the top card; none when the deck is empty.
+  MaybeCard dealCardValue() {
+    if (head_ >= size_) return std::nullopt;
+    return cards_[head_++];
+  }
+  int getDeckCount() const { return size_ - head_; }
+
+  // The cards left, top first.
+  std::span<const CardValue> cardValuesList() const { return {cards_.data() + head_, cards_.data() + size_}; }
+
+ private:
+  void clear();
+  void append(CardValue cv);
+  void pass(int lowestRank);
+  void removeAt(int index);
+
+  std::array<CardValue, kMaxCards> cards_{};
+  int size_ = 0;
+  int head_ = 0;
+  RemainingCards* remaining_;
+  RandomSource* random_;
+};
+
+}  // namespace zorvi

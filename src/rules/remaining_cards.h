@@ -1,0 +1,66 @@
+#pragma once
+// The cards not yet played, by suit (0 jokers, 1..4 the suits). Each suit is
+// kept as a count per rank, which is a sorted list of values in compact form:
+// removing "the first equal entry" lowers a count, and the last entry of the
+// list is the highest rank whose count is not zero. Suits outside 0..4 (the
+// dead-joker suit -1) hold nothing.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "rules/card_value.h"
+
+namespace zorvi {
+
+class RemainingCards {
+ public:
+  // Appends a value to the list of its suit (the deck builders do this).
+  void add(CardValue cv) {
+    if (valid(cv)) ++count_[cv.Suit][cv.Rank];
+  }
+
+  // Removes one entry equal in suit and rank; false when none was there.
+  bool removeFromRemainCards(CardValue cv) {
+    if (!valid(cv) || count_[cv.Suit][cv.Rank] == 0) return false;
+    --count_[cv.Suit][cv.Rank];
+    return true;
+  }
+
+  // The highest unplayed value of `suit`, or (suit, 0) when none is left.
+  CardValue GetMaxCardFromRemainingCards(int suit) const {
+    if (suit < 0 || suit > kSpade) return {suit, 0};
+    for (int r = kAce; r >= 0; --r) {
+      if (count_[suit][r] != 0) return {suit, r};
+    }
+    return {suit, 0};
+  }
+
+  // The lists are always in order; kept so callers read as the round does.
+  void SortRemaingCard() {}
+
+  int count(CardValue cv) const { return valid(cv) ? count_[cv.Suit][cv.Rank] : 0; }
+  int size(int suit) const {
+    if (suit < 0 || suit > kSpade) return 0;
+    int n = 0;
+    for (auto c : count_[suit]) n += c;
+    return n;
+  }
+  // The list of one suit in ascending rank order.
+  std::vector<CardValue> list(int suit) const {
+    std::vector<CardValue> out;
+    if (suit < 0 || suit > kSpade) return out;
+    for (int r = 0; r <= kAce; ++r)
+      for (int k = 0; k < count_[suit][r]; ++k) out.emplace_back(suit, r);
+    return out;
+  }
+  void clear() { count_ = {}; }
+
+ private:
+  static constexpr bool valid(CardValue cv) {
+    return cv.Suit >= 0 && cv.Suit <= kSpade && cv.Rank >= 0 && cv.Rank <= kAce;
+  }
+  std::array<std::array<std::uint8_t, kAce + 1>, 5> count_{};
+};
+
+}  // namespace zorvi

@@ -1,0 +1,85 @@
+// Textures for the scene renderer: pictures drawn by the media library at
+// the size they are shown (cached, dropped after a while unused, and kept as
+// files between runs when asked), label text through the TextRenderer.
+// One provider serves one SDL renderer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "art/pictures.h"
+#include "sdl/text_renderer.h"
+#include "sdl/textures.h"
+
+namespace zorvi::sdl {
+
+class ArtTextures : public TextureProvider {
+ public:
+  explicit ArtTextures(std::string deck_root = "");
+  ~ArtTextures() override;
+
+  SDL_Texture* picture(SDL_Renderer* r, const std::string& id, int width, int height,
+                       bool* stand_in = nullptr) override;
+  TextTexture text(SDL_Renderer* r, const engine::Label& label, float pixel_size, int max_width) override;
+  void end_frame() override;
+  bool opaque(SDL_Texture* t) const override { return opaque_.count(t) != 0; }
+  void set_target_format(Uint32 format) override;
+  int pictures_drawn() const override { return drawn_; }
+  double picture_seconds() const override { return drawn_seconds_; }
+
+  // Frames a texture may stay unused before it is dropped.
+  void set_keep_frames(std::uint64_t n) { keep_frames_ = n; }
+  std::size_t cached() const { return pictures_.size() + (text_ ? text_->size() : 0); }
+  // Drops everything (the renderer is about to go away).
+  void clear() override;
+
+  // Keeps drawn pictures as files in `folder` so that the next start finds
+  // them ready (pictures drawn from SVG can take long). `stamp` names the
+  // build that drew them; files of another build are not used. Off when the
+  // folder is empty.
+  void set_disk_cache(std::string folder, std::string stamp, std::uint64_t max_bytes = 256ull << 20);
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t used = 0;
+  };
+  SDL_Texture* make_texture(SDL_Renderer* r, const std::string& id, int width, int height);
+  SDL_Texture* load_cached(SDL_Renderer* r, const std::string& file, int width, int height);
+  // A cache file: this header, then the texture's pixels row after row.
+  struct CacheHead {
+    std::int32_t width = 0, height = 0;
+    std::uint32_t format = 0, opaque = 0;
+  };
+  void store_cached(const std::string& file, const CacheHead& head, const std::vector<std::uint8_t>& px);
+  std::string cache_file(const std::string& id, int width, int height) const;
+  void trim_disk_cache();
+
+  art::PictureSource source_;
+  std::unique_ptr<TextRenderer> text_;
+  SDL_Renderer* text_renderer_for_ = nullptr;
+  std::multimap<std::string, Entry> pictures_;  // by id; several sizes each
+  std::set<std::string> failed_;
+  std::unordered_set<SDL_Texture*> opaque_;
+  // Pictures (id and size) asked for in this frame and in the one before.
+  std::unordered_set<std::string> asked_now_, asked_before_;
+  Uint32 opaque_format_ = SDL_PIXELFORMAT_ARGB8888;
+  int drawn_ = 0;
+  double drawn_seconds_ = 0;
+  std::uint64_t frame_ = 1;
+  std::uint64_t keep_frames_ = 240;
+  std::string cache_dir_, stamp_;
+  std::uint64_t cache_max_ = 0;
+  bool trimmed_ = false;
+};
+
+}  // namespace zorvi::sdl

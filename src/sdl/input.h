@@ -1,0 +1,30 @@
+// SDL events -> the runtime's input events: the left mouse button (and
+// touches, which SDL reports as the mouse) as pointer presses at canvas
+// points, Escape and the Android back key as the back key, F11 for full
+// screen.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/engine.h"
+#include "sdl/window.h"
+
+namespace zorvi::sdl {
+
+enum class EventResult {
+  None,        // nothing the front-end must do
+  Redraw,      // the window was exposed or resized: draw again
+  Quit,        // the window was closed
+};
+
+class InputTranslator {
+ public:
+  // Queues what `e` means for the game on the engine; resizes the canvas
+  // mapping and switches full screen on the surface.
+  EventResult handle(const SDL_Event& e, engine::Engine& engine, PointerSurface& surface);
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace zorvi::sdl

@@ -1,0 +1,50 @@
+// Draws a frame's draw list onto an SDL renderer: pictures and text as
+// textured quads (so rotation about any axis, scale and tint come out as the
+// transforms say), solid rectangles, sparks of particle effects, and black
+// bars around the canvas.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "sdl/canvas.h"
+#include "sdl/draw_list.h"
+#include "sdl/textures.h"
+
+namespace zorvi::sdl {
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, TextureProvider& textures) : r_(renderer), textures_(textures) {}
+
+  // Clears the target and draws every item, mapped by `mapping`.
+  void draw(const DrawList& list, const CanvasMapping& mapping);
+  // Draws again only inside `rects` (pixels): what is there is cleared and
+  // every item that reaches into a rectangle is drawn, clipped to it.
+  void draw_region(const DrawList& list, const CanvasMapping& mapping, const std::vector<PixelRect>& rects);
+
+  SDL_Renderer* target() const { return r_; }
+  void set_target(SDL_Renderer* renderer) { r_ = renderer; }
+
+  // Items skipped because their picture could not be had (last frame).
+  int missing() const { return missing_; }
+  // Where the last draw used a stand-in picture: to be drawn again next
+  // frame, when the exact one is made.
+  const std::vector<PixelRect>& stand_ins() const { return stand_ins_; }
+
+ private:
+  void draw_item(const DrawItem& it, const CanvasMapping& m);
+  void draw_picture(const DrawItem& it, const CanvasMapping& m);
+  void draw_text(const DrawItem& it, const CanvasMapping& m);
+  void draw_particles(const DrawItem& it, const CanvasMapping& m);
+  void quad(SDL_Texture* tex, const std::array<engine::Vec2, 4>& canvas_corners, engine::Color c,
+            const CanvasMapping& m);
+
+  SDL_Renderer* r_;
+  TextureProvider& textures_;
+  int missing_ = 0;
+  std::vector<PixelRect> stand_ins_;
+};
+
+}  // namespace zorvi::sdl
