@@ -53,12 +53,6 @@ void Bot::awake() {
 void Bot::on_enable() { dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); }); }
 void Bot::on_disable() { Dealer::OnCardDealt.unsubscribe(dealtToken_); }
 
-void Bot::updatePlayer(int dp) {
-  const auto& names = RandomPlayerManager::playerNames;
-  if (playerName && dp >= 0 && dp < static_cast<int>(names.size())) playerName->text = names[static_cast<std::size_t>(dp)];
-  if (playerImage && UserDP::instance) playerImage->picture = UserDP::instance->getSprite(dp);
-}
-
 void Bot::addCard(CardValue cv) {
   if (cv.Suit < 0 || cv.Suit > kSpade) return;
   if (Card* card = newHandCard(handTransform, cv, true))
@@ -228,16 +222,6 @@ void Bot::OpenHiddenCard() {
   BoardManager::instance->Hakam = card->CV.Suit;
   start_sequence(animateHiddenCardOpen().named("Bot.animateHiddenCardOpen"));
   playSound(Enums::Sound::GameDeclare);
-}
-
-void Bot::HideCards() {
-  if (!handTransform) return;
-  CanvasGroup* group = handTransform->get_component<CanvasGroup>();
-  if (!group) return;
-  if (group->alpha == 0)
-    group->alpha = 1;
-  else if (group->alpha == 1)
-    group->alpha = 0;
 }
 
 void Bot::ShowChatBox(std::string msg) { showChatBox(this, chatBox, std::move(msg)); }

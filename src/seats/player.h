@@ -16,6 +16,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "engine/singleton.h"
+#include "table/seat.h"
 
 namespace zorvi::engine {
 class Image;
@@ -27,18 +28,11 @@ namespace zorvi::game {
 inline constexpr engine::Color kEnabledTint{1, 1, 1, 1};
 inline constexpr engine::Color kDisabledTint{180.0f / 255.0f, 180.0f / 255.0f, 180.0f / 255.0f, 1};
 
-class Player : public engine::MakeSingleton<Player> {
+class Player : public engine::MakeSingleton<Player>, public Seat {
  public:
-  engine::GameObject* handTransform = nullptr;
-  engine::GameObject* turnStatus = nullptr;
-  engine::Label* playerName = nullptr;
-  engine::Image* playerImage = nullptr;
-  engine::GameObject* chatBox = nullptr;
   engine::GameObject* hiddenCardTransform = nullptr;
 
   std::vector<engine::GameObject*> handCards;
-  int playerId = 0;
-  engine::GameObject* hiddenCard = nullptr;
   bool hideCard = false;
   // True while no turn waits for the human's card: a click before the first
   // turn (the deal's last moment, when the human leads) plays nothing.
@@ -46,27 +40,28 @@ class Player : public engine::MakeSingleton<Player> {
   bool hakamPadvani = false;
 
   void setDp();
-  void addCard(CardValue cv);
+  void addCard(CardValue cv) override;
+  int cardCount() const override { return static_cast<int>(handCards.size()); }
   void OnCardDealt();
   bool isMyTurn() const;
   // The hand's comparer: card order of the two cards (Card::CompareTo).
   static int SortCards(engine::GameObject* a, engine::GameObject* b);
   void SortHand();
   engine::Sequence OpenCards();
-  engine::Sequence turnHandler();
+  engine::Sequence turnHandler() override;
   engine::Sequence Play();
   void ChangeCardState();
   void enableCards(bool enableJoker);
   void enableOnlyThis(int suit);
   void disableCards();
   void addInfo(int suit);
-  void OnCardClick(engine::GameObject* g);
+  void OnCardClick(engine::GameObject* g) override;
   void ChooseHakam(engine::GameObject* g);
-  engine::Sequence HideCard();
+  engine::Sequence HideCard() override;
   engine::Sequence Hide();
   void OnHideCard(engine::GameObject* g);
   engine::GameObject* GetAnyCardThanJoker();
-  void OpenHiddenCard();
+  void OpenHiddenCard() override;
   void ShowChatBox(std::string msg);
   engine::Sequence WaitAndDo(float time, std::function<void()> callback);
   engine::Sequence showAnimation(engine::GameObject* g);

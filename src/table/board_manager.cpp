@@ -1,18 +1,15 @@
 #include "table/board_manager.h"
 
-#include "ads/ad_manager.h"
 #include "animation/animation_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profile/user_prefs.h"
-#include "rewards/achievement_interface.h"
-#include "seats/bot.h"
-#include "seats/bot_helper.h"
-#include "seats/player.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
+#include "table/needs.h"
 #include "table/score_board.h"
+#include "table/seat.h"
 #include "table/trick_helper.h"
 #include "text/sound_manager.h"
 
@@ -21,22 +18,6 @@ namespace zorvi::game {
 using engine::GameObject;
 using engine::Sequence;
 
-namespace {
-// The part of the seat whose turn it is: the human's when the turn is the
-// last seat's, a bot's otherwise; an empty sequence without such a seat.
-Sequence partOfCurrentSeat(const BoardManager& board, Sequence (Player::*human)(), Sequence (Bot::*bot)()) {
-  const int turn = board.currentTurn;
-  if (turn < 1 || turn > static_cast<int>(board.Players.size())) return {};
-  GameObject* seat = board.Players[static_cast<std::size_t>(turn - 1)];
-  if (turn == Dealer::noOfPlayer) {
-    Player* p = seat->get_component<Player>();
-    return p ? (p->*human)() : Sequence{};
-  }
-  Bot* b = seat->get_component<Bot>();
-  return b ? (b->*bot)() : Sequence{};
-}
-}  // namespace
-
 void BoardManager::awake() {
   if (!claim_instance()) return;
   // Diagnostics are for development builds: the table runs with the log off.
@@ -44,16 +25,32 @@ void BoardManager::awake() {
   remainingCards.clear();
 }
 
-void BoardManager::on_enable() { dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); }); }
-void BoardManager::on_disable() { Dealer::OnCardDealt.unsubscribe(dealtToken_); }
+void BoardManager::on_enable() {
+  dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); });
+  overToken_ = OnGameOver.subscribe([this](const GameOutcome& o, AfterGame m) { afterGame(o, m); });
+}
+
+void BoardManager::on_disable() {
+  Dealer::OnCardDealt.unsubscribe(dealtToken_);
+  OnGameOver.unsubscribe(overToken_);
+}
 
 void BoardManager::start() {
   currentTrick.clear();
   trickCards_.clear();
-  if (AdManager::instance) AdManager::instance->ShowBannerAd();
+  OnTableStart.raise();
 }
 
 void BoardManager::on_destroy() { MakeSingleton::on_destroy(); }
+
+Seat* BoardManager::seat(int playerId) const {
+  if (playerId < 1 || playerId > static_cast<int>(Players.size())) return nullptr;
+  return Seat::of(Players[static_cast<std::size_t>(playerId - 1)]);
+}
+
+Seat* BoardManager::humanSeat() const { return seat(Dealer::noOfPlayer); }
+
+bool BoardManager::isPaused() { return engine::Time::time_scale() == 0; }
 
 void BoardManager::OnCardDealt() {
   engine::log("OnCardDealt");
@@ -66,7 +63,7 @@ void BoardManager::OnCardDealt() {
 
 Sequence BoardManager::HideCard() {
   co_await engine::end_of_frame();
-  co_await partOfCurrentSeat(*this, &Player::HideCard, &Bot::HideCard);
+  if (Seat* s = seat(currentTurn)) co_await s->HideCard();
   start_sequence(StartGame().named("StartGame"));
 }
 
@@ -86,7 +83,7 @@ Sequence BoardManager::StartGame() {
 }
 
 Sequence BoardManager::TurnHandler() {
-  co_await partOfCurrentSeat(*this, &Player::turnHandler, &Bot::turnHandler);
+  if (Seat* s = seat(currentTurn)) co_await s->turnHandler();
   currentTurn = MathUtil::getNextPlayerId(currentTurn);
 }
 
@@ -94,21 +91,21 @@ Sequence BoardManager::EvaluateTrick() {
   const int w = getTrickWinner();
   engine::log("Trick Winner :", w);
   currentTurn = w;
-  if (BotHelper::instance) BotHelper::instance->firstPid = w;
   handsPlayed += 1;
   onTrickEvaluated.raise(currentTrick, w);
   co_await engine::wait_seconds(2.5);
-  if (ScoreBoard::instance) ScoreBoard::instance->updateScore(w, currentTrick.moves());
+  if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->updateScore(w, currentTrick.moves());
   currentTrick.clear();
   trickCards_.clear();
-  if (TrickHelper::instance) TrickHelper::instance->clearTrick();
+  if (TrickHelper* th = need<TrickHelper>("TrickHelper")) th->clearTrick();
   co_await showTrickAnimation(w);
   playSound(Enums::Sound::CardDeal2);
 }
 
 Sequence BoardManager::showTrickAnimation(int winner) {
-  if (!Dealer::instance || winner < 1 || winner > static_cast<int>(Players.size())) co_return;
-  GameObject* card = Dealer::instance->createCard();
+  Dealer* dealer = need<Dealer>("Dealer");
+  if (!dealer || winner < 1 || winner > static_cast<int>(Players.size())) co_return;
+  GameObject* card = dealer->createCard();
   if (!card) co_return;
   engine::ObjectRef<GameObject> ref(card);
   start_sequence(AnimationManager::Rotation(card, {0, 0, 180}, 0.3f).named("Rotation"));
@@ -119,23 +116,36 @@ Sequence BoardManager::showTrickAnimation(int winner) {
 
 Sequence BoardManager::GameOver() {
   engine::log("Game Over");
-  UserPrefs::set_GamesPlayed(UserPrefs::GamesPlayed() + 1);
   isGameOver = true;
-  onGameOver.raise();
+  const GameOutcome outcome = outcome_;
+  OnGameOver.raise(outcome, AfterGame::Counted);
   co_await engine::wait_seconds(1);
-  const int played = UserPrefs::GamesPlayed();
-  if (played % 5 == 0 && UserPrefs::RateUs() == 0) {
-    if (rateUsPopup) rateUsPopup->set_active(true);
-  } else if (played % 100 == 0 && UserPrefs::RateUs() == 1) {
-    if (rateUsPopup) rateUsPopup->set_active(true);
-    UserPrefs::set_RateUs(0);
+  OnGameOver.raise(outcome, AfterGame::Settled);
+}
+
+void BoardManager::afterGame(const GameOutcome& outcome, AfterGame moment) {
+  switch (moment) {
+    case AfterGame::Decided:
+      outcome_ = outcome;
+      if (outcome.humanWon()) UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
+      break;
+    case AfterGame::Counted: UserPrefs::set_GamesPlayed(UserPrefs::GamesPlayed() + 1); break;
+    case AfterGame::Settled: {
+      const int played = UserPrefs::GamesPlayed();
+      if (played % 5 == 0 && UserPrefs::RateUs() == 0) {
+        if (rateUsPopup) rateUsPopup->set_active(true);
+      } else if (played % 100 == 0 && UserPrefs::RateUs() == 1) {
+        if (rateUsPopup) rateUsPopup->set_active(true);
+        UserPrefs::set_RateUs(0);
+      }
+      break;
+    }
   }
-  AchievementInterface::Increment("welcome");
 }
 
 Sequence BoardManager::ShowHakam() {
   co_await engine::wait_seconds(0);
-  if (HakamManager::instance) HakamManager::instance->ShowHakam(Hakam);
+  if (HakamManager* hm = need<HakamManager>("HakamManager")) hm->ShowHakam(Hakam);
 }
 
 void BoardManager::addToTrick(GameObject* c, int pId) {
@@ -168,11 +178,7 @@ void BoardManager::removeFromRemainCards(CardValue cv) {
 void BoardManager::SortRemaingCard() { remainingCards.SortRemaingCard(); }
 
 void BoardManager::OpenHiddenCard() {
-  if (hideCardPlayer == Dealer::noOfPlayer) {
-    if (Player::instance) Player::instance->OpenHiddenCard();
-  } else if (hideCardPlayer >= 1 && hideCardPlayer <= static_cast<int>(Players.size())) {
-    if (Bot* b = Players[static_cast<std::size_t>(hideCardPlayer - 1)]->get_component<Bot>()) b->OpenHiddenCard();
-  }
+  if (Seat* s = seat(hideCardPlayer)) s->OpenHiddenCard();
 }
 
 void BoardManager::PauseGame() {
@@ -185,19 +191,14 @@ void BoardManager::PauseGame() {
 
 void BoardManager::HideBotsCard() {
   for (std::size_t i = 0; i + 1 < Players.size(); ++i)
-    if (Bot* b = Players[i]->get_component<Bot>()) b->HideCards();
+    if (Seat* s = Seat::of(Players[i])) s->HideCards();
 }
 
 bool BoardManager::hiddenCardDown() const { return gameMode == GameMode::Hide && hideCardPlayer != 0 && Hakam == 0; }
 
 CardValue BoardManager::hiddenCardValue() const {
-  GameObject* hidden = nullptr;
-  if (hideCardPlayer == Dealer::noOfPlayer) {
-    if (Player::instance) hidden = Player::instance->hiddenCard;
-  } else if (hideCardPlayer >= 1 && hideCardPlayer <= static_cast<int>(Players.size())) {
-    if (Bot* b = Players[static_cast<std::size_t>(hideCardPlayer - 1)]->get_component<Bot>()) hidden = b->hiddenCard;
-  }
-  Card* c = cardOf(hidden);
+  const Seat* s = seat(hideCardPlayer);
+  Card* c = s ? cardOf(s->hiddenCard) : nullptr;
   return c ? c->CV : CardValue{};
 }
 

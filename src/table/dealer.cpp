@@ -3,13 +3,12 @@
 #include "animation/animation_manager.h"
 #include "engine/log.h"
 #include "engine/ui.h"
-#include "seats/bot.h"
-#include "seats/bot_helper.h"
-#include "seats/player.h"
 #include "shop/card_model.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/engine_random.h"
+#include "table/needs.h"
+#include "table/seat.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -49,7 +48,7 @@ GameObject* Dealer::createCard() {
 }
 
 Sequence Dealer::DistributeToAll() {
-  BoardManager* board = BoardManager::instance;
+  BoardManager* board = need<BoardManager>("BoardManager");
   if (!board) co_return;
   deck.reset();
   board->remainingCards.clear();
@@ -68,21 +67,15 @@ Sequence Dealer::dealCards() {
     int seat = dealerPlyayerId;
     for (int k = 0; k < noOfPlayer; ++k) {
       const MaybeCard cv = deck->dealCardValue();
-      if (cv && seat >= 1 && seat <= static_cast<int>(board->Players.size())) {
-        GameObject* obj = board->Players[static_cast<std::size_t>(seat - 1)];
-        if (seat == noOfPlayer) {
-          if (Player* p = obj->get_component<Player>()) p->addCard(*cv);
-        } else if (Bot* b = obj->get_component<Bot>()) {
-          b->addCard(*cv);
-        }
-      }
+      if (Seat* s = cv ? board->seat(seat) : nullptr) s->addCard(*cv);
       playSound(Enums::Sound::CardDeal2);
       co_await showAnimation(seat);
       seat = MathUtil::getNextPlayerId(seat);
     }
   }
+  // This seat leads the first trick (the bots' knowledge takes it from the
+  // card-dealt event).
   board->currentTurn = dealerPlyayerId;
-  if (BotHelper::instance) BotHelper::instance->firstPid = dealerPlyayerId;
   co_await engine::wait_seconds(0.2);
   OnCardDealt.raise();
 }
@@ -91,14 +84,8 @@ Sequence Dealer::showAnimation(int playerID) {
   GameObject* card = createCard();
   if (!card) co_return;
   engine::ObjectRef<GameObject> ref(card);
-  GameObject* hand = nullptr;
-  BoardManager* board = BoardManager::instance;
-  if (playerID == noOfPlayer) {
-    if (Player::instance) hand = Player::instance->handTransform;
-  } else if (board && playerID >= 1 && playerID <= static_cast<int>(board->Players.size())) {
-    if (Bot* b = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>()) hand = b->handTransform;
-  }
-  if (hand)
+  const Seat* seat = BoardManager::instance ? BoardManager::instance->seat(playerID) : nullptr;
+  if (GameObject* hand = seat ? seat->handTransform : nullptr)
     co_await AnimationManager::TranslateDealerCardTo(card, hand->transform().position(), 0.08f,
                                                      AnimationManager::MoveType::Time);
   if (ref) engine::destroy(card);

@@ -3,15 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "ads/ad_manager.h"
-#include "profile/user_prefs.h"
-#include "rewards/achievement_interface.h"
 #include "engine/ui.h"
-#include "seats/bot.h"
-#include "seats/player.h"
-#include "seats/seat_common.h"
+#include "profile/user_prefs.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
+#include "table/seat.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -43,16 +39,9 @@ void forRows(GameObject* container, Fn fn) {
 // --- rows ---------------------------------------------------------------------
 
 void ScoreBoardPlayer::set(int id) {
-  BoardManager* board = BoardManager::instance;
-  Player* human = Player::instance;
-  if (human && id == human->playerId) {
-    if (image && human->playerImage) image->picture = human->playerImage->picture;
-    if (name && human->playerName) name->text = human->playerName->text;
-  } else if (board && id >= 1 && id <= static_cast<int>(board->Players.size())) {
-    if (Bot* bot = board->Players[static_cast<std::size_t>(id - 1)]->get_component<Bot>()) {
-      if (image && bot->playerImage) image->picture = bot->playerImage->picture;
-      if (name && bot->playerName) name->text = bot->playerName->text;
-    }
+  if (const Seat* seat = BoardManager::instance ? BoardManager::instance->seat(id) : nullptr) {
+    if (image && seat->playerImage) image->picture = seat->playerImage->picture;
+    if (name && seat->playerName) name->text = seat->playerName->text;
   }
   if (animatedRing) animatedRing->set_active(false);
 }
@@ -79,6 +68,16 @@ void ScoreBoard::awake() {
   if (zorviTakenAnimation) zorviTakenAnimation->set_active(false);
 }
 
+void ScoreBoard::on_enable() {
+  overToken_ = BoardManager::OnGameOver.subscribe([this](const GameOutcome& o, AfterGame moment) {
+    if (moment != AfterGame::Decided) return;
+    outcome_ = o;
+    ShowScoreBoard();
+  });
+}
+
+void ScoreBoard::on_disable() { BoardManager::OnGameOver.unsubscribe(overToken_); }
+
 void ScoreBoard::start() {
   if (winnerAnimationPopup) winnerAnimationPopup->set_active(false);
   if (scoreBoardPopup) scoreBoardPopup->set_active(false);
@@ -92,13 +91,13 @@ void ScoreBoard::start() {
 void ScoreBoard::setUpScoreBoard() {
   if (!rowTemplate) return;
   for (int id = 1; id <= Dealer::noOfPlayer; ++id) {
-    GameObject* row = engine::instantiate(rowTemplate, id % 2 == 1 ? team2Player : team1Player);
+    GameObject* row = engine::instantiate(rowTemplate, ScoreRules::teamOf(id) == 2 ? team2Player : team1Player);
     if (auto* r = row ? row->get_component<ScoreBoardPlayer>() : nullptr) r->set(id);
   }
 }
 
 void ScoreBoard::updateScore(int winner, std::span<const Move> hand) {
-  if (winner % 2 == 1)
+  if (ScoreRules::teamOf(winner) == 2)
     updateTeam2Score(hand);
   else
     updateTeam1Score(hand);
@@ -161,12 +160,21 @@ void ScoreBoard::checkWinner() {
   if (d.winnerTeam == 0) return;
   winnerTeam = d.winnerTeam;
   isZorviKot = d.isZorviKot;
-  if (isZorviKot && winnerTeam == 1) AchievementInterface::Increment("zorvikot");
-  ShowScoreBoard();
+  GameOutcome o;
+  o.winnerTeam = winnerTeam;
+  o.isZorviKot = isZorviKot;
+  o.team1Score = team1Score;
+  o.team2Score = team2Score;
+  o.tricksPlayed = team1Score.hand + team2Score.hand;
+  o.betAmount = BoardManager::betAmount;
+  o.payout = ScoreRules::payout(o.betAmount, winnerTeam);
+  o.config = Dealer::tableConfig();
+  // The score board's own panel is one of the listeners.
+  BoardManager::OnGameOver.raise(o, AfterGame::Decided);
 }
 
 void ScoreBoard::ShowScoreBoard() {
-  const std::int64_t bet = BoardManager::betAmount;
+  const std::int64_t bet = outcome_.betAmount;
   GameObject* winners = winnerTeam == 1 ? team1Player : team2Player;
   GameObject* losers = winnerTeam == 1 ? team2Player : team1Player;
   forRows(winners, [bet](ScoreBoardPlayer& r) {
@@ -176,10 +184,7 @@ void ScoreBoard::ShowScoreBoard() {
   forRows(losers, [bet](ScoreBoardPlayer& r) { r.setCoins(-bet); });
   setText(team1WinnerText, winnerTeam == 1 ? "Winner" : "Loser");
   setText(team2WinnerText, winnerTeam == 1 ? "Loser" : "Winner");
-  if (winnerTeam == 1) {
-    UserPrefs::set_Coins(UserPrefs::Coins() + 2 * bet);
-    for (const char* key : {"won10", "won50", "won100", "won250", "won500"}) AchievementInterface::Increment(key);
-  }
+  if (outcome_.payout != 0) UserPrefs::set_Coins(UserPrefs::Coins() + outcome_.payout);
   setText(team1InfoText, "Total Hands : " + std::to_string(team1Score.hand) +
                              "\nTotal Zorvi : " + std::to_string(team1Score.zorvi()) + "\n");
   setText(team2InfoText, "Total Hands : " + std::to_string(team2Score.hand) +
@@ -189,14 +194,9 @@ void ScoreBoard::ShowScoreBoard() {
 }
 
 Sequence ScoreBoard::ShowAnimation() {
-  if (AdManager::instance) {
-    AdManager::instance->HideBanner();
-    AdManager::instance->ShowInterstitialAd();
-  }
   const bool won = winnerTeam == 1;
   if (won) {
     playSound(Enums::Sound::GameAward);
-    UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
     setText(winnerAnimationPanelText, isZorviKot ? "Zorvikot !!!!" : "You Won");
     setText(winAniInfoText, "You have taken  <style=H1> " + std::to_string(team1Score.zorvi()) +
                                 " zorvi</style> & <style=H1>" + std::to_string(team1Score.hand) + " hands</style> ");

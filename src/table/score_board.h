@@ -14,6 +14,7 @@
 #include "engine/sequence.h"
 #include "engine/singleton.h"
 #include "rules/score.h"
+#include "table/game_over.h"
 
 namespace zorvi::engine {
 class Image;
@@ -77,17 +78,24 @@ class ScoreBoard : public engine::MakeSingleton<ScoreBoard> {
   void updateTeam2Score(std::span<const Move> hand);
   void ShowScores();
   void checkWinner();
+  // The payout and the panel's texts of the decided game, then the result
+  // animation (a listener of the game-over event's decision).
   void ShowScoreBoard();
   engine::Sequence ShowAnimation();
   engine::Sequence WaitAndDo(float time, std::function<void()> callback);
 
  protected:
   void awake() override;
+  void on_enable() override;
+  void on_disable() override;
   void start() override;
   void on_destroy() override { MakeSingleton::on_destroy(); }
 
  private:
   void showZorviTaken(int count);
+
+  GameOutcome outcome_;  // what the game came to, once decided
+  engine::Event<const GameOutcome&, AfterGame>::Token overToken_ = 0;
 };
 
 }  // namespace zorvi::game
