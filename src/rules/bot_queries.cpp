@@ -16,11 +16,9 @@ BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& 
       notes_(notes),
       hakam_(view.Hakam),
       decision_(out ? *out : own_) {
-  const int n = view.config.noOfPlayer < 1 ? 0 : (view.config.noOfPlayer > 8 ? 8 : view.config.noOfPlayer);
-  const auto seats = static_cast<std::uint16_t>((1u << (n + 1)) - 2);
-  constexpr std::uint16_t kOddSeats = 0xAA, kEvenSeats = 0x154;  // bits 1,3,5,7 and 2,4,6,8
-  partnerBits_ = seats & (playerId % 2 == 1 ? kOddSeats : kEvenSeats);
-  enemyBits_ = seats & static_cast<std::uint16_t>(~partnerBits_);
+  const int team = teamOf(playerId);
+  partnerBits_ = teamSeats(team, view.config.noOfPlayer);
+  enemyBits_ = teamSeats(3 - team, view.config.noOfPlayer);
 }
 
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "rules/card_value.h"
+#include "rules/table_config.h"
 
 namespace zorvi {
 
@@ -42,7 +43,7 @@ class ScoreRules {
   int winnerTeam = 0;
   bool isZorviKot = false;
 
-  static constexpr int teamOf(int seat) { return seat % 2 == 0 ? 1 : 2; }
+  static constexpr int teamOf(int seat) { return zorvi::teamOf(seat); }
 
   // Adds the trick to the winner's team (odd seat: team 2, else team 1),
   // then decides. Returns the number of tens the trick carried.

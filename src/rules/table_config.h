@@ -2,6 +2,8 @@
 // The shape of a table: decks, jokers, seats and trump mode, and the seat
 // numbering (1..noOfPlayer, ascending, wrapping to 1).
 
+#include <cstdint>
+
 namespace zorvi {
 
 enum class GameMode : int { Hide = 0, Katte = 1 };
@@ -31,6 +33,18 @@ struct TableConfig {
   constexpr int jokerCount() const { return hasJoker && deckCount >= 2 ? deckCount - 1 : 0; }
   constexpr int cardCount() const { return noOfPlayer * 13; }
 };
+
+// The two teams: the even seats are team 1 (the human's side: the human sits
+// at the last seat and every table seats an even number), the odd seats team 2.
+constexpr int teamOf(int seat) { return seat % 2 == 0 ? 1 : 2; }
+constexpr bool isPartner(int a, int b) { return teamOf(a) == teamOf(b); }
+// The seats of a team at a table of `noOfPlayer` seats, as bits (bit p: seat p).
+constexpr std::uint16_t teamSeats(int team, int noOfPlayer) {
+  const int n = noOfPlayer < 1 ? 0 : (noOfPlayer > 8 ? 8 : noOfPlayer);
+  const auto seats = static_cast<std::uint16_t>((1u << (n + 1)) - 2);
+  constexpr std::uint16_t kOddSeats = 0xAA, kEvenSeats = 0x154;  // bits 1,3,5,7 and 2,4,6,8
+  return static_cast<std::uint16_t>(seats & (team == 1 ? kEvenSeats : kOddSeats));
+}
 
 namespace MathUtil {
 // The seat after `current`: (current + 1) mod noOfPlayer, 0 read as noOfPlayer.

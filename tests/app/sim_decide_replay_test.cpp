@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,13 +111,21 @@ struct Shape {
 
 class DecideReplaysGames : public testing::TestWithParam<Shape> {};
 
+// The recorded positions with the whole answer given to each (card,
+// strategy, trump, reveals): one line per position, the position, a tab, the
+// answer. Written again with ZORVI_REGENERATE_GOLDEN=1.
+const std::string kGolden = std::string(ZORVI_TEST_FIXTURES) + "/positions/decide_golden.tsv";
+
 TEST_P(DecideReplaysGames, SameCardAsInTheGame) {
   const Shape shape = GetParam();
+  const bool regenerate = std::getenv("ZORVI_REGENERATE_GOLDEN") != nullptr;
+  std::ofstream golden;
+  if (regenerate) golden.open(kGolden, std::ios::app);
   const TableConfig config = TableConfig::make(shape.decks, shape.jokers, shape.mode);
   FastRandom random(2024 + shape.decks);
   int checked = 0;
   for (int game = 0; game < 4; ++game) {
-    TurnRecorder rec(config, 5);
+    TurnRecorder rec(config, regenerate ? 1 : 5);
     PlainGame g(config, 1 + game % config.noOfPlayer, random, &rec);
     g.play();
     ASSERT_EQ(rec.positions.size(), rec.chosen.size());
@@ -127,8 +136,29 @@ TEST_P(DecideReplaysGames, SameCardAsInTheGame) {
       const json answer = json::parse(out);
       EXPECT_EQ(answer["card"], rec.chosen[i]) << rec.positions[i];
       EXPECT_FALSE(answer.contains("fallback")) << rec.positions[i];
+      if (regenerate && (i % 3 == 0 || answer["reveals"] == true || answer["strategy"] == "MiddleTurnBeforeHakam" ||
+                         answer["strategy"] == "LastTurnBeforeHakam"))
+        golden << rec.positions[i] << '\t' << answer.dump() << '\n';
       ++checked;
     }
+  }
+  EXPECT_GT(checked, 20);
+}
+
+// The recorded positions answer exactly as they did.
+TEST(DecideGolden, RecordedPositionsAnswerAsRecorded) {
+  std::ifstream in(kGolden);
+  ASSERT_TRUE(in) << kGolden;
+  std::string line;
+  int checked = 0;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    int code = -1;
+    const std::string out = decide(line.substr(0, tab), code);
+    ASSERT_EQ(code, 0) << line << "\n" << out;
+    EXPECT_EQ(json::parse(out), json::parse(line.substr(tab + 1))) << line.substr(0, tab);
+    ++checked;
   }
   EXPECT_GT(checked, 20);
 }

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "rules/deck.h"
-#include "rules/bot_rules.h"
+#include "rules/round.h"
 #include "sim.h"
 
 namespace zorvi::sim {
@@ -71,17 +71,8 @@ int seatKey(const std::string& key, const std::string& field, int seats) {
   return seat;
 }
 
-struct Position {
+struct Position : RoundPosition {
   TableConfig config;
-  int seat = 0;
-  BotHand hand;
-  Trick trick;
-  int trump = 0;
-  int handsPlayed = 0;
-  RemainingCards remaining;
-  BotHelper knowledge;
-  MaybeCard hiddenCard;
-  int hiddenBy = 0;
 };
 
 class NoRandom final : public RandomSource {
@@ -106,7 +97,7 @@ Position readPosition(const json& j) {
     bad("seats", std::to_string(seats) + " seats do not match " + std::to_string(decks) + " decks (" +
                      std::to_string(p.config.noOfPlayer) + " seats)");
   p.seat = integer(need(j, "seat"), "seat", 1, seats);
-  p.trump = integer(need(j, "trump"), "trump", 0, 4);
+  p.Hakam = integer(need(j, "trump"), "trump", 0, 4);
   p.handsPlayed = integer(need(j, "handsPlayed"), "handsPlayed", 0, 12);
 
   // The deck's composition: how many copies of each card the table holds.
@@ -146,7 +137,7 @@ Position readPosition(const json& j) {
       bad(field + ".seat", "seat " + std::to_string(s) + " is out of turn (seat " + std::to_string(expected) +
                                " plays here, the bot at seat " + std::to_string(p.seat) + " next)");
     const CardValue cv = card(need(m, "card", field + ".card"), field + ".card", true);
-    if (cv.isDeadJoker() && p.trump == 0) bad(field + ".card", "a dead joker needs a trump");
+    if (cv.isDeadJoker() && p.Hakam == 0) bad(field + ".card", "a dead joker needs a trump");
     use(cv, field + ".card");
     p.trick.addToTrick(cv, s);
     p.remaining.removeFromRemainCards(cv.isDeadJoker() ? CardValue::Joker() : cv);
@@ -161,7 +152,7 @@ Position readPosition(const json& j) {
   }
 
   // Hide mode before the trump: a card lies hidden, and whose it is.
-  const bool hiddenNeeded = p.config.gameMode == GameMode::Hide && p.trump == 0;
+  const bool hiddenNeeded = p.config.gameMode == GameMode::Hide && p.Hakam == 0;
   const bool hasHidden = j.contains("hiddenCard"), hasHiddenBy = j.contains("hiddenBy");
   if (hiddenNeeded) {
     if (!hasHidden) bad("hiddenCard", "missing (Hide mode with no trump yet)");
@@ -224,30 +215,31 @@ int decide(const std::string& text, std::uint64_t seed, std::ostream& out, std::
     err << "zorvi-sim: position field " << e.field << ": " << e.message << '\n';
     return 2;
   }
-  TableView view{p.config, p.trump, p.handsPlayed, &p.trick, &p.remaining, p.hiddenBy, p.hiddenCard.has_value()};
+  // The bot's turn as at the table, through the round's two steps: a reveal
+  // opens the hidden card (the trump is its suit, the card back with its
+  // owner), the badge turns the trick's jokers dead, then the bot throws.
+  Round round(p.config, p);
   FastRandom random(seed);
-  const BotDecision d = ChooseCard(p.hand, view, p.knowledge, random, p.seat);
-  int trump = d.declaresHakam != 0 ? d.declaresHakam : p.trump;
+  const BotDecision d = round.decideBotTurn(p.seat, random);
   MaybeCard played = d.card;
-  if (d.reveals && p.hiddenCard) {
-    // The hidden card opens: the trump is its suit, it goes back to its
-    // owner, the jokers of the trick die, then the bot throws.
-    trump = p.hiddenCard->Suit;
-    if (p.hiddenBy == p.seat) p.hand.addCard(*p.hiddenCard);
-    p.trick.IgnoreJokers(p.config.hasJoker);
-    view.Hakam = trump;
-    view.hiddenCardDown = false;
-    played = ThrowHakamCard(p.hand, view, p.knowledge, random, p.seat);
+  bool fallback = d.fallback;
+  if (d.reveals) {
+    round.revealHiddenCard();
+    round.killJokers();
+    const BotDecision t = round.botThrowCard(p.seat, random);
+    played = t.card;
+    fallback = fallback || t.fallback;
   }
-  if (!played) {
+  if (!played || round.play(p.seat, *played).status != RoundStatus::Ok) {
     err << "zorvi-sim: position field hand: no card the bot can play\n";
     return 2;
   }
+  const int trump = round.Hakam();
   nlohmann::ordered_json answer = {{"card", cardText(*played)},
                  {"strategy", std::string(strategyName(d.strategy))},
                  {"trump", trump},
                  {"reveals", d.reveals}};
-  if (d.fallback) answer["fallback"] = true;
+  if (fallback) answer["fallback"] = true;
   out << answer.dump() << '\n';
   return 0;
 }

@@ -1,0 +1,381 @@
+#include "rules/round.h"
+
+#include "rules/bot_rules.h"
+#include "rules/legal_cards.h"
+
+namespace zorvi {
+
+namespace {
+constexpr std::uint8_t kAllSuits = 0x1F;    // jokers and the four suits
+constexpr std::uint8_t kNoJokers = 0x1E;    // the four suits
+constexpr std::uint8_t suitBit(int suit) { return suit >= 0 && suit <= kSpade ? static_cast<std::uint8_t>(1u << suit) : 0; }
+}  // namespace
+
+const char* roundStatusText(RoundStatus status) {
+  switch (status) {
+    case RoundStatus::Ok: return "ok";
+    case RoundStatus::NotYourTurn: return "not this seat's turn";
+    case RoundStatus::NotInHand: return "the seat does not hold this card";
+    case RoundStatus::NotLegal: return "the card is not legal now";
+    case RoundStatus::MustHideFirst: return "a card must be hidden first";
+    case RoundStatus::NothingToHide: return "no card is to be hidden";
+    case RoundStatus::TrickComplete: return "the trick is complete";
+    case RoundStatus::TrickNotComplete: return "the trick is not complete";
+    case RoundStatus::RoundOver: return "the game is over";
+  }
+  return "?";
+}
+
+std::uint32_t LegalPlay::mask(std::span<const CardValue> hand) const {
+  std::uint32_t m = 0;
+  for (std::size_t i = 0; i < hand.size() && i < 32; ++i)
+    if (allows(hand[i])) m |= std::uint32_t{1} << i;
+  return m;
+}
+
+Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& random)
+    : config_(config),
+      dealer_(dealerPlyayerId >= 1 && dealerPlyayerId <= config.noOfPlayer ? dealerPlyayerId : 1),
+      score_(config.deckCount) {
+  initView();
+  knowledge_.setUp(config_.noOfPlayer, config_.deckCount);
+  Deck deck(config_.deckCount, config_.hasJoker, remaining_, random);
+  // One card at a time, seat after seat from the dealer's first-card seat.
+  int seat = dealer_;
+  for (int round = 0; round < 13; ++round) {
+    for (int k = 0; k < config_.noOfPlayer; ++k) {
+      if (MaybeCard cv = deck.dealCardValue()) {
+        hands_[index(seat)].addCard(*cv);
+        deck_[static_cast<std::size_t>(dealt_++)] = *cv;
+      }
+      seat = MathUtil::getNextPlayerId(seat, config_.noOfPlayer);
+    }
+  }
+  remaining_.SortRemaingCard();
+  currentTurn_ = dealer_;
+  knowledge_.firstPid = dealer_;
+  mustHide_ = config_.gameMode == GameMode::Hide;
+}
+
+Round::Round(const TableConfig& config, const RoundPosition& p)
+    : config_(config), dealer_(0), remaining_(p.remaining), knowledge_(p.knowledge), trick_(p.trick),
+      score_(config.deckCount) {
+  initView();
+  const int seat = p.seat >= 1 && p.seat <= config_.noOfPlayer ? p.seat : 1;
+  hands_[index(seat)] = p.hand;
+  view_.Hakam = p.Hakam;
+  view_.handsPlayed = p.handsPlayed;
+  if (p.hiddenCard && p.Hakam == 0) {
+    hidden_ = p.hiddenCard;
+    view_.hideCardPlayer = p.hiddenBy;
+    view_.hiddenCardDown = true;
+  }
+  currentTurn_ = seat;
+  rescanWinner();
+  for (const Move& m : trick_.moves()) trickTens_ += m.CV.isZorvi() ? 1 : 0;
+}
+
+void Round::initView() {
+  view_.config = config_;
+  view_.currentTrick = &trick_;
+  view_.remainingCards = &remaining_;
+}
+
+// --- Hide mode ---------------------------------------------------------------
+
+RoundStatus Round::hideCard(int seat, CardValue card) {
+  if (!mustHide_) return RoundStatus::NothingToHide;
+  if (seat != currentTurn_) return RoundStatus::NotYourTurn;
+  if (card.isJoker()) return RoundStatus::NotLegal;  // a joker is never hidden
+  BotHand& hand = hands_[index(seat)];
+  if (!hand.contains(card)) return RoundStatus::NotInHand;
+  view_.hideCardPlayer = seat;
+  hand.removeCard(card);
+  hidden_ = card;
+  view_.hiddenCardDown = true;
+  mustHide_ = false;
+  return RoundStatus::Ok;
+}
+
+MaybeCard Round::botHideCard(RandomSource& random) {
+  if (!mustHide_) return std::nullopt;
+  view_.hideCardPlayer = currentTurn_;
+  const MaybeCard card = ChooseHiddenCard(hands_[index(currentTurn_)], random);
+  if (!card || hideCard(currentTurn_, *card) != RoundStatus::Ok) {
+    mustHide_ = false;  // a hand of jokers only: nothing is hidden
+    return std::nullopt;
+  }
+  return card;
+}
+
+bool Round::revealHiddenCard() {
+  if (!view_.hiddenCardDown || !hidden_) return false;
+  // The seat on turn opened it: what its marking recorded, before the card
+  // is back.
+  revealerVoid_ = legalCards(currentTurn_).addInfo;
+  revealer_ = currentTurn_;
+  view_.hiddenCardDown = false;
+  hands_[index(view_.hideCardPlayer)].addCard(*hidden_);
+  fixHakam(currentTurn_, hidden_->Suit, true);
+  return true;
+}
+
+// --- Legal cards -------------------------------------------------------------
+
+LegalPlay Round::legalCards(int seat) const {
+  LegalPlay out;
+  out.Hakam = view_.Hakam;
+  if (seat < 1 || seat > config_.noOfPlayer) return out;
+  const BotHand& hand = hands_[index(seat)];
+  const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
+  const int led = trick_.empty() ? kNoSuit : trick_.ledSuit();
+  // The cards of `suit` and the jokers; anything when the seat holds none of
+  // `suit` (its hidden card counted: it comes back when opened).
+  auto onlyThis = [&](int suit) -> std::uint8_t {
+    const bool holds = hand.size(suit) > 0 || (ownHidden && hidden_->Suit == suit);
+    return holds ? static_cast<std::uint8_t>(suitBit(suit) | suitBit(kJokerSuit)) : kAllSuits;
+  };
+  // The hider's hand is empty: its hidden card is its last card; it opens it
+  // (the trump is its suit) and plays it.
+  if (ownHidden && hand.empty()) {
+    out.opensHiddenCard = true;
+    out.Hakam = hidden_->Suit;
+    out.suits = suitBit(hidden_->Suit);
+    if (led != kNoSuit && led != kJokerSuit && led != hidden_->Suit) out.addInfo = led;
+    return out;
+  }
+  // The seat whose void opened the hidden card this turn: a trump or a
+  // joker when it holds a trump, else anything.
+  if (seat == revealer_) {
+    out.addInfo = revealerVoid_;
+    out.suits = onlyThis(view_.Hakam);
+    return out;
+  }
+  // Leading: anything but a joker (a joker only from a hand of jokers).
+  if (led == kNoSuit) {
+    out.suits = hand.total() > hand.size(kJokerSuit) ? kNoJokers : kAllSuits;
+    return out;
+  }
+  // A joker led: anything.
+  if (led == kJokerSuit) {
+    out.suits = kAllSuits;
+    return out;
+  }
+  // Follow the led suit, or play a joker.
+  if (hand.size(led) > 0) {
+    out.suits = static_cast<std::uint8_t>(suitBit(led) | suitBit(kJokerSuit));
+    return out;
+  }
+  // Void (a led dead joker, suit -1, is a suit no hand holds): anything.
+  out.addInfo = led;
+  out.suits = kAllSuits;
+  if (view_.Hakam != 0) return out;
+  // No trump yet: this void fixes it.
+  if (config_.gameMode == GameMode::Hide) {
+    if (!view_.hiddenCardDown || !hidden_) return out;
+    out.opensHiddenCard = true;
+    out.Hakam = hidden_->Suit;
+    out.suits = onlyThis(hidden_->Suit);
+  } else {
+    out.setsHakamPadvani = true;
+  }
+  return out;
+}
+
+// --- Playing -----------------------------------------------------------------
+
+PlayOutcome Round::play(int seat, CardValue card) {
+  PlayOutcome out;
+  out.Hakam = view_.Hakam;
+  if (isOver()) out.status = RoundStatus::RoundOver;
+  else if (mustHide_) out.status = RoundStatus::MustHideFirst;
+  else if (trickComplete()) out.status = RoundStatus::TrickComplete;
+  else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
+  if (out.status != RoundStatus::Ok) return out;
+
+  const LegalPlay legal = legalCards(seat);
+  const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
+  // The own hidden card is playable only when this turn opens it.
+  const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
+  if (!held) {
+    out.status = RoundStatus::NotInHand;
+    return out;
+  }
+  if (!legal.allows(card)) {
+    out.status = RoundStatus::NotLegal;
+    return out;
+  }
+
+  if (legal.opensHiddenCard && view_.hiddenCardDown) out.revealed = revealHiddenCard();
+  const bool bot = botSeat_ == seat;
+  if (!bot) {
+    // What the human's marking and click record.
+    if (trick_.empty() && knowledge_.GetMangeliUttr(seat) == 0) knowledge_.addToMangeliUtter(card.Suit, seat);
+    if (legal.addInfo != kNoSuit) knowledge_.addInfo(seat, legal.addInfo);
+    if (legal.setsHakamPadvani) padvani_[index(seat)] = true;
+  }
+  addToTrick(seat, card);
+
+  if (bot) {
+    // The trump a bot's play declares (Katte); the card is played first.
+    if (botDeclares_ != 0 && view_.Hakam == 0) {
+      fixHakam(seat, botDeclares_, false);
+      out.fixedHakam = true;
+    }
+  } else if (padvani_[index(seat)]) {
+    const HakamChoice choice = ChooseHakam(card, view_.Hakam, true);
+    padvani_[index(seat)] = choice.hakamPadvani;
+    if (choice.showHakam) {
+      fixHakam(seat, choice.Hakam, false);
+      out.fixedHakam = true;
+    }
+  }
+  botSeat_ = 0;
+  botDeclares_ = 0;
+  if (seat == revealer_) revealer_ = 0;
+  currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
+  out.Hakam = view_.Hakam;
+  out.trickComplete = trickComplete();
+  return out;
+}
+
+void Round::addToTrick(int seat, CardValue card) {
+  const int i = trick_.size();
+  trick_.addToTrick(card, seat);
+  remaining_.removeFromRemainCards(card);
+  hands_[index(seat)].removeCard(card);
+  if (card.isZorvi()) {
+    knowledge_.onZorviPlayed(card.Suit);
+    ++trickTens_;
+  }
+  // The winner so far, by the trick rule, from the previous winner: the last
+  // live joker; else the highest trump, of equals the later; else the
+  // highest card of the led suit, of equals the later.
+  if (winner_ < 0) {
+    winner_ = 0;
+    return;
+  }
+  const CardValue w = trick_[winner_].CV;
+  const int hakam = view_.Hakam;
+  if (config_.hasJoker && card.isJoker()) {
+    winner_ = i;
+    return;
+  }
+  if (config_.hasJoker && w.isJoker()) return;
+  if (hakam != 0 && card.Suit == hakam) {
+    if (w.Suit != hakam || card.Rank >= w.Rank) winner_ = i;
+    return;
+  }
+  if (hakam != 0 && w.Suit == hakam) return;
+  if (card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank) winner_ = i;
+}
+
+void Round::rescanWinner() { winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam); }
+
+void Round::fixHakam(int seat, int suit, bool byReveal) {
+  if (view_.Hakam != 0) return;  // fixed once a game
+  view_.Hakam = suit;
+  hakamBy_ = seat;
+  hakamByReveal_ = byReveal;
+  rescanWinner();  // cards already down may be trumps now
+}
+
+int Round::killJokers() {
+  const int turned = trick_.IgnoreJokers(config_.hasJoker);
+  if (turned != 0) rescanWinner();
+  return turned;
+}
+
+TrickOutcome Round::endTrick() {
+  TrickOutcome out;
+  if (isOver()) {
+    out.status = RoundStatus::RoundOver;
+    return out;
+  }
+  if (!trickComplete()) {
+    out.status = RoundStatus::TrickNotComplete;
+    return out;
+  }
+  out.winner = trickWinner();
+  out.trickIndex = view_.handsPlayed;
+  currentTurn_ = out.winner;
+  knowledge_.firstPid = out.winner;
+  ++view_.handsPlayed;
+  out.tens = score_.updateScore(out.winner, trick_.moves());
+  trick_.clear();
+  winner_ = -1;
+  trickTens_ = 0;
+  revealer_ = 0;
+  revealerVoid_ = kNoSuit;
+  botSeat_ = 0;
+  botDeclares_ = 0;
+  out.winnerTeam = score_.winnerTeam;
+  out.isZorviKot = score_.isZorviKot;
+  out.decided = score_.winnerTeam != 0;
+  return out;
+}
+
+RoundResult Round::result() const {
+  RoundResult r;
+  r.winnerTeam = score_.winnerTeam;
+  r.isZorviKot = score_.isZorviKot;
+  r.tricksPlayed = view_.handsPlayed;
+  r.decidedEarly = view_.handsPlayed < 13;
+  r.fallbacks = fallbacks_;
+  r.Hakam = view_.Hakam;
+  r.team1Score = score_.team1Score;
+  r.team2Score = score_.team2Score;
+  return r;
+}
+
+// --- The bot's turn ------------------------------------------------------------
+
+// A card for a seat whose strategy gave none, or an illegal one: the lowest
+// card that is not a ten, else the lowest legal card. Counted and noted.
+MaybeCard Round::legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d) {
+  ++fallbacks_;
+  d.fallback = true;
+  if (notes) notes->note("No legal card chosen: playing the lowest card not a ten, bot ", seat);
+  const BotHand& hand = hands_[index(seat)];
+  const LegalPlay legal = legalCards(seat);
+  BotRules rules(hand, view_, knowledge_, random, seat, notes);
+  if (MaybeCard c = rules.GetLowestCardNotZorvi(); c && hand.contains(*c) && legal.allows(*c)) return c;
+  for (int s = kJokerSuit; s <= kSpade; ++s)
+    if (hand.size(s) > 0 && legal.allows({s, 0})) return hand.lowest(s);
+  return std::nullopt;
+}
+
+BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes) {
+  BotDecision d;
+  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
+  const BotHand& hand = hands_[index(seat)];
+  d = ChooseCard(hand, view_, knowledge_, random, seat, notes);
+  applyKnowledge(knowledge_, d, seat);
+  if (d.fallback) ++fallbacks_;
+  botSeat_ = seat;
+  botDeclares_ = d.declaresHakam;
+  if (d.reveals) {
+    if (view_.hiddenCardDown) return d;
+    d.reveals = false;  // nothing lies hidden: play instead
+  }
+  if (!d.card || !hand.contains(*d.card) || !legalCards(seat).allows(*d.card)) {
+    d.card = legalFallback(seat, random, notes, d);
+    botDeclares_ = 0;
+  }
+  return d;
+}
+
+BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes) {
+  BotDecision d;
+  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
+  if (view_.hiddenCardDown) revealHiddenCard();
+  const BotHand& hand = hands_[index(seat)];
+  d.card = ThrowHakamCard(hand, view_, knowledge_, random, seat, notes);
+  if (!d.card || !hand.contains(*d.card) || !legalCards(seat).allows(*d.card))
+    d.card = legalFallback(seat, random, notes, d);
+  botSeat_ = seat;
+  botDeclares_ = 0;
+  return d;
+}
+
+}  // namespace zorvi

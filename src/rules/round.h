@@ -1,0 +1,292 @@
+#pragma once
+// One game on plain data: the deal, the hands, the hidden card (Hide mode),
+// the trick, the trump `Hakam`, the knowledge the bots read, the score and
+// the result, and the rules that move them: the legal cards of a seat, a
+// play, the trump fixed and the trick's jokers turned dead, the end of a
+// trick, and the bot's turn. Every rule of a game is asked here; the scene's
+// managers and the simulator only carry it out and animate it.
+//
+// Seats are 1..noOfPlayer. The seat dealt the first card (`dealerPlyayerId`)
+// leads the first trick and, in Hide mode, hides a card first.
+//
+// How a seat of the scene uses it (the simulator's PlainGame does the same
+// without the waits):
+//
+//   Round round(config, Dealer::dealerPlyayerId, engineRandom());
+//   // the cards as dealt, in order: round.dealtCard(i) to round.dealtSeat(i)
+//
+//   Hide mode, before the first trick (round.mustHide()):
+//     human: round.hideCard(round.currentTurn(), clickedCard)   (never a joker)
+//     bot:   MaybeCard c = round.botHideCard(random)             (hidden at once)
+//
+//   A human turn:
+//     LegalPlay legal = round.legalCards(seat);   // enable legal.allows(card)
+//     if (legal.setsHakamPadvani) show "It's Time For Hakam"
+//     if (legal.opensHiddenCard)  round.revealHiddenCard(), then the holder's
+//                                 reveal animation (legalCards(seat) now
+//                                 answers with the trump suit and the jokers)
+//     on a click: PlayOutcome o = round.play(seat, card);
+//                 o.status != RoundStatus::Ok: the card is refused, nothing
+//                 changed; o.fixedHakam: start the trump badge.
+//
+//   A bot turn, two steps:
+//     BotDecision d = round.decideBotTurn(seat, random, notes);  // step 1
+//     if (d.showsHakamChat) show "It's Time For Hakam"; if (d.fallback) log it
+//     if (d.reveals) {
+//       round.revealHiddenCard();     // the trump is fixed at once
+//       wait (the reveal animation; the badge kills the jokers, see below)
+//       BotDecision t = round.botThrowCard(seat, random, notes);  // step 2
+//       round.play(seat, *t.card);
+//     } else {
+//       PlayOutcome o = round.play(seat, *d.card);  // declares the trump
+//       if (o.fixedHakam) start the trump badge;     // (Katte) when d says so
+//     }
+//
+//   The trump badge, when it shows (a frame after a declaration, at the end
+//   of the reveal animation): round.killJokers(). The jokers lying in the
+//   trick at that moment turn dead; a joker played later is live. The
+//   simulator calls it at once after fixing.
+//
+//   When round.trickComplete(): TrickOutcome t = round.endTrick(); animate
+//   t.winner taking the trick; t.decided: the game is over (the result shows).
+//   round.isOver(): no more tricks; round.result() is the result.
+//
+// Random draws, in order: the shuffle of the deck (constructor), the hidden
+// card (botHideCard: a suit, then a card of it), then whatever the bots'
+// strategies draw in decideBotTurn / botThrowCard, in the order of the turns.
+// The same source and the same calls give the same game.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "rules/bot_decision.h"
+#include "rules/bot_hand.h"
+#include "rules/bot_helper.h"
+#include "rules/card_value.h"
+#include "rules/deck.h"
+#include "rules/random_source.h"
+#include "rules/remaining_cards.h"
+#include "rules/score.h"
+#include "rules/table_config.h"
+#include "rules/table_view.h"
+#include "rules/trick.h"
+
+namespace zorvi {
+
+class BotNotes;
+
+// Why the round refused an action, or Ok.
+enum class RoundStatus : std::uint8_t {
+  Ok,
+  NotYourTurn,       // the seat is not the one to play (or to hide)
+  NotInHand,         // the seat does not hold the card
+  NotLegal,          // the card is not among the seat's legal cards
+  MustHideFirst,     // Hide mode: the leader hides a card before anything is played
+  NothingToHide,     // not Hide mode, or the card is already hidden, or a joker
+  TrickComplete,     // every seat has played: endTrick() first
+  TrickNotComplete,  // endTrick() before every seat has played
+  RoundOver,         // the game is decided or thirteen tricks are played
+};
+
+const char* roundStatusText(RoundStatus status);
+
+// What a seat may play now, and what this turn's marking implies.
+struct LegalPlay {
+  // Bit s (0 jokers, 1..4 the suits): the seat's cards of suit s may be
+  // played. Legal sets are always whole suits.
+  std::uint8_t suits = 0;
+  // The void suit the marking records (addInfo), kNoSuit for none.
+  int addInfo = kNoSuit;
+  // Hide mode: this turn opens the hidden card (its suit becomes the trump at
+  // once, the card goes back to its owner); then only trumps and jokers are
+  // legal when the seat holds a trump.
+  bool opensHiddenCard = false;
+  // Katte mode: the seat's card declares the trump (a joker declares nothing
+  // and keeps the flag): show "It's Time For Hakam".
+  bool setsHakamPadvani = false;
+  // The trump after the marking (the hidden card's suit when it opens).
+  int Hakam = 0;
+
+  bool allows(CardValue cv) const { return cv.Suit >= 0 && cv.Suit <= kSpade && ((suits >> cv.Suit) & 1u) != 0; }
+  // Bit i: hand[i] is legal (a hand in any display order).
+  std::uint32_t mask(std::span<const CardValue> hand) const;
+};
+
+struct PlayOutcome {
+  RoundStatus status = RoundStatus::Ok;
+  bool revealed = false;       // the play opened the hidden card first (its owner holds it again)
+  bool fixedHakam = false;     // the play declared the trump (Katte): show the badge, then killJokers()
+  bool trickComplete = false;  // every seat has played: endTrick()
+  int Hakam = 0;               // the trump after the play
+};
+
+struct TrickOutcome {
+  RoundStatus status = RoundStatus::Ok;
+  int winner = 0;       // the seat that took the trick, who leads the next
+  int tens = 0;         // tens the trick carried to the winner's team
+  int trickIndex = 0;   // 0 for the first trick
+  bool decided = false;  // the game is decided after this trick
+  int winnerTeam = 0;    // once decided
+  bool isZorviKot = false;
+};
+
+// The result of a game. Team 1 is the even seats (the human's side).
+struct RoundResult {
+  int winnerTeam = 0;
+  bool isZorviKot = false;
+  int tricksPlayed = 0;
+  bool decidedEarly = false;  // decided before the thirteenth trick
+  int fallbacks = 0;          // bot strategy fallbacks (must stay zero)
+  int Hakam = 0;
+  Score team1Score;
+  Score team2Score;
+
+  const Score& score(int team) const { return team == 1 ? team1Score : team2Score; }
+  int tens(int team) const { return score(team).zorvi(); }
+  int tricks(int team) const { return score(team).hand; }
+  // Coins the human's balance gains: twice the boot when team 1 won.
+  std::int64_t payout(std::int64_t boot) const { return ScoreRules::payout(boot, winnerTeam); }
+};
+
+// A position to continue from (a bot's decision on a written position): the
+// seat to play, its hand, the trick so far, what is known.
+struct RoundPosition {
+  int seat = 0;
+  BotHand hand;
+  Trick trick;  // in play order, ending with the seat before `seat`
+  int Hakam = 0;
+  int handsPlayed = 0;
+  RemainingCards remaining;
+  BotHelper knowledge;
+  MaybeCard hiddenCard;  // Hide mode, trump not fixed: the card lying hidden
+  int hiddenBy = 0;      // and its owner
+};
+
+class Round {
+ public:
+  // Deals a new game: the deck of the table's shape shuffled with `random`,
+  // thirteen cards each, one at a time from `dealerPlyayerId` on.
+  Round(const TableConfig& config, int dealerPlyayerId, RandomSource& random);
+  // Continues from a written position (no deal).
+  Round(const TableConfig& config, const RoundPosition& position);
+  Round(const Round&) = delete;
+  Round& operator=(const Round&) = delete;
+
+  // --- The table -----------------------------------------------------------
+  const TableConfig& config() const { return config_; }
+  int noOfPlayer() const { return config_.noOfPlayer; }
+  int dealer() const { return dealer_; }
+  // The deal in order: card i went to seat dealtSeat(i). i < dealtCount().
+  int dealtCount() const { return dealt_; }
+  CardValue dealtCard(int i) const { return deck_[static_cast<std::size_t>(i)]; }
+  int dealtSeat(int i) const { return 1 + (dealer_ - 1 + i) % config_.noOfPlayer; }
+
+  // --- State ---------------------------------------------------------------
+  const BotHand& hand(int seat) const { return hands_[index(seat)]; }
+  // A seat's cards in the core's card order (jokers, then clubs up to spades,
+  // each ascending).
+  std::vector<CardValue> cards(int seat) const { return hand(seat).cards(); }
+  const Trick& trick() const { return trick_; }
+  int Hakam() const { return view_.Hakam; }
+  int hakamBy() const { return hakamBy_; }            // the seat that fixed the trump, 0 none
+  bool hakamByReveal() const { return hakamByReveal_; }
+  int handsPlayed() const { return view_.handsPlayed; }
+  int currentTurn() const { return currentTurn_; }
+  int leader() const { return knowledge_.firstPid; }
+  int hideCardPlayer() const { return view_.hideCardPlayer; }
+  bool hiddenCardDown() const { return view_.hiddenCardDown; }
+  MaybeCard hiddenCard() const { return hidden_; }
+  bool hakamPadvani(int seat) const { return padvani_[index(seat)]; }
+  const RemainingCards& remainingCards() const { return remaining_; }
+  const BotHelper& knowledge() const { return knowledge_; }
+  const TableView& view() const { return view_; }
+  const ScoreRules& score() const { return score_; }
+
+  // --- Hide mode -----------------------------------------------------------
+  // The leader must hide a card before the first trick.
+  bool mustHide() const { return mustHide_; }
+  // Hides `card` of the leader's hand (never a joker).
+  RoundStatus hideCard(int seat, CardValue card);
+  // The bot leader hides a random card (a non-empty suit, then a card of it).
+  MaybeCard botHideCard(RandomSource& random);
+  // Opens the hidden card: the trump becomes its suit at once, the card goes
+  // back to its owner's hand. The seat on turn is the one that opened it and
+  // must then play a trump or a joker if it holds a trump. The trick's
+  // jokers stay live until killJokers(). False when no card lies hidden.
+  bool revealHiddenCard();
+
+  // --- Playing -------------------------------------------------------------
+  // The legal cards of `seat` if it played now (any seat may be asked).
+  LegalPlay legalCards(int seat) const;
+  // `seat` plays `card`: refused unless it is the seat's turn and the card is
+  // legal. A human's play records what its marking shows (its first asked
+  // suit when leading, its void), opens the hidden card when its void does,
+  // and declares the trump when the marking says so (Katte); a bot's play
+  // (after decideBotTurn) records what its decision recorded.
+  PlayOutcome play(int seat, CardValue card);
+  // The badge of the trump shows: the jokers lying in the trick turn dead.
+  // Returns how many turned.
+  int killJokers();
+
+  // The trick so far: the winning seat (0 when empty) and the tens in it.
+  int trickWinner() const { return winner_ < 0 ? 0 : trick_[winner_].playerID; }
+  int trickTens() const { return trickTens_; }
+  bool trickComplete() const { return trick_.size() == config_.noOfPlayer; }
+  // Ends a complete trick: the winner takes it (score), leads the next.
+  TrickOutcome endTrick();
+
+  bool isOver() const { return view_.handsPlayed >= 13 || score_.winnerTeam != 0; }
+  RoundResult result() const;
+  int fallbacks() const { return fallbacks_; }
+
+  // --- The bot's turn ------------------------------------------------------
+  // Step 1: the decision of the bot at `seat` (its turn), with the knowledge
+  // it shows applied. Unless `reveals` is set, `card` is a legal card of the
+  // hand to play now (a strategy that gave none, or an illegal one, is
+  // replaced by GetLowestCardNotZorvi(): `fallback` is set, counted and
+  // noted). With `reveals`: revealHiddenCard(), wait, then step 2.
+  BotDecision decideBotTurn(int seat, RandomSource& random, BotNotes* notes = nullptr);
+  // Step 2, after a reveal: the card to throw (ThrowHakamCard), legal, with
+  // the same fallback. Opens the hidden card first if it still lies hidden.
+  BotDecision botThrowCard(int seat, RandomSource& random, BotNotes* notes = nullptr);
+
+ private:
+  static std::size_t index(int seat) { return static_cast<std::size_t>(seat >= 1 && seat <= 8 ? seat - 1 : 0); }
+  void initView();
+  void fixHakam(int seat, int suit, bool byReveal);
+  void addToTrick(int seat, CardValue card);
+  void rescanWinner();
+  MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
+
+  TableConfig config_;
+  int dealer_ = 1;
+  std::array<CardValue, Deck::kMaxCards> deck_{};
+  int dealt_ = 0;
+
+  std::array<BotHand, 8> hands_{};
+  std::array<bool, 8> padvani_{};
+  RemainingCards remaining_;
+  BotHelper knowledge_;
+  Trick trick_;
+  ScoreRules score_;
+  TableView view_;  // the trump, tricks completed, hidden card, as every seat sees them
+  int currentTurn_ = 0;
+  int hakamBy_ = 0;
+  bool hakamByReveal_ = false;
+  bool mustHide_ = false;
+  MaybeCard hidden_;
+  // The seat whose turn opened the hidden card, until it plays.
+  int revealer_ = 0;
+  int revealerVoid_ = kNoSuit;
+  // The bot whose decision is pending, and the trump it declares.
+  int botSeat_ = 0;
+  int botDeclares_ = 0;
+  // The trick's winner so far (index), its tens.
+  int winner_ = -1;
+  int trickTens_ = 0;
+  int fallbacks_ = 0;
+};
+
+}  // namespace zorvi
