@@ -149,7 +149,7 @@ Sequence AnimationManager::CollectBootAmount() {
       co_await ShowBootCollectAnimation(i, bet);
   }
   co_await engine::end_of_frame();
-  UserPrefs::set_Coins(UserPrefs::Coins() - bet);
+  Wallet::change(-bet);
   if (BoardManager* board = BoardManager::instance; board && board->betCoins)
     board->betCoins->text = std::to_string(bet * n);
 }

@@ -177,7 +177,7 @@ void ScoreBoard::ShowScoreBoard() {
   setText(team1WinnerText, winnerTeam == 1 ? "Winner" : "Loser");
   setText(team2WinnerText, winnerTeam == 1 ? "Loser" : "Winner");
   if (winnerTeam == 1) {
-    UserPrefs::set_Coins(UserPrefs::Coins() + 2 * bet);
+    Wallet::change(2 * bet);
     for (const char* key : {"won10", "won50", "won100", "won250", "won500"}) AchievementInterface::Increment(key);
   }
   setText(team1InfoText, "Total Hands : " + std::to_string(team1Score.hand) +
