@@ -24,7 +24,7 @@ using namespace zorvi;
 struct Table {
   Table() {
     UserPrefs::set_store(&store);
-    UserPrefs::set_Coins(10000);
+    Wallet::change(10000 - Wallet::balance());
     engine::Random::seed(3);
     game::Dealer::deckCount = 2;
     game::BoardManager::betAmount = 100;

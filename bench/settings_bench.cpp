@@ -93,14 +93,15 @@ void BM_WriteSameValue(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSameValue)->UseRealTime();
 
-// The balance change every reward makes: read, add, write (one commit), read back.
-void BM_CoinsReadModifyWrite(benchmark::State& state) {
+// The balance change every boot, win and reward makes: the wallet's one
+// immediate transaction (read, add, write, one commit).
+void BM_WalletChange(benchmark::State& state) {
   TempStore temp;
   zorvi::UserPrefs::set_store(temp.store.get());
-  for (auto _ : state) zorvi::UserPrefs::set_Coins(zorvi::UserPrefs::Coins() + 1);
+  for (auto _ : state) zorvi::Wallet::change(1);
   zorvi::UserPrefs::set_store(nullptr);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CoinsReadModifyWrite)->UseRealTime();
+BENCHMARK(BM_WalletChange)->UseRealTime();
 
 }  // namespace

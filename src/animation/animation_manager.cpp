@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "profile/user_prefs.h"
+#include "profile/wallet.h"
 #include "engine/ui.h"
 
 namespace zorvi::game {
@@ -152,7 +153,7 @@ Sequence AnimationManager::collectBoot(std::int64_t bet, Label* betCoins) {
       co_await ShowBootCollectAnimation(i, bet);
   }
   co_await engine::end_of_frame();
-  UserPrefs::set_Coins(UserPrefs::Coins() - bet);
+  Wallet::change(-bet);
   if (betCoins) betCoins->text = std::to_string(bet * n);
 }
 

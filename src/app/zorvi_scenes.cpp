@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "art/picture_cache.h"
 #include "engine/log.h"
 #include "profile/first_launch.h"
 #include "platform/audio_out.h"
@@ -50,9 +51,8 @@ double seconds_since_process_start() {
 
 std::string picture_cache_folder() {
   if (std::getenv("ZORVI_NO_CACHE")) return {};
-  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/zorvi/pictures";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/zorvi/pictures";
-  return {};
+  // A relative XDG_CACHE_HOME is ignored, as the XDG rules ask.
+  return art::PictureCache::default_folder();
 }
 
 std::string build_stamp() {

@@ -28,7 +28,8 @@ class AudioGuard {
   Impl* impl_ = nullptr;
 };
 
-// Folder for pictures kept between runs ($XDG_CACHE_HOME/zorvi/pictures or
+// Folder for pictures kept between runs ($XDG_CACHE_HOME/zorvi/pictures, an
+// absolute XDG_CACHE_HOME only, or
 // ~/.cache/zorvi/pictures; empty when neither is known or ZORVI_NO_CACHE is
 // set), and a stamp of this build of the game.
 std::string picture_cache_folder();

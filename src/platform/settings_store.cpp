@@ -66,6 +66,16 @@ void SettingsStore::set_string(std::string_view key, std::string_view value) {
   write(key, std::string(value));
 }
 
+bool SettingsStore::update(std::string_view key, const Change& change) {
+  if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
+  return transact(key, change);
+}
+
+bool SettingsStore::transact(std::string_view key, const Change& change) {
+  if (std::optional<SettingValue> next = change(load(key))) save(key, *next);
+  return persistent();
+}
+
 bool SettingsStore::has_key(std::string_view key) { return load(key).has_value(); }
 
 std::optional<ValueForm> SettingsStore::form_of(std::string_view key) {
@@ -98,6 +108,11 @@ void MemorySettingsStore::save(std::string_view key, const SettingValue& value) 
   } else {
     it->second = value;
   }
+}
+
+bool MemorySettingsStore::transact(std::string_view key, const Change& change) {
+  if (std::optional<SettingValue> next = change(load(key))) save(key, *next);
+  return false;
 }
 
 void MemorySettingsStore::for_each(

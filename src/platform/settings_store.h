@@ -6,6 +6,11 @@
 // or "". A typed read of a key that holds another form also gives the default
 // of the form asked for, and logs once what it found there. A write replaces
 // the value and the form.
+//
+// update() is the one read-modify-write: it reads a key, hands the value to a
+// change, and writes what the change gives back, as one transaction that no
+// other writer (another process included) can come between. The coin balance
+// changes only this way.
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +44,18 @@ class SettingsStore {
   void set_float(std::string_view key, float value);
   void set_string(std::string_view key, std::string_view value);
 
+  // What a change of one key gives back: the new value, or none to leave the
+  // key as it is.
+  using Change = std::function<std::optional<SettingValue>(const std::optional<SettingValue>& current)>;
+
+  // Reads `key` (none when absent or unreadable), runs `change` on it and
+  // writes its answer, all in one transaction committed once. `change` may
+  // run more than once when the transaction has to start over (a busy lock),
+  // so it must only compute. Returns true when the new value is stored on
+  // the disk, false when it lives only in this process (a memory store, a
+  // store that lost its disk, or a lock that stayed busy).
+  bool update(std::string_view key, const Change& change);
+
   bool has_key(std::string_view key);
   // The form of the value under `key`, none when there is none.
   std::optional<ValueForm> form_of(std::string_view key);
@@ -52,6 +69,10 @@ class SettingsStore {
  protected:
   virtual std::optional<SettingValue> load(std::string_view key) = 0;
   virtual void save(std::string_view key, const SettingValue& value) = 0;
+  // One read-modify-write. This default reads and saves through load() and
+  // save(), which is one transaction only for a store that no other
+  // connection writes; a store shared with others overrides it.
+  virtual bool transact(std::string_view key, const Change& change);
 
   // Logs `message` the first time it is reported for `key` since the key was
   // last written, so a value read every frame does not flood the log.
@@ -75,6 +96,7 @@ class MemorySettingsStore final : public SettingsStore {
  protected:
   std::optional<SettingValue> load(std::string_view key) override;
   void save(std::string_view key, const SettingValue& value) override;
+  bool transact(std::string_view key, const Change& change) override;
 
  private:
   std::map<std::string, SettingValue, std::less<>> values_;

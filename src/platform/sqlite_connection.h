@@ -17,6 +17,9 @@ struct SqliteSettingsStore::Connection {
   sqlite3_stmt* select_one = nullptr;  // key -> form, value
   sqlite3_stmt* select_all = nullptr;  // key, form, value in key order
   sqlite3_stmt* upsert = nullptr;      // key, form, value
+  sqlite3_stmt* begin = nullptr;       // BEGIN IMMEDIATE: takes the write lock first
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
 
   Connection() = default;
   Connection(const Connection&) = delete;
@@ -32,5 +35,8 @@ struct SqliteSettingsStore::Connection {
 std::optional<SettingValue> decode_row(sqlite3_stmt* statement, int form_column, std::string* problem);
 
 std::string sqlite_error(sqlite3* db, int rc);
+
+// True for the result codes that mean another connection holds a lock.
+inline bool is_busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 }  // namespace zorvi::platform

@@ -2,11 +2,15 @@
 // up, keeping a bad file aside, and falling back to memory when the disk
 // cannot be used.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <ctime>
 #include <optional>
 #include <system_error>
@@ -21,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBusyTimeoutMs = 250;
 
 enum class Verdict { Ok, BadFile, DiskFailure };
 
@@ -79,16 +82,54 @@ constexpr const char* kCreateSchema =
     "COMMIT;";
 static_assert(SqliteSettingsStore::kSchemaVersion == 1, "update kCreateSchema with the schema version");
 
+// What is at `path`, without following a symbolic link: none when nothing is
+// there, else a description when it is anything but a regular file.
+std::optional<std::string> not_a_regular_file(const fs::path& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return std::nullopt;  // missing (or unreadable: SQLite says)
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  if (S_ISLNK(info.st_mode)) return "a symbolic link";
+  if (S_ISFIFO(info.st_mode)) return "a pipe";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  return "a device";
+}
+
+// The file or one of its companions is something SQLite must not open: a
+// link would be followed out of the data folder, a pipe would block.
+std::optional<std::string> irregular_part(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const fs::path part(file.string() + suffix);
+    if (std::optional<std::string> kind = not_a_regular_file(part)) {
+      return part.filename().string() + " is " + *kind + ", not a regular file";
+    }
+  }
+  return std::nullopt;
+}
+
 // True unless `file` has bytes that cannot be the start of a database. Checked
 // before SQLite opens the file: SQLite deletes a log file it cannot use when it
 // closes, and a file kept aside should keep everything that was beside it.
+// Opened without following a link and without waiting, and read only when it
+// is a regular file.
 bool has_database_header(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return true;  // missing: SQLite creates it
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno != ELOOP;  // missing: SQLite creates it
+  struct stat info {};
   char header[16] = {};
-  in.read(header, sizeof header);
-  if (in.gcount() == 0) return true;  // empty: a new database, perhaps with its log beside it
-  return in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0;
+  ssize_t got = -1;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    got = 0;
+    while (got < static_cast<ssize_t>(sizeof header)) {
+      const ssize_t n = ::read(fd, header + got, sizeof header - static_cast<std::size_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+  }
+  ::close(fd);
+  if (got == 0) return true;  // empty: a new database, perhaps with its log beside it
+  return got == static_cast<ssize_t>(sizeof header) && std::memcmp(header, "SQLite format 3", sizeof header) == 0;
 }
 
 // Checks that the open database is ours, reading only: nothing is changed in
@@ -130,15 +171,16 @@ std::string immutable_uri(const fs::path& file) {
 }
 
 Attempt attempt_open(const fs::path& file, int flags) {
+  if (std::optional<std::string> why = irregular_part(file)) return failed(Verdict::BadFile, *why);
   if (!has_database_header(file)) return failed(Verdict::BadFile, "file is not a database");
   auto connection = std::make_unique<SqliteSettingsStore::Connection>();
   const bool immutable = (flags & SQLITE_OPEN_URI) != 0;
   const std::string name = immutable ? immutable_uri(file) : file.string();
-  int rc = sqlite3_open_v2(name.c_str(), &connection->db, flags, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &connection->db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
   sqlite3* db = connection->db;
   if (rc != SQLITE_OK) return failed(Verdict::DiskFailure, sqlite_error(db, rc));
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, static_cast<int>(SqliteSettingsStore::kBusyBudget.count()));
   const bool read_only = (flags & SQLITE_OPEN_READONLY) != 0;
   if (!read_only && sqlite3_db_readonly(db, "main") == 1) return failed(Verdict::DiskFailure, "the file is read-only");
 

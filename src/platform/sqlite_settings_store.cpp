@@ -2,7 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/sqlite_connection.h"
@@ -41,24 +43,25 @@ struct ResetOnExit {
 }  // namespace
 
 SqliteSettingsStore::Connection::~Connection() {
-  sqlite3_finalize(select_one);
-  sqlite3_finalize(select_all);
-  sqlite3_finalize(upsert);
+  for (sqlite3_stmt* statement : {select_one, select_all, upsert, begin, commit, rollback}) sqlite3_finalize(statement);
   sqlite3_close_v2(db);
 }
 
 int SqliteSettingsStore::Connection::prepare() {
-  int rc = sqlite3_prepare_v2(db, "SELECT form, value FROM settings WHERE key = ?1", -1, &select_one, nullptr);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db, "SELECT key, form, value FROM settings ORDER BY key", -1, &select_all, nullptr);
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&select_one, "SELECT form, value FROM settings WHERE key = ?1"},
+      {&select_all, "SELECT key, form, value FROM settings ORDER BY key"},
+      {&upsert,
+       "INSERT INTO settings(key, form, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET form = excluded.form, value = excluded.value"},
+      {&begin, "BEGIN IMMEDIATE"},
+      {&commit, "COMMIT"},
+      {&rollback, "ROLLBACK"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    if (int rc = sqlite3_prepare_v2(db, sql, -1, statement, nullptr); rc != SQLITE_OK) return rc;
   }
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db,
-                            "INSERT INTO settings(key, form, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET form = excluded.form, value = excluded.value",
-                            -1, &upsert, nullptr);
-  }
-  return rc;
+  return SQLITE_OK;
 }
 
 std::string sqlite_error(sqlite3* db, int rc) {
@@ -99,68 +102,152 @@ SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, std::unique
 
 SqliteSettingsStore::~SqliteSettingsStore() = default;
 
+namespace {
+
+// Runs a statement that gives no rows; SQLITE_OK when it ran.
+int run(sqlite3_stmt* statement) {
+  ResetOnExit reset{statement};
+  int rc = sqlite3_step(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+int SqliteSettingsStore::read_row(std::string_view key, std::optional<SettingValue>* out) {
+  out->reset();
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    *out = it->second;
+    return SQLITE_OK;
+  }
+  sqlite3_stmt* statement = connection_->select_one;
+  ResetOnExit reset{statement};
+  int rc = bind_text(statement, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    std::string problem;
+    *out = decode_row(statement, 0, &problem);
+    if (!*out) report_once(key, "settings: key \"" + std::string(key) + "\" holds " + problem + "; reading it as absent");
+    return SQLITE_OK;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteSettingsStore::write_row(std::string_view key, const SettingValue& value) {
+  sqlite3_stmt* statement = connection_->upsert;
+  ResetOnExit reset{statement};
+  int rc = bind_text(statement, 1, key);
+  if (rc == SQLITE_OK) rc = bind_text(statement, 2, form_name(form_of_value(value)));
+  if (rc == SQLITE_OK) {
+    switch (form_of_value(value)) {
+      case ValueForm::Int: rc = sqlite3_bind_int(statement, 3, std::get<std::int32_t>(value)); break;
+      case ValueForm::Float: rc = sqlite3_bind_double(statement, 3, std::get<float>(value)); break;
+      case ValueForm::Text: rc = bind_text(statement, 3, std::get<std::string>(value)); break;
+    }
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteSettingsStore::in_transaction(const std::function<int()>& body) {
+  const auto deadline = std::chrono::steady_clock::now() + busy_budget_;
+  for (;;) {
+    // The busy handler waits inside BEGIN IMMEDIATE; the loop covers what it
+    // does not (a lock taken back between two waits, a busy commit).
+    sqlite3_busy_timeout(connection_->db, static_cast<int>(std::max<std::int64_t>(1, busy_budget_.count())));
+    int rc = run(connection_->begin);
+    if (rc == SQLITE_OK) {
+      for (const auto& [key, value] : pending_) {
+        if ((rc = write_row(key, value)) != SQLITE_OK) break;
+      }
+      if (rc == SQLITE_OK) rc = body();
+      if (rc == SQLITE_OK) rc = run(connection_->commit);
+      if (rc != SQLITE_OK && !sqlite3_get_autocommit(connection_->db)) run(connection_->rollback);
+      if (rc == SQLITE_OK) {
+        pending_.clear();
+        return rc;
+      }
+    }
+    if (!is_busy(rc) || std::chrono::steady_clock::now() >= deadline) return rc;
+  }
+}
+
+void SqliteSettingsStore::note_busy(const std::string& what) {
+  if (busy_reported_) return;
+  busy_reported_ = true;
+  log_line(LogLevel::Warning, "settings: " + what + " waited " + std::to_string(busy_budget_.count()) +
+                                  " ms for a lock another program holds on " + file_.string() +
+                                  "; keeping it in this process until the next write gets through");
+}
+
 std::optional<SettingValue> SqliteSettingsStore::load(std::string_view key) {
   if (!connection_) {
     auto it = memory_.find(key);
     return it == memory_.end() ? std::nullopt : std::optional<SettingValue>(it->second);
   }
-  sqlite3_stmt* statement = connection_->select_one;
   std::optional<SettingValue> result;
-  int rc = SQLITE_OK;
-  {
-    ResetOnExit reset{statement};
-    rc = bind_text(statement, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-      std::string problem;
-      result = decode_row(statement, 0, &problem);
-      if (!result) {
-        report_once(key, "settings: key \"" + std::string(key) + "\" holds " + problem + "; reading it as absent");
-      }
-      return result;
-    }
-    if (rc == SQLITE_DONE) return std::nullopt;
+  const int rc = read_row(key, &result);
+  if (rc == SQLITE_OK) return result;
+  if (is_busy(rc)) {
+    note_busy("a read of \"" + std::string(key) + "\"");
+    return std::nullopt;
   }
   fall_back_to_memory("cannot read \"" + std::string(key) + "\": " + sqlite_error(connection_->db, rc));
   return load(key);
 }
 
 void SqliteSettingsStore::save(std::string_view key, const SettingValue& value) {
+  transact(key, [&value](const std::optional<SettingValue>&) { return std::optional<SettingValue>(value); });
+}
+
+bool SqliteSettingsStore::transact(std::string_view key, const Change& change) {
   if (!connection_) {
-    memory_.insert_or_assign(std::string(key), value);
-    return;
+    auto it = memory_.find(key);
+    std::optional<SettingValue> current = it == memory_.end() ? std::nullopt : std::optional<SettingValue>(it->second);
+    if (std::optional<SettingValue> next = change(current)) memory_.insert_or_assign(std::string(key), *next);
+    return false;
   }
-  sqlite3_stmt* statement = connection_->upsert;
-  int rc = SQLITE_OK;
-  {
-    ResetOnExit reset{statement};
-    rc = bind_text(statement, 1, key);
-    if (rc == SQLITE_OK) rc = bind_text(statement, 2, form_name(form_of_value(value)));
-    if (rc == SQLITE_OK) {
-      switch (form_of_value(value)) {
-        case ValueForm::Int: rc = sqlite3_bind_int(statement, 3, std::get<std::int32_t>(value)); break;
-        case ValueForm::Float: rc = sqlite3_bind_double(statement, 3, std::get<float>(value)); break;
-        case ValueForm::Text: rc = bind_text(statement, 3, std::get<std::string>(value)); break;
-      }
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return;
+  std::optional<SettingValue> next;
+  const int rc = in_transaction([&] {
+    std::optional<SettingValue> current;
+    if (int read = read_row(key, &current); read != SQLITE_OK) return read;
+    next = change(current);
+    return next ? write_row(key, *next) : SQLITE_OK;
+  });
+  if (rc == SQLITE_OK) {
+    busy_reported_ = false;
+    return true;
+  }
+  if (is_busy(rc)) {
+    // Not stored yet, but not lost: the change is made on what this process
+    // sees and goes to the disk with the next write that gets the lock.
+    note_busy("a write of \"" + std::string(key) + "\"");
+    std::optional<SettingValue> current;
+    if (auto it = pending_.find(key); it != pending_.end()) current = it->second;
+    else if (read_row(key, &current) != SQLITE_OK) current.reset();
+    if (std::optional<SettingValue> value = change(current)) pending_.insert_or_assign(std::string(key), *value);
+    return false;
   }
   fall_back_to_memory("cannot write \"" + std::string(key) + "\": " + sqlite_error(connection_->db, rc));
-  memory_.insert_or_assign(std::string(key), value);
+  return transact(key, change);
 }
 
 void SqliteSettingsStore::for_each(const std::function<void(const std::string&, const SettingValue&)>& visit) {
   if (connection_) {
+    std::map<std::string, SettingValue, std::less<>> rows;
     sqlite3_stmt* statement = connection_->select_all;
-    ResetOnExit reset{statement};
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-      std::string problem;
-      if (auto value = decode_row(statement, 1, &problem)) visit(column_text(statement, 0), *value);
+    {
+      ResetOnExit reset{statement};
+      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        std::string problem;
+        if (auto value = decode_row(statement, 1, &problem)) rows.emplace(column_text(statement, 0), *value);
+      }
     }
-    if (rc == SQLITE_DONE) return;
-    log_line(LogLevel::Error, "settings: cannot list " + file_.string() + ": " + sqlite_error(connection_->db, rc));
+    if (rc != SQLITE_DONE) {
+      log_line(LogLevel::Error, "settings: cannot list " + file_.string() + ": " + sqlite_error(connection_->db, rc));
+    }
+    for (const auto& [key, value] : pending_) rows.insert_or_assign(key, value);
+    for (const auto& [key, value] : rows) visit(key, value);
     return;
   }
   for (const auto& [key, value] : memory_) visit(key, value);
@@ -172,6 +259,7 @@ void SqliteSettingsStore::fall_back_to_memory(const std::string& why) {
   std::map<std::string, SettingValue, std::less<>> copy;
   for_each([&](const std::string& key, const SettingValue& value) { copy.emplace(key, value); });
   connection_.reset();
+  pending_.clear();
   memory_ = std::move(copy);
 }
 

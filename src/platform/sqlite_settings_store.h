@@ -1,7 +1,15 @@
 #pragma once
 // The stored settings kept in one SQLite file.
 //
-// Every setter commits before it returns: the database runs with a write-ahead
+// Every setter and every update() is one transaction, begun IMMEDIATE (the
+// write lock is taken before anything is read) and committed before the call
+// returns. A lock held by another connection is waited for and the whole
+// transaction tried again, for kBusyBudget in all; a lock still held after
+// that leaves the value in this process for the moment (reads see it, the
+// next write stores it too) and the call reports it as not durable. A busy
+// lock never turns the store into a memory store.
+//
+// The committed write is durable: the database runs with a write-ahead
 // log and synchronous=FULL, so a committed write is in the log file (and
 // flushed to the disk) before the call returns. A kill of the process at any
 // moment loses no write that returned; the next open replays the log. FULL
@@ -14,7 +22,12 @@
 // suffix, never deleted, and a fresh store is made. When the disk cannot be
 // used at all (a read-only folder, a failing write), the store keeps its values
 // in memory for the rest of the run, starting from whatever it could read.
+//
+// Only a regular file is opened: a symbolic link, a pipe, a folder or a
+// device in the place of the file (or of its -wal and -shm files) is never
+// followed or read, and is kept aside like a damaged file.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,6 +40,8 @@ class SqliteSettingsStore final : public SettingsStore {
  public:
   // Stored as the database's user_version.
   static constexpr int kSchemaVersion = 1;
+  // How long one write waits in all for a lock another connection holds.
+  static constexpr std::chrono::milliseconds kBusyBudget{5000};
 
   // Opens or creates the store in `file` (its folder must exist). Never fails;
   // see persistent().
@@ -39,20 +54,35 @@ class SqliteSettingsStore final : public SettingsStore {
   bool persistent() const override { return connection_ != nullptr; }
   void for_each(const std::function<void(const std::string&, const SettingValue&)>& visit) override;
   const std::filesystem::path& file() const { return file_; }
+  // Changes the wait for a busy lock (tests use a short one).
+  void set_busy_budget(std::chrono::milliseconds budget) { busy_budget_ = budget; }
 
   struct Connection;
 
  protected:
   std::optional<SettingValue> load(std::string_view key) override;
   void save(std::string_view key, const SettingValue& value) override;
+  bool transact(std::string_view key, const Change& change) override;
 
  private:
   SqliteSettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
   void fall_back_to_memory(const std::string& why);
+  // Runs `body` inside BEGIN IMMEDIATE ... COMMIT, writing the pending values
+  // first; starts over while the lock is busy, within the busy budget.
+  // Returns the SQLite result of the last attempt.
+  int in_transaction(const std::function<int()>& body);
+  int read_row(std::string_view key, std::optional<SettingValue>* out);
+  int write_row(std::string_view key, const SettingValue& value);
+  void note_busy(const std::string& what);
 
   std::filesystem::path file_;
   std::unique_ptr<Connection> connection_;
   std::map<std::string, SettingValue, std::less<>> memory_;
+  // Values whose write found the lock busy past the budget; stored by the
+  // next transaction that gets through.
+  std::map<std::string, SettingValue, std::less<>> pending_;
+  std::chrono::milliseconds busy_budget_ = kBusyBudget;
+  bool busy_reported_ = false;
 };
 
 // The name of the settings file inside the data folder.

@@ -42,12 +42,18 @@ SettingsStore& UserPrefs::store() { return installed ? *installed : fallback_sto
 
 std::int64_t UserPrefs::Coins() { return truncate_coins(store().get_float(Constants::coin)); }
 
-void UserPrefs::set_Coins(std::int64_t value) {
-  // The low 32 bits as a signed number (modular since C++20), then to float.
+float UserPrefs::coin_form(std::int64_t value) {
+  // The low 32 bits as a signed number (modular since C++20), then to float;
+  // a negative balance is never stored, 0 is. A whole number's float is
+  // negative exactly when the number is, so this is the read-back test of
+  // the stored form made before the one write.
   const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-  store().set_float(Constants::coin, static_cast<float>(low));
-  if (Coins() < 0) store().set_float(Constants::coin, 0.0f);
+  return low < 0 ? 0.0f : static_cast<float>(low);
 }
+
+std::int64_t UserPrefs::coins_from(float stored) { return truncate_coins(stored); }
+
+void UserPrefs::set_Coins(std::int64_t value) { store().set_float(Constants::coin, coin_form(value)); }
 
 std::int32_t UserPrefs::GamesPlayed() { return store().get_int(Constants::gamesPlayed); }
 void UserPrefs::set_GamesPlayed(std::int32_t value) { store().set_int(Constants::gamesPlayed, value); }

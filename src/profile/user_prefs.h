@@ -6,7 +6,7 @@
 //
 //   auto store = zorvi::platform::open_settings_store();
 //   zorvi::UserPrefs::set_store(store.get());
-//   zorvi::UserPrefs::set_Coins(zorvi::UserPrefs::Coins() + 2LL * bet);
+//   zorvi::Wallet::change(2LL * bet);   // coins change only through the wallet
 //
 // Until a store is installed the properties use a store in memory (and say so
 // once in the log), so a call never dereferences nothing.
@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/settings_store.h"
+#include "profile/wallet.h"  // where the balance changes
 
 namespace zorvi {
 
@@ -28,10 +29,15 @@ class UserPrefs {
 
   // The coin balance, kept as a single-precision float under "coin". A read
   // truncates toward zero. A write keeps the low 32 bits of the value as a
-  // signed number, stores it as a float, and stores 0 instead when the balance
-  // reads back negative.
+  // signed number, stores it as a float, and stores 0 instead when that is
+  // negative, in one write. The game changes the balance through the
+  // wallet (profile/wallet.h); set_Coins is for the first launch.
   static std::int64_t Coins();
   static void set_Coins(std::int64_t value);
+
+  // The stored form of a balance, and the balance a stored float stands for.
+  static float coin_form(std::int64_t value);
+  static std::int64_t coins_from(float stored);
 
   static std::int32_t GamesPlayed();
   static void set_GamesPlayed(std::int32_t value);

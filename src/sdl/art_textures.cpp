@@ -3,11 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/log.h"
 
@@ -53,50 +51,33 @@ void ArtTextures::set_target_format(Uint32 format) {
 }
 
 SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, int width, int height) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return nullptr;
-  CacheHead head;
-  SDL_Texture* t = nullptr;
-  if (std::fread(&head, sizeof head, 1, f) == 1 && head.width == width && head.height == height &&
-      (head.format == SDL_PIXELFORMAT_ARGB8888 || head.format == SDL_PIXELFORMAT_RGB888))
-    t = SDL_CreateTexture(r, head.format, SDL_TEXTUREACCESS_STREAMING, width, height);
-  bool ok = t != nullptr;
+  auto kept = disk_->open(file, width, height);
+  if (!kept) return nullptr;
+  const art::PictureFileHead& head = kept->head();
+  if (head.format != SDL_PIXELFORMAT_ARGB8888 && head.format != SDL_PIXELFORMAT_RGB888) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(r, head.format, SDL_TEXTUREACCESS_STREAMING, width, height);
   void* pixels = nullptr;
   int pitch = 0;
-  // Read straight into the texture's memory.
-  if (ok) ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  // Read straight into the texture's memory; a file whose checksum fails is
+  // drawn anew (and written again) by the caller.
+  bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
   if (ok) {
-    for (int y = 0; y < height && ok; ++y)
-      ok = std::fread(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, 4,
-                      static_cast<std::size_t>(width), f) == static_cast<std::size_t>(width);
+    ok = kept->read_rows(static_cast<std::uint8_t*>(pixels), static_cast<std::size_t>(pitch));
     SDL_UnlockTexture(t);
   }
-  std::fclose(f);
   if (!ok) {
     if (t) SDL_DestroyTexture(t);
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  if (head.opaque) opaque_.insert(t);
+  if (head.flags & art::PictureFileHead::kOpaque) opaque_.insert(t);
   return t;
-}
-
-void ArtTextures::store_cached(const std::string& file, const CacheHead& head, const std::vector<std::uint8_t>& px) {
-  std::string part = file + ".part";
-  std::FILE* f = std::fopen(part.c_str(), "wb");
-  if (!f) return;
-  bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 && std::fwrite(px.data(), 1, px.size(), f) == px.size();
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(part, file, ec);
-  if (!ok || ec) std::filesystem::remove(part, ec);
-  if (!trimmed_) trim_disk_cache();
 }
 
 // The texture of a picture at a size: from the cache folder when it is
 // there, else drawn (and kept there).
 SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, int width, int height) {
-  std::string file = cache_dir_.empty() ? std::string() : cache_file(id, width, height);
+  std::string file = disk_ ? cache_file(id, width, height) : std::string();
   if (!file.empty())
     if (SDL_Texture* t = load_cached(r, file, width, height)) return t;
   art::Pixels px = source_.render(id, width, height);  // throws ArtError
@@ -116,7 +97,14 @@ SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, i
   SDL_UpdateTexture(t, nullptr, native.data(), px.pitch());
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (solid) opaque_.insert(t);
-  if (!file.empty()) store_cached(file, CacheHead{px.width, px.height, format, solid ? 1u : 0u}, native);
+  if (!file.empty()) {
+    art::PictureFileHead head;
+    head.width = px.width;
+    head.height = px.height;
+    head.format = format;
+    head.flags = solid ? art::PictureFileHead::kOpaque : 0;
+    disk_->write(file, head, native.data(), static_cast<std::size_t>(px.pitch()));
+  }
   return t;
 }
 
@@ -182,47 +170,21 @@ TextTexture ArtTextures::text(SDL_Renderer* r, const engine::Label& label, float
   return {drawn.texture, drawn.width, drawn.height, true};
 }
 
-void ArtTextures::set_disk_cache(std::string folder, std::string stamp, std::uint64_t max_bytes) {
-  cache_dir_ = std::move(folder);
-  stamp_ = std::move(stamp);
-  cache_max_ = max_bytes;
-  if (cache_dir_.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(cache_dir_, ec);
-  if (ec) {
-    engine::Log::warning("picture cache off: ", cache_dir_, ": ", ec.message());
-    cache_dir_.clear();
+void ArtTextures::set_disk_cache(const std::string& folder, const std::string& stamp, std::uint64_t max_bytes) {
+  disk_.reset();
+  stamp_ = stamp;
+  if (folder.empty()) return;
+  // Opening trims: other builds' files, then the oldest past the cap.
+  auto disk = std::make_unique<art::PictureFolder>(folder, stamp, max_bytes);
+  if (!disk->enabled()) {
+    engine::Log::warning("picture cache off: ", disk->refusal());
+    return;
   }
+  disk_ = std::move(disk);
 }
 
 std::string ArtTextures::cache_file(const std::string& id, int width, int height) const {
-  std::string name = stamp_ + "-";
-  for (char c : id) name += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-  return cache_dir_ + "/" + name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".rgba";
-}
-
-// Removes files of other builds, then the oldest files past the size limit.
-void ArtTextures::trim_disk_cache() {
-  trimmed_ = true;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
-  std::uint64_t total = 0;
-  for (auto& entry : fs::directory_iterator(cache_dir_, ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind(stamp_ + "-", 0) != 0) {
-      fs::remove(entry.path(), ec);
-      continue;
-    }
-    total += entry.file_size(ec);
-    kept.emplace_back(entry.last_write_time(ec), entry.path());
-  }
-  std::sort(kept.begin(), kept.end());
-  for (auto& [when, path] : kept) {
-    if (total <= cache_max_) break;
-    total -= std::min<std::uint64_t>(total, fs::file_size(path, ec));
-    fs::remove(path, ec);
-  }
+  return art::kept_name(stamp_, id, width, height);
 }
 
 void ArtTextures::end_frame() {

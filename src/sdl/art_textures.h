@@ -43,9 +43,11 @@ class ArtTextures : public TextureProvider {
 
   // Keeps drawn pictures as files in `folder` so that the next start finds
   // them ready (pictures drawn from SVG can take long). `stamp` names the
-  // build that drew them; files of another build are not used. Off when the
-  // folder is empty.
-  void set_disk_cache(std::string folder, std::string stamp, std::uint64_t max_bytes = 256ull << 20);
+  // build that drew them; kept files of another build are removed. Off when
+  // the folder is empty or refused (art::PictureFolder says which files it
+  // ever touches).
+  void set_disk_cache(const std::string& folder, const std::string& stamp,
+                      std::uint64_t max_bytes = art::PictureFolder::kDefaultMaxBytes);
 
  private:
   struct Entry {
@@ -55,14 +57,7 @@ class ArtTextures : public TextureProvider {
   };
   SDL_Texture* make_texture(SDL_Renderer* r, const std::string& id, int width, int height);
   SDL_Texture* load_cached(SDL_Renderer* r, const std::string& file, int width, int height);
-  // A cache file: this header, then the texture's pixels row after row.
-  struct CacheHead {
-    std::int32_t width = 0, height = 0;
-    std::uint32_t format = 0, opaque = 0;
-  };
-  void store_cached(const std::string& file, const CacheHead& head, const std::vector<std::uint8_t>& px);
   std::string cache_file(const std::string& id, int width, int height) const;
-  void trim_disk_cache();
 
   art::PictureSource source_;
   std::unique_ptr<TextRenderer> text_;
@@ -77,9 +72,9 @@ class ArtTextures : public TextureProvider {
   double drawn_seconds_ = 0;
   std::uint64_t frame_ = 1;
   std::uint64_t keep_frames_ = 240;
-  std::string cache_dir_, stamp_;
-  std::uint64_t cache_max_ = 0;
-  bool trimmed_ = false;
+  // Kept files: the texture's own pixels, in its layout.
+  std::unique_ptr<art::PictureFolder> disk_;
+  std::string stamp_;
 };
 
 }  // namespace zorvi::sdl

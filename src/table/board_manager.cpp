@@ -119,6 +119,7 @@ Sequence BoardManager::GameOver() {
   isGameOver = true;
   const GameOutcome outcome = outcome_;
   OnGameOver.raise(outcome, AfterGame::Counted);
+  onGameOver.raise();
   co_await engine::wait_seconds(1);
   OnGameOver.raise(outcome, AfterGame::Settled);
 }

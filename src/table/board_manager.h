@@ -47,9 +47,10 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   engine::Label* betCoins = nullptr;
   engine::GameObject* rateUsPopup = nullptr;
 
-  // Raised after each trick is decided (the trick, its winner). For
-  // observers: tests, the simulator.
+  // Raised after each trick is decided (the trick, its winner) and when the
+  // game-over step has counted the game. For observers: tests, the simulator.
   engine::Event<const Trick&, int> onTrickEvaluated;
+  engine::Event<> onGameOver;
   bool isGameOver = false;
 
   void OnCardDealt();

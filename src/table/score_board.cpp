@@ -5,6 +5,7 @@
 
 #include "engine/ui.h"
 #include "profile/user_prefs.h"
+#include "profile/wallet.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 #include "table/seat.h"
@@ -184,7 +185,7 @@ void ScoreBoard::ShowScoreBoard() {
   forRows(losers, [bet](ScoreBoardPlayer& r) { r.setCoins(-bet); });
   setText(team1WinnerText, winnerTeam == 1 ? "Winner" : "Loser");
   setText(team2WinnerText, winnerTeam == 1 ? "Loser" : "Winner");
-  if (outcome_.payout != 0) UserPrefs::set_Coins(UserPrefs::Coins() + outcome_.payout);
+  if (outcome_.payout != 0) Wallet::change(outcome_.payout);
   setText(team1InfoText, "Total Hands : " + std::to_string(team1Score.hand) +
                              "\nTotal Zorvi : " + std::to_string(team1Score.zorvi()) + "\n");
   setText(team2InfoText, "Total Hands : " + std::to_string(team2Score.hand) +

@@ -197,7 +197,7 @@ class BootTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UserPrefs::set_store(&store);
-    UserPrefs::set_Coins(10000);
+    Wallet::change(10000 - Wallet::balance());
   }
   void TearDown() override {
     UserPrefs::set_store(nullptr);

@@ -140,7 +140,7 @@ TEST_F(MenuTest, NextRoundNeedsTheBoot) {
   BoardManager::betAmount = 500;
   for (Case c : {Case{"one coin short", 499, false}, Case{"exactly the boot", 500, true}}) {
     SCOPED_TRACE(c.name);
-    UserPrefs::set_Coins(c.coins);
+    Wallet::change(c.coins - Wallet::balance());
     warning->set_active(false);
     engine.set_time_scale(0);
     menu->NextRound();

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/settings_test_support.h"
 #include "platform/sqlite_settings_store.h"
@@ -167,6 +169,30 @@ TYPED_TEST(SettingsStoreContract, AnotherFormReadsAsDefaultWithOneLogLine) {
     reads_default(store, mismatch.read_as);
     EXPECT_EQ(log.size(), 2u) << log.all();
   }
+}
+
+// update(): the change sees what is stored, its answer is stored (or nothing
+// when it gives none), and the call says whether that is on the disk.
+TYPED_TEST(SettingsStoreContract, UpdateChangesWhatIsStoredInOneStep) {
+  SettingsStore& store = *this->store_;
+  using Current = std::optional<SettingValue>;
+  std::vector<Current> seen;
+  auto add_one = [&](const Current& current) -> Current {
+    seen.push_back(current);
+    const std::int32_t* value = current ? std::get_if<std::int32_t>(&*current) : nullptr;
+    return SettingValue(value ? *value + 1 : 1);
+  };
+  EXPECT_EQ(store.update("games_played", add_one), store.persistent());
+  EXPECT_EQ(store.update("games_played", add_one), store.persistent());
+  EXPECT_EQ(store.get_int("games_played"), 2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::nullopt);
+  EXPECT_EQ(seen[1], Current(SettingValue(1)));
+
+  store.update("games_played", [](const Current&) { return Current(); });
+  EXPECT_EQ(store.get_int("games_played"), 2);
+  store.update("games_played", [](const Current&) { return Current(SettingValue(std::string("two"))); });
+  EXPECT_EQ(store.form_of("games_played"), ValueForm::Text);
 }
 
 }  // namespace

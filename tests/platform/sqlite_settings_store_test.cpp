@@ -7,10 +7,15 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "platform/settings_test_support.h"
 
@@ -248,29 +253,148 @@ TEST(SqliteSettingsStore, AReadOnlyFolderKeepsTheStoredValuesInMemory) {
   fs::permissions(folder, fs::perms::owner_all);
 }
 
-// Another connection holds the write lock past the busy timeout, as a stuck
-// disk or a second process would: the write is not lost for this run.
-TEST(SqliteSettingsStore, AFailingWriteKeepsEveryValueInMemory) {
+// Another connection (another program, a second copy of the game) holds the
+// write lock for a while.
+class WriteLockHolder {
+ public:
+  WriteLockHolder(const fs::path& file, std::chrono::milliseconds hold) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    thread_ = std::thread([this, hold] {
+      std::this_thread::sleep_for(hold);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+  }
+  ~WriteLockHolder() {
+    thread_.join();
+    sqlite3_close(db_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::thread thread_;
+};
+
+// A lock held for a second is waited for: the write lands on the disk, the
+// store stays on the disk, and nothing is logged.
+TEST(SqliteSettingsStore, AWriteWaitsForALockHeldForASecond) {
   TempDir dir;
   const fs::path file = dir / "settings.db";
   auto store = SqliteSettingsStore::open(file);
-  store->set_float("coin", 700.0f);
   store->set_string("name", "Asha");
-
-  sqlite3* blocker = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &blocker), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   LogCapture log;
-  store->set_float("coin", 1200.0f);
-  sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(blocker);
-
-  EXPECT_FALSE(store->persistent());
-  EXPECT_EQ(store->get_float("coin"), 1200.0f);
-  EXPECT_EQ(store->get_string("name"), "Asha");
-  ASSERT_EQ(log.size(), 1u) << log.all();
-  EXPECT_NE(log.lines()[0].text.find("coin"), std::string::npos) << log.all();
+  {
+    WriteLockHolder holder(file, std::chrono::milliseconds(1000));
+    store->set_float("coin", 1200.0f);
+  }
+  EXPECT_TRUE(store->persistent());
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+  store.reset();
+  auto reopened = SqliteSettingsStore::open(file);
+  EXPECT_EQ(reopened->get_float("coin"), 1200.0f);
+  EXPECT_EQ(reopened->get_string("name"), "Asha");
 }
+
+// A lock held past the whole wait does not turn the store into a memory
+// store: the value is kept in this process, read back, and stored with the
+// next write that gets the lock.
+TEST(SqliteSettingsStore, ALockHeldPastTheWaitKeepsTheWriteForTheNextOne) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  auto store = SqliteSettingsStore::open(file);
+  store->set_busy_budget(std::chrono::milliseconds(100));
+  LogCapture log;
+  bool durable = true;
+  {
+    WriteLockHolder holder(file, std::chrono::milliseconds(600));
+    durable = store->update("coin", [](const std::optional<SettingValue>&) {
+      return std::optional<SettingValue>(1200.0f);
+    });
+    EXPECT_EQ(store->get_float("coin"), 1200.0f);
+  }
+  EXPECT_FALSE(durable);
+  EXPECT_TRUE(store->persistent());
+  ASSERT_EQ(log.size(), 1u) << log.all();
+  EXPECT_NE(log.lines()[0].text.find("lock"), std::string::npos) << log.all();
+  EXPECT_TRUE(store->update("sound", [](const std::optional<SettingValue>&) {
+    return std::optional<SettingValue>(std::int32_t{1});
+  }));
+  store.reset();
+  auto reopened = SqliteSettingsStore::open(file);
+  EXPECT_EQ(reopened->get_float("coin"), 1200.0f);
+  EXPECT_EQ(reopened->get_int("sound"), 1);
+}
+
+// What may stand in the place of the file or its companions. None of them is
+// followed or read: it is kept aside and a fresh store is made, promptly.
+struct Irregular {
+  const char* name;
+  const char* part;  // "settings.db", "settings.db-wal", ...
+  void (*make)(const fs::path& at, const fs::path& outside);
+  const char* reason;
+};
+void PrintTo(const Irregular& c, std::ostream* out) { *out << c.name; }
+
+const Irregular kIrregular[] = {
+    {"Pipe", "settings.db", [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+     "a pipe"},
+    {"LinkToADatabaseOutside", "settings.db",
+     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); }, "a symbolic link"},
+    {"LinkToNothing", "settings.db",
+     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside.string() + ".none", at); },
+     "a symbolic link"},
+    {"Folder", "settings.db", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }, "a folder"},
+    {"LinkedLog", "settings.db-wal",
+     [](const fs::path& at, const fs::path& outside) {
+       SqliteSettingsStore::open(at.parent_path() / "settings.db")->set_int("sound", 1);
+       fs::remove(at);
+       fs::create_symlink(outside, at);
+     },
+     "a symbolic link"},
+    {"PipedIndex", "settings.db-shm",
+     [](const fs::path& at, const fs::path&) {
+       SqliteSettingsStore::open(at.parent_path() / "settings.db")->set_int("sound", 1);
+       fs::remove(at);
+       ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+     },
+     "a pipe"},
+};
+
+class SqliteIrregularFile : public ::testing::TestWithParam<Irregular> {};
+
+TEST_P(SqliteIrregularFile, IsNeverFollowedNorReadAndIsKeptAside) {
+  TempDir dir;
+  const fs::path data = dir / "data";
+  fs::create_directory(data);
+  const fs::path outside = dir / "outside.db";
+  SqliteSettingsStore::open(outside)->set_float("coin", 5.0f);
+  const std::string outside_bytes = read_file(outside);
+  GetParam().make(data / GetParam().part, outside);
+
+  LogCapture log;
+  auto opening = std::async(std::launch::async, [&] { return SqliteSettingsStore::open(data / "settings.db"); });
+  if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Free the blocked open so the test can end.
+    for (const char* part : {"settings.db", "settings.db-wal", "settings.db-shm"}) {
+      int fd = ::open((data / part).c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    }
+    FAIL() << "opening the store blocked";
+  }
+  auto store = opening.get();
+  EXPECT_TRUE(store->persistent());
+  EXPECT_FALSE(store->has_key("coin"));
+  store->set_float("coin", 10.0f);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "settings.db")));
+  EXPECT_TRUE(read_file(outside) == outside_bytes) << "the file outside the data folder changed";
+  EXPECT_EQ(SqliteSettingsStore::open(outside)->get_float("coin"), 5.0f);
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_NE(log.all().find(GetParam().reason), std::string::npos) << log.all();
+  EXPECT_NE(log.all().find("kept it aside"), std::string::npos) << log.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteIrregularFile, ::testing::ValuesIn(kIrregular),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The child writes values and reports each one on a pipe once its setter has
 // returned; it dies by SIGKILL, either from the parent at an unknown point or

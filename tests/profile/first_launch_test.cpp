@@ -31,7 +31,7 @@ TEST_F(FirstLaunch, SetsUpANewInstall) {
 
 TEST_F(FirstLaunch, RunsOnceAndLeavesLaterChangesAlone) {
   ASSERT_TRUE(run_first_launch());
-  UserPrefs::set_Coins(0);
+  Wallet::change(-Wallet::balance());
   UserPrefs::set_UserName("Asha");
   UserPrefs::set_Sound(0);
   UserPrefs::set_Notification(0);

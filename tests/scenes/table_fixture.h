@@ -36,7 +36,7 @@ class TableFixture : public ::testing::Test {
 
   void SetUp() override {
     UserPrefs::set_store(&store);
-    UserPrefs::set_Coins(kStartCoins);
+    Wallet::change(kStartCoins - Wallet::balance());
     engine::Random::seed(12345);
   }
   void TearDown() override {

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -215,6 +217,51 @@ TEST_F(ArtTexturesDiskTest, KeptPicturesComeBackTheSame) {
   ArtTextures other_build("/nonexistent/carddecks");
   other_build.set_disk_cache(folder(), "build2");
   EXPECT_EQ(other_build.picture(renderer(), "card/face/0/38", 100, 150), nullptr);
+}
+
+// The kept files are the textures' own: other files of the folder stay, a
+// cache folder that is a symlink is not used at all, and the size cap holds
+// from the start.
+TEST_F(ArtTexturesDiskTest, TouchesOnlyItsOwnFiles) {
+  namespace fs = std::filesystem;
+  const fs::path dir = folder(), documents = dir / "documents";
+  fs::create_directories(documents);
+  std::ofstream(dir / "notes.txt") << "mine";
+  std::ofstream(documents / "letter.odt") << "mine";
+  fs::create_symlink(documents, dir / "linked");
+  {
+    ArtTextures through_link;
+    through_link.set_disk_cache((dir / "linked").string(), "build1");
+    ASSERT_NE(through_link.picture(renderer(), "bg/0", 16, 9), nullptr);
+    ArtTextures textures;
+    textures.set_disk_cache(folder(), "build1");
+    ASSERT_NE(textures.picture(renderer(), "bg/0", 16, 9), nullptr);
+  }
+  EXPECT_TRUE(fs::exists(documents / "letter.odt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(documents), fs::directory_iterator()), 1);
+  ArtTextures other_build;
+  other_build.set_disk_cache(folder(), "build2", 0);
+  EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+  EXPECT_TRUE(fs::exists(documents / "letter.odt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << "notes, documents, the link";
+}
+
+TEST_F(ArtTexturesDiskTest, AppliesTheSizeCapAtStart) {
+  namespace fs = std::filesystem;
+  {
+    ArtTextures first;
+    first.set_disk_cache(folder(), "build1");
+    for (int i = 0; i < 10; ++i) ASSERT_NE(first.picture(renderer(), "avatar/" + std::to_string(i), 16, 16), nullptr);
+  }
+  auto total = [&] {
+    std::uintmax_t bytes = 0;
+    for (const auto& e : fs::directory_iterator(folder())) bytes += e.file_size();
+    return bytes;
+  };
+  ASSERT_GT(total(), 4000u);
+  ArtTextures next;
+  next.set_disk_cache(folder(), "build1", 4000);
+  EXPECT_LE(total(), 4000u);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ PlayTotals playEngine(const PlayOptions& o) {
       engine::Random::seed(engineGameSeed(o.seed, i));
       // The set-up passes the deal to the seat after this one.
       Dealer::dealerPlyayerId = engine::Random::Range(1, Dealer::noOfPlayer + 1);
-      UserPrefs::set_Coins(kStartCoins);
+      Wallet::change(kStartCoins - Wallet::balance());
       const std::int64_t fallbacksBefore = game::Bot::fallbackCount;
       engine.scenes().load_scene("Game");
       driver.frame();

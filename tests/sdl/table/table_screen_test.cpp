@@ -45,7 +45,7 @@ class TableScreen : public ::testing::Test {
  protected:
   void start_table(bool autoplay, std::uint64_t seed = 7) {
     UserPrefs::set_store(&store);
-    UserPrefs::set_Coins(10000);
+    Wallet::change(10000 - Wallet::balance());
     engine::Random::seed(seed);
     game::Dealer::deckCount = 2;
     game::Dealer::hasJoker = true;

@@ -1,0 +1,48 @@
+#include "text/localization_manager.h"
+
+#include "profile/user_prefs.h"
+
+namespace zorvi::game {
+
+std::optional<Enums::Language> current_language() {
+  const std::string lang = UserPrefs::Language();
+  if (lang == "English") return Enums::Language::English;
+  if (lang == "Hindi") return Enums::Language::Hindi;
+  if (lang == "Gujarati") return Enums::Language::Gujarati;
+  return std::nullopt;
+}
+
+void LocalizationManager::awake() {
+  if (!claim_instance()) return;
+  if (dataDictionary.empty()) {
+    const TextTable& table = authored_text_table();
+    dataDictionary = table.entries;
+    table_loaded = table.loaded;
+  }
+}
+
+std::string LocalizationManager::GetStringFromKey(std::string_view key) const {
+  for (const LocalizationData& e : dataDictionary) {
+    if (e.Key != key) continue;
+    switch (current_language().value_or(static_cast<Enums::Language>(-1))) {
+      case Enums::Language::English: return e.ValueE;
+      case Enums::Language::Hindi: return e.ValueH;
+      case Enums::Language::Gujarati: return e.ValueG;
+    }
+    break;
+  }
+  return kNoStringFound;
+}
+
+void LocalizationManager::OnFontsChanged() { OnChangeFonts.raise(); }
+
+const std::string& LocalizationManager::font_for_current_language() const {
+  switch (current_language().value_or(Enums::Language::English)) {
+    case Enums::Language::Hindi: return fontHindi;
+    case Enums::Language::Gujarati: return fontGujarati;
+    case Enums::Language::English: break;
+  }
+  return fontEnglish;
+}
+
+}  // namespace zorvi::game
