@@ -1,9 +1,9 @@
 #pragma once
 // A computer seat: keeps its hand by suit, and on its turn waits 0.5 s, asks
-// the rules core's dispatch for its card and carries the decision out with
-// the table's animations: the trump declared in Katte mode, the hidden card
-// revealed in Hide mode (the card thrown 3 s later), the hidden card chosen
-// when it leads the first trick in Hide mode.
+// the Round's two-step bot turn for its card and carries the decision out
+// with the table's animations: the trump declared in Katte mode, the hidden
+// card revealed in Hide mode (step two, the card thrown, 3 s later), the
+// hidden card the Round chooses when it leads the first trick in Hide mode.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/sequence.h"
+#include "rules/bot_decision.h"
 #include "rules/bot_hand.h"
 #include "table/seat.h"
 
@@ -42,7 +43,6 @@ class Bot : public engine::Behaviour, public Seat {
   engine::Sequence Play();
   void OnCardChoose(engine::GameObject* g);
   engine::Sequence ThrowHakamCard();
-  void addInfo(int suit);
   engine::Sequence HideCard() override;
   engine::Sequence Hide();
   void OnHideCard(engine::GameObject* g);
@@ -66,7 +66,9 @@ class Bot : public engine::Behaviour, public Seat {
 
  private:
   void removeFromHand(engine::GameObject* g);
-  engine::GameObject* lowestNotZorvi() const;
+  void noteFallback(const BotDecision& d);
+  // Plays the decided card's object of the hand.
+  void playDecided(const BotDecision& d);
   engine::Event<>::Token dealtToken_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// The human's seat: its hand, the legal cards of each turn (locked cards are
-// greyed out and cannot be clicked), trump declaration in Katte mode, the
-// hidden card in Hide mode, and the chat bubble.
+// The human's seat: its hand, the legal cards of each turn as the Round
+// answers them (locked cards are greyed out and cannot be clicked; a card is
+// clickable exactly when it is face up and the Round allows it now), trump
+// declaration in Katte mode, the hidden card in Hide mode, the chat bubble.
 //
 // Input: every card object carries a Button whose click reaches
 // Card::OnCardClick, which hands the card to Player::instance->OnCardClick.
@@ -54,7 +55,6 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   void enableCards(bool enableJoker);
   void enableOnlyThis(int suit);
   void disableCards();
-  void addInfo(int suit);
   void OnCardClick(engine::GameObject* g) override;
   void ChooseHakam(engine::GameObject* g);
   engine::Sequence HideCard() override;
@@ -78,16 +78,17 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   void start() override;
 
  private:
-  // The marking of the turn under way, so that it can be applied again when
-  // cards come back to life (the hand opening, the hidden card returning).
-  enum class Marking { None, Lead, All, OnlyThis };
-  void applyMarking();
-  void reapplyMarkingIfTurn();
+  // A turn waits for the human's card.
+  bool waitsForCard() const;
+  // Whether card object g may be clicked now: always outside a turn (the
+  // click is then ignored); during a turn, when it is face up, in the hand
+  // and legal in the Round now.
+  bool mayClick(engine::GameObject* g) const;
+  // Gives every card of the hand the look mayClick says.
+  void refreshLooks();
   void setLook(engine::GameObject* g, bool enabled);
   bool inHand(engine::GameObject* g) const;
 
-  Marking marking_ = Marking::None;
-  int markingSuit_ = 0;
   engine::Event<>::Token dealtToken_ = 0;
 };
 

@@ -22,7 +22,6 @@ void BoardManager::awake() {
   if (!claim_instance()) return;
   // Diagnostics are for development builds: the table runs with the log off.
   engine::Log::set_enabled(false);
-  remainingCards.clear();
 }
 
 void BoardManager::on_enable() {
@@ -37,8 +36,29 @@ void BoardManager::on_disable() {
 
 void BoardManager::start() {
   currentTrick.clear();
-  trickCards_.clear();
   OnTableStart.raise();
+}
+
+Round& BoardManager::newRound(const TableConfig& config, int dealerPlyayerId, RandomSource& random) {
+  round_ = std::make_unique<Round>(config, dealerPlyayerId, random);
+  sync();
+  return *round_;
+}
+
+Round& BoardManager::continueRound(const TableConfig& config, const RoundPosition& position) {
+  round_ = std::make_unique<Round>(config, position);
+  currentTurn = round_->currentTurn();
+  sync();
+  return *round_;
+}
+
+void BoardManager::sync() {
+  if (!round_) return;
+  Hakam = round_->Hakam();
+  hideCardPlayer = round_->hideCardPlayer();
+  // Once the result shows, the round plays no further trick (13).
+  if (handsPlayed < 13) handsPlayed = round_->handsPlayed();
+  currentTrick = round_->trick();
 }
 
 void BoardManager::on_destroy() { MakeSingleton::on_destroy(); }
@@ -54,7 +74,6 @@ bool BoardManager::isPaused() { return engine::Time::time_scale() == 0; }
 
 void BoardManager::OnCardDealt() {
   engine::log("OnCardDealt");
-  SortRemaingCard();
   if (gameMode == GameMode::Hide)
     start_sequence(HideCard().named("BoardManager.HideCard"));
   else
@@ -70,12 +89,10 @@ Sequence BoardManager::HideCard() {
 Sequence BoardManager::StartGame() {
   engine::log("Game Satrted");
   while (true) {
-    if (handsPlayed > 12) {
+    if (!round_ || round_->isOver()) {
       start_sequence(GameOver().named("GameOver"));
       co_return;
     }
-    currentTrick.clear();
-    trickCards_.clear();
     const std::size_t seats = Players.size();
     for (std::size_t k = 0; k < seats; ++k) co_await TurnHandler();
     co_await EvaluateTrick();
@@ -84,19 +101,21 @@ Sequence BoardManager::StartGame() {
 
 Sequence BoardManager::TurnHandler() {
   if (Seat* s = seat(currentTurn)) co_await s->turnHandler();
-  currentTurn = MathUtil::getNextPlayerId(currentTurn);
+  currentTurn = round_ ? round_->currentTurn() : MathUtil::getNextPlayerId(currentTurn);
 }
 
 Sequence BoardManager::EvaluateTrick() {
-  const int w = getTrickWinner();
+  if (!round_ || !round_->trickComplete()) {
+    engine::Log::error("EvaluateTrick: the trick is not complete");
+    co_return;
+  }
+  const Trick trick = round_->trick();  // as it lies, dead jokers included
+  const int w = endTrick().winner;
   engine::log("Trick Winner :", w);
-  currentTurn = w;
-  handsPlayed += 1;
-  onTrickEvaluated.raise(currentTrick, w);
+  onTrickEvaluated.raise(trick, w);
   co_await engine::wait_seconds(2.5);
-  if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->updateScore(w, currentTrick.moves());
-  currentTrick.clear();
-  trickCards_.clear();
+  if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->updateScore(w, trick.moves());
+  sync();  // the next trick, empty
   if (TrickHelper* th = need<TrickHelper>("TrickHelper")) th->clearTrick();
   co_await showTrickAnimation(w);
   playSound(Enums::Sound::CardDeal2);
@@ -149,36 +168,60 @@ Sequence BoardManager::ShowHakam() {
   if (HakamManager* hm = need<HakamManager>("HakamManager")) hm->ShowHakam(Hakam);
 }
 
-void BoardManager::addToTrick(GameObject* c, int pId) {
+PlayOutcome BoardManager::addToTrick(GameObject* c, int pId) {
   Card* card = cardOf(c);
-  if (!card) return;
-  currentTrick.addToTrick(card->CV, pId);
-  trickCards_.emplace_back(card);
+  PlayOutcome o;
+  o.status = RoundStatus::NotInHand;
+  if (!card || !round_) return o;
+  o = round_->play(pId, card->CV);
+  if (o.status != RoundStatus::Ok) {
+    engine::Log::warning("Seat ", pId, ": ", cardText(card->CV), " refused: ", roundStatusText(o.status));
+    return o;
+  }
+  sync();
+  return o;
 }
 
-int BoardManager::getTrickWinner() const { return currentTrick.getTrickWinner(Dealer::hasJoker, Hakam); }
-Move BoardManager::GetMaxTrickMove() const { return currentTrick.GetMaxTrickMove(Dealer::hasJoker, Hakam); }
-bool BoardManager::TrickContainsZorvi() const { return currentTrick.TrickContainsZorvi(); }
+const TrickOutcome& BoardManager::endTrick() {
+  lastTrick_ = round_ ? round_->endTrick() : TrickOutcome{};
+  if (lastTrick_.status == RoundStatus::Ok) {
+    currentTurn = lastTrick_.winner;
+    handsPlayed = round_->handsPlayed();
+  }
+  return lastTrick_;
+}
+
+int BoardManager::getTrickWinner() const { return round_ ? round_->trickWinner() : 0; }
+Move BoardManager::GetMaxTrickMove() const {
+  for (const Move& m : currentTrick.moves())
+    if (m.playerID == getTrickWinner()) return m;
+  return Move{};
+}
+bool BoardManager::TrickContainsZorvi() const { return round_ && round_->trickTens() > 0; }
 
 void BoardManager::IgnoreJokers() {
-  if (!Dealer::hasJoker) return;
-  currentTrick.IgnoreJokers(true);
-  // The card objects in the trick hold the same values.
-  for (auto& ref : trickCards_)
-    if (Card* c = ref.get(); c && c->CV.isJoker()) c->CV = CardValue::DeadJoker();
+  if (!round_) return;
+  round_->killJokers();
+  sync();
 }
 
 CardValue BoardManager::GetMaxCardFromRemainingCards(int suit) const {
-  return remainingCards.GetMaxCardFromRemainingCards(suit);
+  return remainingCards().GetMaxCardFromRemainingCards(suit);
 }
 
-void BoardManager::removeFromRemainCards(CardValue cv) {
-  if (!remainingCards.removeFromRemainCards(cv)) engine::Log::warning("removeFromRemainCards: not remaining ", cardText(cv));
+const RemainingCards& BoardManager::remainingCards() const {
+  static const RemainingCards none;
+  return round_ ? round_->remainingCards() : none;
 }
 
-void BoardManager::SortRemaingCard() { remainingCards.SortRemaingCard(); }
+// The Round took the card out of its remaining cards when it was played.
+void BoardManager::removeFromRemainCards(CardValue) {}
+
+void BoardManager::SortRemaingCard() {}
 
 void BoardManager::OpenHiddenCard() {
+  if (!round_ || !round_->revealHiddenCard()) return;
+  sync();
   if (Seat* s = seat(hideCardPlayer)) s->OpenHiddenCard();
 }
 
@@ -195,24 +238,33 @@ void BoardManager::HideBotsCard() {
     if (Seat* s = Seat::of(Players[i])) s->HideCards();
 }
 
-bool BoardManager::hiddenCardDown() const { return gameMode == GameMode::Hide && hideCardPlayer != 0 && Hakam == 0; }
+bool BoardManager::hiddenCardDown() const { return round_ && round_->hiddenCardDown(); }
 
 CardValue BoardManager::hiddenCardValue() const {
-  const Seat* s = seat(hideCardPlayer);
-  Card* c = s ? cardOf(s->hiddenCard) : nullptr;
-  return c ? c->CV : CardValue{};
+  const MaybeCard c = round_ ? round_->hiddenCard() : std::nullopt;
+  return c ? *c : CardValue{};
 }
 
 TableView BoardManager::view() const {
+  if (round_) return round_->view();
   TableView v;
   v.config = Dealer::tableConfig();
-  v.Hakam = Hakam;
-  v.handsPlayed = handsPlayed;
-  v.currentTrick = &currentTrick;
-  v.remainingCards = &remainingCards;
-  v.hideCardPlayer = hideCardPlayer;
-  v.hiddenCardDown = hiddenCardDown();
   return v;
+}
+
+GameOutcome BoardManager::outcome() const {
+  GameOutcome o;
+  if (!round_) return o;
+  const RoundResult r = round_->result();
+  o.winnerTeam = r.winnerTeam;
+  o.isZorviKot = r.isZorviKot;
+  o.team1Score = r.team1Score;
+  o.team2Score = r.team2Score;
+  o.tricksPlayed = r.tricksPlayed;
+  o.betAmount = betAmount;
+  o.payout = r.payout(betAmount);
+  o.config = round_->config();
+  return o;
 }
 
 }  // namespace zorvi::game

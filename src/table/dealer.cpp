@@ -7,6 +7,7 @@
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/engine_random.h"
+#include "rules/round.h"
 #include "table/needs.h"
 #include "table/seat.h"
 #include "text/sound_manager.h"
@@ -50,9 +51,8 @@ GameObject* Dealer::createCard() {
 Sequence Dealer::DistributeToAll() {
   BoardManager* board = need<BoardManager>("BoardManager");
   if (!board) co_return;
-  deck.reset();
-  board->remainingCards.clear();
-  deck.emplace(deckCount, hasJoker, board->remainingCards, engineRandom());
+  // The game's Round: the deck of the table's shape, shuffled, dealt.
+  board->newRound(tableConfig(), dealerPlyayerId, engineRandom());
   GameObject* pile = createCard();
   engine::ObjectRef<GameObject> pileRef(pile);
   co_await dealCards();
@@ -62,20 +62,18 @@ Sequence Dealer::DistributeToAll() {
 Sequence Dealer::dealCards() {
   co_await engine::wait_seconds(1.5);
   BoardManager* board = BoardManager::instance;
-  if (!board || !deck) co_return;
-  for (int round = 0; round < 13; ++round) {
-    int seat = dealerPlyayerId;
-    for (int k = 0; k < noOfPlayer; ++k) {
-      const MaybeCard cv = deck->dealCardValue();
-      if (Seat* s = cv ? board->seat(seat) : nullptr) s->addCard(*cv);
-      playSound(Enums::Sound::CardDeal2);
-      co_await showAnimation(seat);
-      seat = MathUtil::getNextPlayerId(seat);
-    }
+  const Round* round = board ? board->round() : nullptr;
+  if (!round) co_return;
+  // Thirteen rounds from the dealer's seat, one card to each seat in turn:
+  // the Round's deal, shown card by card.
+  for (int i = 0; i < round->dealtCount(); ++i) {
+    const int seat = round->dealtSeat(i);
+    if (Seat* s = board->seat(seat)) s->addCard(round->dealtCard(i));
+    playSound(Enums::Sound::CardDeal2);
+    co_await showAnimation(seat);
   }
-  // This seat leads the first trick (the bots' knowledge takes it from the
-  // card-dealt event).
-  board->currentTurn = dealerPlyayerId;
+  // The dealer's seat leads the first trick.
+  board->currentTurn = round->currentTurn();
   co_await engine::wait_seconds(0.2);
   OnCardDealt.raise();
 }

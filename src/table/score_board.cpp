@@ -9,6 +9,7 @@
 #include "table/board_manager.h"
 #include "table/dealer.h"
 #include "table/seat.h"
+#include "rules/round.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -85,8 +86,9 @@ void ScoreBoard::start() {
   team1Score.init();
   team2Score.init();
   ShowScores();
-  totalZorvi = Dealer::deckCount * 4;
-  reqWinZorvi = (totalZorvi >> 1) | 1;
+  const ScoreRules rules(Dealer::deckCount);
+  totalZorvi = rules.totalZorvi;
+  reqWinZorvi = rules.reqWinZorvi;
 }
 
 void ScoreBoard::setUpScoreBoard() {
@@ -98,6 +100,7 @@ void ScoreBoard::setUpScoreBoard() {
 }
 
 void ScoreBoard::updateScore(int winner, std::span<const Move> hand) {
+  // The Round has scored the trick already; the board shows it.
   if (ScoreRules::teamOf(winner) == 2)
     updateTeam2Score(hand);
   else
@@ -113,33 +116,33 @@ void ScoreBoard::showZorviTaken(int count) {
   start_sequence(WaitAndDo(0.8f, [this] { zorviTakenAnimation->set_active(false); }));
 }
 
-void ScoreBoard::updateTeam1Score(std::span<const Move> hand) {
+void ScoreBoard::readScores() {
+  const Round* round = BoardManager::instance ? BoardManager::instance->round() : nullptr;
+  if (!round) return;
+  team1Score = round->score().team1Score;
+  team2Score = round->score().team2Score;
+}
+
+int ScoreBoard::tensOfLastTrick() const {
+  return BoardManager::instance ? BoardManager::instance->lastTrick().tens : 0;
+}
+
+void ScoreBoard::updateTeam1Score(std::span<const Move>) {
   if (Team1Hand)
     if (auto* a = Team1Hand->game_object()->get_component<Animator>()) a->play("handAnim");
-  team1Score.hand += 1;
-  int count = 0;
-  for (const Move& m : hand)
-    if (m.CV.Rank == 10) {
-      ++count;
-      team1Score.addZorvi(m.CV.Suit);
-    }
+  readScores();
+  const int count = tensOfLastTrick();
   if (count > 0) {
     showZorviTaken(count);
     playSound(Enums::Sound::ScorePoint);
   }
 }
 
-void ScoreBoard::updateTeam2Score(std::span<const Move> hand) {
-  int count = 0;
-  for (const Move& m : hand)
-    if (m.CV.Rank == 10) {
-      ++count;
-      team2Score.addZorvi(m.CV.Suit);
-    }
-  showZorviTaken(count);
+void ScoreBoard::updateTeam2Score(std::span<const Move>) {
+  showZorviTaken(tensOfLastTrick());
   if (Team2Hand)
     if (auto* a = Team2Hand->game_object()->get_component<Animator>()) a->play("handAnim");
-  team2Score.hand += 1;
+  readScores();
 }
 
 void ScoreBoard::ShowScores() {
@@ -156,22 +159,14 @@ void ScoreBoard::ShowScores() {
 }
 
 void ScoreBoard::checkWinner() {
-  if (winnerTeam != 0) return;
-  const ScoreDecision d = ScoreRules::decide(team1Score, team2Score, totalZorvi, reqWinZorvi);
-  if (d.winnerTeam == 0) return;
-  winnerTeam = d.winnerTeam;
-  isZorviKot = d.isZorviKot;
-  GameOutcome o;
-  o.winnerTeam = winnerTeam;
-  o.isZorviKot = isZorviKot;
-  o.team1Score = team1Score;
-  o.team2Score = team2Score;
-  o.tricksPlayed = team1Score.hand + team2Score.hand;
-  o.betAmount = BoardManager::betAmount;
-  o.payout = ScoreRules::payout(o.betAmount, winnerTeam);
-  o.config = Dealer::tableConfig();
-  // The score board's own panel is one of the listeners.
-  BoardManager::OnGameOver.raise(o, AfterGame::Decided);
+  BoardManager* board = BoardManager::instance;
+  const Round* round = board ? board->round() : nullptr;
+  if (winnerTeam != 0 || !round || round->score().winnerTeam == 0) return;
+  // The Round decided the game with this trick: the outcome goes to every
+  // listener, the score board's own panel among them.
+  winnerTeam = round->score().winnerTeam;
+  isZorviKot = round->score().isZorviKot;
+  BoardManager::OnGameOver.raise(board->outcome(), AfterGame::Decided);
 }
 
 void ScoreBoard::ShowScoreBoard() {

@@ -1,8 +1,9 @@
 #pragma once
 // The score of the two teams during a game (team 1: the even seats, the
-// human's side), the decision as soon as the tens make it certain, the payout
-// of twice the boot when the human's side wins, and the result: the winner
-// animation, then the score board panel with one row per seat.
+// human's side) as the Round keeps it, shown after each trick; the Round's
+// decision, raised as the game-over event once the trick has been shown; and
+// the board's part of the result: the payout, the winner animation, then the
+// score board panel with one row per seat.
 
 #include <cstdint>
 #include <functional>
@@ -93,6 +94,9 @@ class ScoreBoard : public engine::MakeSingleton<ScoreBoard> {
 
  private:
   void showZorviTaken(int count);
+  // The teams' scores as the Round keeps them.
+  void readScores();
+  int tensOfLastTrick() const;
 
   GameOutcome outcome_;  // what the game came to, once decided
   engine::Event<const GameOutcome&, AfterGame>::Token overToken_ = 0;
