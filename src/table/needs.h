@@ -6,21 +6,29 @@
 //
 //   if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->updateScore(w, trick);
 
+#include <set>
+#include <string>
+
 #include "engine/log.h"
 
 namespace zorvi::game {
 
+namespace detail {
+inline std::set<std::string>& missingTold() {
+  static thread_local std::set<std::string> told;
+  return told;
+}
+}  // namespace detail
+
 template <typename T>
 T* need(const char* name) {
   T* found = T::instance;
-  if (!found) {
-    static thread_local bool told = false;
-    if (!told && engine::Log::enabled()) {
-      told = true;
-      engine::Log::error(name, " is missing: what needs it is skipped");
-    }
-  }
+  if (!found && engine::Log::enabled() && detail::missingTold().insert(name).second)
+    engine::Log::error(name, " is missing: what needs it is skipped");
   return found;
 }
+
+// Forgets which misses were told (a new table, a test).
+inline void forgetMissingManagers() { detail::missingTold().clear(); }
 
 }  // namespace zorvi::game
