@@ -94,14 +94,14 @@ void ScoreBoard::start() {
 void ScoreBoard::setUpScoreBoard() {
   if (!rowTemplate) return;
   for (int id = 1; id <= Dealer::noOfPlayer; ++id) {
-    GameObject* row = engine::instantiate(rowTemplate, ScoreRules::teamOf(id) == 2 ? team2Player : team1Player);
+    GameObject* row = engine::instantiate(rowTemplate, zorvi::teamOf(id) == 2 ? team2Player : team1Player);
     if (auto* r = row ? row->get_component<ScoreBoardPlayer>() : nullptr) r->set(id);
   }
 }
 
 void ScoreBoard::updateScore(int winner, std::span<const Move> hand) {
   // The Round has scored the trick already; the board shows it.
-  if (ScoreRules::teamOf(winner) == 2)
+  if (zorvi::teamOf(winner) == 2)
     updateTeam2Score(hand);
   else
     updateTeam1Score(hand);

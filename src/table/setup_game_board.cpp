@@ -116,7 +116,7 @@ void SetupGameBoard::SpawnBots() {
     bot->playerId = k + 1;
     const auto& dp = RandomPlayerManager::dp;
     bot->updatePlayer(k < static_cast<int>(dp.size()) ? dp[static_cast<std::size_t>(k)] : 4);
-    if (bot->groupRing) bot->groupRing->tint = ScoreRules::teamOf(k + 1) == 1 ? userGroupColor : botGroupColor;
+    if (bot->groupRing) bot->groupRing->tint = zorvi::teamOf(k + 1) == 1 ? userGroupColor : botGroupColor;
     board->Players.push_back(seat);
   }
   if (Seat* human = Seat::of(humanSeat)) {

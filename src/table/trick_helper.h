@@ -18,8 +18,6 @@ inline engine::Vec2 trickCardSize() { return {Constants::trickCardSize[0], Const
 
 class TrickHelper : public engine::MakeSingleton<TrickHelper> {
  public:
-  // A card (its value, its seat) has been laid in its slot (for observers).
-  static inline engine::Event<CardValue, int> OnCardLaid;
 
   std::vector<engine::GameObject*> trickCards;  // slot pId - 1 belongs to seat pId
   engine::Color enemyCardColor{0.78f, 0.86f, 1.0f, 1};
