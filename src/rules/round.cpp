@@ -62,6 +62,7 @@ Round::Round(const TableConfig& config, const RoundPosition& p)
       score_(config.deckCount) {
   initView();
   const int seat = p.seat >= 1 && p.seat <= config_.noOfPlayer ? p.seat : 1;
+  hands_ = p.hands;
   hands_[index(seat)] = p.hand;
   view_.Hakam = p.Hakam;
   view_.handsPlayed = p.handsPlayed;

@@ -162,6 +162,9 @@ struct RoundPosition {
   BotHelper knowledge;
   MaybeCard hiddenCard;  // Hide mode, trump not fixed: the card lying hidden
   int hiddenBy = 0;      // and its owner
+  // The hands of the other seats, index seat - 1, when they are known (a
+  // written position knows only the bot's; a test may give them all).
+  std::array<BotHand, 8> hands{};
 };
 
 class Round {
