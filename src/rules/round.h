@@ -214,7 +214,7 @@ class Round {
 
   // The trick so far: the winning seat (0 when empty) and the tens in it.
   int trickWinner() const { return winner_ < 0 ? 0 : trick_[winner_].playerID; }
-  int trickTens() const { return trickTens_; }
+  int trickTens() const { return trick_.tens(); }
   bool trickComplete() const { return trick_.size() == config_.noOfPlayer; }
   // Ends a complete trick: the winner takes it (score), leads the next.
   TrickOutcome endTrick();
@@ -240,6 +240,7 @@ class Round {
   void fixHakam(int seat, int suit, bool byReveal);
   void addToTrick(int seat, CardValue card);
   void rescanWinner();
+  int nextWinner(int i, CardValue card) const;
   MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
 
   TableConfig config_;
@@ -265,9 +266,11 @@ class Round {
   // The bot whose decision is pending, and the trump it declares.
   int botSeat_ = 0;
   int botDeclares_ = 0;
-  // The trick's winner so far (index), its tens.
+  // The legal cards found for that decision, while they hold.
+  LegalPlay botLegal_;
+  bool botLegalValid_ = false;
+  // The trick's winner so far (index).
   int winner_ = -1;
-  int trickTens_ = 0;
   int fallbacks_ = 0;
 };
 
