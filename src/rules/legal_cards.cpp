@@ -33,40 +33,26 @@ CardMask enableOnlyThis(std::span<const CardValue> hand, int suit) {
   return found ? mask : enableCards(hand, true);
 }
 
+using legal_detail::suitBit;
+
+std::uint32_t LegalPlay::mask(std::span<const CardValue> hand) const {
+  std::uint32_t m = 0;
+  for (std::size_t i = 0; i < hand.size() && i < 32; ++i)
+    if (allows(hand[i])) m |= std::uint32_t{1} << i;
+  return m;
+}
+
 LegalCards ChangeCardState(std::span<const CardValue> hand, const Trick& trick, int hakam, GameMode mode,
                            int hiddenCardSuit) {
+  std::uint8_t held = 0;
+  for (const CardValue& cv : hand) held |= suitBit(cv.Suit);
+  const LegalPlay m = markTurn(held, trick, hakam, mode, true, hiddenCardSuit);
   LegalCards out;
-  out.Hakam = hakam;
-  // Leading: anything but a joker (a joker only from a hand of jokers).
-  if (trick.empty()) {
-    out.enabled = enableCards(hand, false);
-    return out;
-  }
-  const int led = trick.ledSuit();
-  // A joker led: anything.
-  if (led == kJokerSuit) {
-    out.enabled = enableCards(hand, true);
-    return out;
-  }
-  // Follow the led suit, or play a joker.
-  bool follows = false;
-  for (std::size_t i = 0; i < hand.size(); ++i) {
-    if (hand[i].Suit == led) follows = true;
-    if (hand[i].Suit == led || hand[i].isJoker()) out.enabled |= bit(i);
-  }
-  if (follows) return out;
-  // Void (a led dead joker, suit -1, is a suit no hand holds): anything.
-  out.addInfo = led;
-  out.enabled = enableCards(hand, true);
-  if (hakam != 0) return out;
-  // No trump yet: this void fixes it.
-  if (mode == GameMode::Hide) {
-    out.opensHiddenCard = true;
-    out.Hakam = hiddenCardSuit;
-    out.enabled = enableOnlyThis(hand, hiddenCardSuit);
-  } else {
-    out.setsHakamPadvani = true;
-  }
+  out.enabled = m.mask(hand);
+  out.addInfo = m.addInfo;
+  out.opensHiddenCard = m.opensHiddenCard;
+  out.setsHakamPadvani = m.setsHakamPadvani;
+  out.Hakam = m.Hakam;
   return out;
 }
 

@@ -6,8 +6,7 @@
 namespace zorvi {
 
 namespace {
-constexpr std::uint8_t kAllSuits = 0x1F;    // jokers and the four suits
-constexpr std::uint8_t kNoJokers = 0x1E;    // the four suits
+constexpr std::uint8_t kAllSuits = 0x1F;  // jokers and the four suits
 constexpr std::uint8_t suitBit(int suit) { return suit >= 0 && suit <= kSpade ? static_cast<std::uint8_t>(1u << suit) : 0; }
 }  // namespace
 
@@ -26,31 +25,30 @@ const char* roundStatusText(RoundStatus status) {
   return "?";
 }
 
-std::uint32_t LegalPlay::mask(std::span<const CardValue> hand) const {
-  std::uint32_t m = 0;
-  for (std::size_t i = 0; i < hand.size() && i < 32; ++i)
-    if (allows(hand[i])) m |= std::uint32_t{1} << i;
-  return m;
-}
-
 Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& random)
     : config_(config),
       dealer_(dealerPlyayerId >= 1 && dealerPlyayerId <= config.noOfPlayer ? dealerPlyayerId : 1),
       score_(config.deckCount) {
   initView();
   knowledge_.setUp(config_.noOfPlayer, config_.deckCount);
-  Deck deck(config_.deckCount, config_.hasJoker, remaining_, random);
-  // One card at a time, seat after seat from the dealer's first-card seat.
-  int seat = dealer_;
-  for (int round = 0; round < 13; ++round) {
-    for (int k = 0; k < config_.noOfPlayer; ++k) {
-      if (MaybeCard cv = deck.dealCardValue()) {
-        hands_[index(seat)].addCard(*cv);
-        deck_[static_cast<std::size_t>(dealt_++)] = *cv;
-      }
-      seat = MathUtil::getNextPlayerId(seat, config_.noOfPlayer);
-    }
+  // The shape's deck as built, shuffled with the same draws as Deck's own
+  // shuffle, then dealt one card at a time, seat after seat from the dealer's
+  // first-card seat.
+  const Deck::Built& built = Deck::built(config_.deckCount, config_.hasJoker);
+  remaining_ = built.remaining;
+  const int n = config_.noOfPlayer;
+  const int cards = built.size < 13 * n ? built.size : 13 * n;
+  for (int i = 0; i < built.size; ++i) deck_[static_cast<std::size_t>(i)] = built.cards[static_cast<std::size_t>(i)];
+  if (auto* fast = dynamic_cast<FastRandom*>(&random))
+    Deck::shuffle(deck_.data(), built.size, *fast);  // the same draws, without the virtual calls
+  else
+    Deck::shuffle(deck_.data(), built.size, random);
+  int seat = dealer_ - 1;
+  for (int i = 0; i < cards; ++i) {
+    hands_[static_cast<std::size_t>(seat)].addCard(deck_[static_cast<std::size_t>(i)]);
+    if (++seat == n) seat = 0;
   }
+  dealt_ = cards;
   remaining_.SortRemaingCard();
   currentTurn_ = dealer_;
   knowledge_.firstPid = dealer_;
@@ -62,6 +60,7 @@ Round::Round(const TableConfig& config, const RoundPosition& p)
       score_(config.deckCount) {
   initView();
   const int seat = p.seat >= 1 && p.seat <= config_.noOfPlayer ? p.seat : 1;
+  hands_ = p.hands;
   hands_[index(seat)] = p.hand;
   view_.Hakam = p.Hakam;
   view_.handsPlayed = p.handsPlayed;
@@ -72,7 +71,6 @@ Round::Round(const TableConfig& config, const RoundPosition& p)
   }
   currentTurn_ = seat;
   rescanWinner();
-  for (const Move& m : trick_.moves()) trickTens_ += m.CV.isZorvi() ? 1 : 0;
 }
 
 void Round::initView() {
@@ -114,6 +112,7 @@ bool Round::revealHiddenCard() {
   // is back.
   revealerVoid_ = legalCards(currentTurn_).addInfo;
   revealer_ = currentTurn_;
+  botLegalValid_ = false;
   view_.hiddenCardDown = false;
   hands_[index(view_.hideCardPlayer)].addCard(*hidden_);
   fixHakam(currentTurn_, hidden_->Suit, true);
@@ -123,21 +122,18 @@ bool Round::revealHiddenCard() {
 // --- Legal cards -------------------------------------------------------------
 
 LegalPlay Round::legalCards(int seat) const {
-  LegalPlay out;
-  out.Hakam = view_.Hakam;
-  if (seat < 1 || seat > config_.noOfPlayer) return out;
+  if (seat < 1 || seat > config_.noOfPlayer) return LegalPlay{0, kNoSuit, false, false, view_.Hakam};
   const BotHand& hand = hands_[index(seat)];
+  // Most turns: no card lies hidden and nobody opened one this turn.
+  if (!view_.hiddenCardDown && revealer_ == 0)
+    return markTurn(hand.suitsHeld(), trick_, view_.Hakam, config_.gameMode, false, 0);
   const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
   const int led = trick_.empty() ? kNoSuit : trick_.ledSuit();
-  // The cards of `suit` and the jokers; anything when the seat holds none of
-  // `suit` (its hidden card counted: it comes back when opened).
-  auto onlyThis = [&](int suit) -> std::uint8_t {
-    const bool holds = hand.size(suit) > 0 || (ownHidden && hidden_->Suit == suit);
-    return holds ? static_cast<std::uint8_t>(suitBit(suit) | suitBit(kJokerSuit)) : kAllSuits;
-  };
+  const std::uint8_t held = hand.suitsHeld();
   // The hider's hand is empty: its hidden card is its last card; it opens it
   // (the trump is its suit) and plays it.
   if (ownHidden && hand.empty()) {
+    LegalPlay out;
     out.opensHiddenCard = true;
     out.Hakam = hidden_->Suit;
     out.suits = suitBit(hidden_->Suit);
@@ -147,39 +143,15 @@ LegalPlay Round::legalCards(int seat) const {
   // The seat whose void opened the hidden card this turn: a trump or a
   // joker when it holds a trump, else anything.
   if (seat == revealer_) {
+    LegalPlay out;
+    out.Hakam = view_.Hakam;
     out.addInfo = revealerVoid_;
-    out.suits = onlyThis(view_.Hakam);
+    out.suits = (held & suitBit(view_.Hakam)) != 0 ? static_cast<std::uint8_t>(suitBit(view_.Hakam) | suitBit(kJokerSuit))
+                                                    : kAllSuits;
     return out;
   }
-  // Leading: anything but a joker (a joker only from a hand of jokers).
-  if (led == kNoSuit) {
-    out.suits = hand.total() > hand.size(kJokerSuit) ? kNoJokers : kAllSuits;
-    return out;
-  }
-  // A joker led: anything.
-  if (led == kJokerSuit) {
-    out.suits = kAllSuits;
-    return out;
-  }
-  // Follow the led suit, or play a joker.
-  if (hand.size(led) > 0) {
-    out.suits = static_cast<std::uint8_t>(suitBit(led) | suitBit(kJokerSuit));
-    return out;
-  }
-  // Void (a led dead joker, suit -1, is a suit no hand holds): anything.
-  out.addInfo = led;
-  out.suits = kAllSuits;
-  if (view_.Hakam != 0) return out;
-  // No trump yet: this void fixes it.
-  if (config_.gameMode == GameMode::Hide) {
-    if (!view_.hiddenCardDown || !hidden_) return out;
-    out.opensHiddenCard = true;
-    out.Hakam = hidden_->Suit;
-    out.suits = onlyThis(hidden_->Suit);
-  } else {
-    out.setsHakamPadvani = true;
-  }
-  return out;
+  return markTurn(held, trick_, view_.Hakam, config_.gameMode, view_.hiddenCardDown && hidden_.has_value(),
+                  hidden_ ? hidden_->Suit : 0, ownHidden);
 }
 
 // --- Playing -----------------------------------------------------------------
@@ -193,7 +165,8 @@ PlayOutcome Round::play(int seat, CardValue card) {
   else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
   if (out.status != RoundStatus::Ok) return out;
 
-  const LegalPlay legal = legalCards(seat);
+  const bool bot = botSeat_ == seat;
+  const LegalPlay legal = bot && botLegalValid_ ? botLegal_ : legalCards(seat);
   const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
   // The own hidden card is playable only when this turn opens it.
   const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
@@ -207,7 +180,6 @@ PlayOutcome Round::play(int seat, CardValue card) {
   }
 
   if (legal.opensHiddenCard && view_.hiddenCardDown) out.revealed = revealHiddenCard();
-  const bool bot = botSeat_ == seat;
   if (!bot) {
     // What the human's marking and click record.
     if (trick_.empty() && knowledge_.GetMangeliUttr(seat) == 0) knowledge_.addToMangeliUtter(card.Suit, seat);
@@ -232,6 +204,7 @@ PlayOutcome Round::play(int seat, CardValue card) {
   }
   botSeat_ = 0;
   botDeclares_ = 0;
+  botLegalValid_ = false;
   if (seat == revealer_) revealer_ = 0;
   currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
   out.Hakam = view_.Hakam;
@@ -244,33 +217,33 @@ void Round::addToTrick(int seat, CardValue card) {
   trick_.addToTrick(card, seat);
   remaining_.removeFromRemainCards(card);
   hands_[index(seat)].removeCard(card);
-  if (card.isZorvi()) {
-    knowledge_.onZorviPlayed(card.Suit);
-    ++trickTens_;
-  }
-  // The winner so far, by the trick rule, from the previous winner: the last
-  // live joker; else the highest trump, of equals the later; else the
-  // highest card of the led suit, of equals the later.
-  if (winner_ < 0) {
-    winner_ = 0;
-    return;
-  }
-  const CardValue w = trick_[winner_].CV;
-  const int hakam = view_.Hakam;
-  if (config_.hasJoker && card.isJoker()) {
-    winner_ = i;
-    return;
-  }
-  if (config_.hasJoker && w.isJoker()) return;
-  if (hakam != 0 && card.Suit == hakam) {
-    if (w.Suit != hakam || card.Rank >= w.Rank) winner_ = i;
-    return;
-  }
-  if (hakam != 0 && w.Suit == hakam) return;
-  if (card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank) winner_ = i;
+  if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
+  winner_ = nextWinner(i, card);
+  trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }
 
-void Round::rescanWinner() { winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam); }
+// The winner after card i, by the trick rule, from the winner before it:
+// the last live joker; else the highest trump, of equals the later; else the
+// highest card of the led suit, of equals the later.
+int Round::nextWinner(int i, CardValue card) const {
+  if (winner_ < 0) return 0;
+  const CardValue w = trick_[winner_].CV;
+  const int hakam = view_.Hakam;
+  if (config_.hasJoker) {
+    if (card.isJoker()) return i;
+    if (w.isJoker()) return winner_;
+  }
+  if (hakam != 0) {
+    if (card.Suit == hakam) return w.Suit != hakam || card.Rank >= w.Rank ? i : winner_;
+    if (w.Suit == hakam) return winner_;
+  }
+  return card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank ? i : winner_;
+}
+
+void Round::rescanWinner() {
+  winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam);
+  trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
+}
 
 void Round::fixHakam(int seat, int suit, bool byReveal) {
   if (view_.Hakam != 0) return;  // fixed once a game
@@ -304,11 +277,11 @@ TrickOutcome Round::endTrick() {
   out.tens = score_.updateScore(out.winner, trick_.moves());
   trick_.clear();
   winner_ = -1;
-  trickTens_ = 0;
   revealer_ = 0;
   revealerVoid_ = kNoSuit;
   botSeat_ = 0;
   botDeclares_ = 0;
+  botLegalValid_ = false;
   out.winnerTeam = score_.winnerTeam;
   out.isZorviKot = score_.isZorviKot;
   out.decided = score_.winnerTeam != 0;
@@ -346,10 +319,9 @@ MaybeCard Round::legalFallback(int seat, RandomSource& random, BotNotes* notes, 
 }
 
 BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes) {
-  BotDecision d;
-  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
+  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return BotDecision{};
   const BotHand& hand = hands_[index(seat)];
-  d = ChooseCard(hand, view_, knowledge_, random, seat, notes);
+  BotDecision d = ChooseCard(hand, view_, knowledge_, random, seat, notes);
   applyKnowledge(knowledge_, d, seat);
   if (d.fallback) ++fallbacks_;
   botSeat_ = seat;
@@ -358,7 +330,9 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
     if (view_.hiddenCardDown) return d;
     d.reveals = false;  // nothing lies hidden: play instead
   }
-  if (!d.card || !hand.contains(*d.card) || !legalCards(seat).allows(*d.card)) {
+  botLegal_ = legalCards(seat);
+  botLegalValid_ = true;
+  if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) {
     d.card = legalFallback(seat, random, notes, d);
     botDeclares_ = 0;
   }
@@ -371,10 +345,11 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
   if (view_.hiddenCardDown) revealHiddenCard();
   const BotHand& hand = hands_[index(seat)];
   d.card = ThrowHakamCard(hand, view_, knowledge_, random, seat, notes);
-  if (!d.card || !hand.contains(*d.card) || !legalCards(seat).allows(*d.card))
-    d.card = legalFallback(seat, random, notes, d);
   botSeat_ = seat;
   botDeclares_ = 0;
+  botLegal_ = legalCards(seat);
+  botLegalValid_ = true;
+  if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) d.card = legalFallback(seat, random, notes, d);
   return d;
 }
 

@@ -4,6 +4,7 @@ namespace zorvi {
 
 int Trick::winnerIndex(bool hasJoker, int hakam) const {
   if (count_ == 0) return -1;
+  if (hintCount_ == count_ && hintHakam_ == hakam && hintJoker_ == hasJoker) return hint_;
   // One pass: the last live joker; the highest trump, of equals the later;
   // the highest card of the led suit (-1 when a dead joker leads), of equals
   // the later.
@@ -33,12 +34,6 @@ int Trick::getTrickWinner(bool hasJoker, int hakam) const {
   return i < 0 ? 0 : moves_[i].playerID;
 }
 
-bool Trick::TrickContainsZorvi() const {
-  for (int i = 0; i < count_; ++i)
-    if (moves_[i].CV.isZorvi()) return true;
-  return false;
-}
-
 int Trick::IgnoreJokers(bool hasJoker) {
   if (!hasJoker) return 0;
   int turned = 0;
@@ -48,6 +43,7 @@ int Trick::IgnoreJokers(bool hasJoker) {
       ++turned;
     }
   }
+  if (turned != 0) hintCount_ = -1;
   return turned;
 }
 

@@ -12,10 +12,26 @@ class Trick {
  public:
   static constexpr int kMaxSeats = 8;
 
-  void clear() { count_ = 0; }
+  void clear() {
+    count_ = 0;
+    tens_ = 0;
+    hintCount_ = -1;
+  }
   // Appends a move; ignored once every seat of the largest table has played.
   void addToTrick(CardValue cv, int pId) {
-    if (count_ < kMaxSeats) moves_[count_++] = Move(cv, pId);
+    if (count_ < kMaxSeats) {
+      moves_[count_++] = Move(cv, pId);
+      tens_ += cv.isZorvi() ? 1 : 0;
+    }
+  }
+  // The owner of the trick (Round) keeps its winner as cards come: the hint
+  // answers winnerIndex while the moves, the trump and the joker rule it was
+  // found for are unchanged.
+  void setWinnerHint(int index, bool hasJoker, int hakam) {
+    hint_ = index;
+    hintCount_ = count_;
+    hintHakam_ = hakam;
+    hintJoker_ = hasJoker;
   }
 
   int size() const { return count_; }
@@ -37,7 +53,8 @@ class Trick {
   int getTrickWinner(bool hasJoker, int hakam) const;
 
   // True when a ten lies in the trick.
-  bool TrickContainsZorvi() const;
+  bool TrickContainsZorvi() const { return tens_ != 0; }
+  int tens() const { return tens_; }
 
   // Turns every joker of the trick into a dead joker (a table without jokers
   // has none to turn). Returns how many were turned.
@@ -46,6 +63,11 @@ class Trick {
  private:
   std::array<Move, kMaxSeats> moves_{};
   int count_ = 0;
+  int tens_ = 0;
+  int hint_ = -1;
+  int hintCount_ = -1;
+  int hintHakam_ = 0;
+  bool hintJoker_ = false;
 };
 
 }  // namespace zorvi
