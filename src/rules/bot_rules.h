@@ -4,18 +4,9 @@
 // the dispatch between them. One BotRules is made for one decision; it
 // changes nothing it is given and returns what the seat must do.
 //
-// Usage (a seat on its turn):
-//   BotDecision d = ChooseCard(hand, view, knowledge, random, seat);
-//   applyKnowledge(knowledge, d, seat);      // asked suit, void suit
-//   if (d.showsHakamChat) show "It's Time For Hakam"
-//   if (d.reveals) {                          // Hide mode
-//     open the hidden card (trump = its suit at once); once it is back in
-//     its owner's hand and the trick's jokers are dead, play
-//     *ThrowHakamCard(hand, view /* trump set */, knowledge, random, seat)
-//   } else {
-//     play *d.card; if (d.declaresHakam) trump = d.declaresHakam (Katte),
-//     then the badge turns the trick's jokers dead
-//   }
+// A seat takes its turn through Round::decideBotTurn and Round::botThrowCard
+// (round.h), which call ChooseCard and ThrowHakamCard below, apply the
+// knowledge, check the card is legal and count the fallbacks.
 // `d.card` is a value: play any card of the hand equal to it.
 
 #include <array>

@@ -15,6 +15,35 @@ namespace zorvi {
 
 using CardMask = std::uint32_t;  // bit i: card i of the hand is enabled
 
+// What a seat may play now, and what this turn's marking implies.
+struct LegalPlay {
+  // Bit s (0 jokers, 1..4 the suits): the seat's cards of suit s may be
+  // played. Legal sets are always whole suits.
+  std::uint8_t suits = 0;
+  // The void suit the marking records (addInfo), kNoSuit for none.
+  int addInfo = kNoSuit;
+  // Hide mode: this turn opens the hidden card (its suit becomes the trump at
+  // once, the card goes back to its owner); then only trumps and jokers are
+  // legal when the seat holds a trump.
+  bool opensHiddenCard = false;
+  // Katte mode: the seat's card declares the trump (a joker declares nothing
+  // and keeps the flag): show "It's Time For Hakam".
+  bool setsHakamPadvani = false;
+  // The trump after the marking (the hidden card's suit when it opens).
+  int Hakam = 0;
+
+  bool allows(CardValue cv) const { return cv.Suit >= 0 && cv.Suit <= kSpade && ((suits >> cv.Suit) & 1u) != 0; }
+  // Bit i: hand[i] is legal (a hand in any display order).
+  std::uint32_t mask(std::span<const CardValue> hand) const;
+};
+
+// The cascade of one turn, most constrained first, for a seat holding cards
+// of the suits `held` (bit s: suit s, 0 jokers). `hiddenCardDown` with
+// `hiddenCardSuit`: Hide mode, a card lies hidden; `ownHidden`: it is this
+// seat's, so it counts once its opening brings it back.
+LegalPlay markTurn(std::uint8_t held, const Trick& trick, int hakam, GameMode mode, bool hiddenCardDown,
+                   int hiddenCardSuit, bool ownHidden = false);
+
 struct LegalCards {
   CardMask enabled = 0;
   // The void suit the human records (addInfo), kNoSuit for none.
@@ -36,8 +65,9 @@ CardMask enableCards(std::span<const CardValue> hand, bool enableJoker);
 // `suit` is held.
 CardMask enableOnlyThis(std::span<const CardValue> hand, int suit);
 
-// The marking of one turn. `hiddenCardSuit` is the suit of the hidden card
-// (Hide mode, trump not yet fixed).
+// The marking of one turn over a hand in display order (markTurn's answer
+// as a mask). `hiddenCardSuit` is the suit of the hidden card (Hide mode,
+// trump not yet fixed).
 LegalCards ChangeCardState(std::span<const CardValue> hand, const Trick& trick, int hakam, GameMode mode,
                            int hiddenCardSuit);
 

@@ -6,9 +6,15 @@
 namespace zorvi {
 
 namespace {
-constexpr std::uint8_t kAllSuits = 0x1F;    // jokers and the four suits
-constexpr std::uint8_t kNoJokers = 0x1E;    // the four suits
+constexpr std::uint8_t kAllSuits = 0x1F;  // jokers and the four suits
 constexpr std::uint8_t suitBit(int suit) { return suit >= 0 && suit <= kSpade ? static_cast<std::uint8_t>(1u << suit) : 0; }
+// The suits a hand holds, as bits.
+std::uint8_t heldSuits(const BotHand& hand) {
+  std::uint8_t held = 0;
+  for (int s = kJokerSuit; s <= kSpade; ++s)
+    if (hand.size(s) > 0) held |= suitBit(s);
+  return held;
+}
 }  // namespace
 
 const char* roundStatusText(RoundStatus status) {
@@ -24,13 +30,6 @@ const char* roundStatusText(RoundStatus status) {
     case RoundStatus::RoundOver: return "the game is over";
   }
   return "?";
-}
-
-std::uint32_t LegalPlay::mask(std::span<const CardValue> hand) const {
-  std::uint32_t m = 0;
-  for (std::size_t i = 0; i < hand.size() && i < 32; ++i)
-    if (allows(hand[i])) m |= std::uint32_t{1} << i;
-  return m;
 }
 
 Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& random)
@@ -62,6 +61,7 @@ Round::Round(const TableConfig& config, const RoundPosition& p)
       score_(config.deckCount) {
   initView();
   const int seat = p.seat >= 1 && p.seat <= config_.noOfPlayer ? p.seat : 1;
+  hands_ = p.hands;
   hands_[index(seat)] = p.hand;
   view_.Hakam = p.Hakam;
   view_.handsPlayed = p.handsPlayed;
@@ -123,21 +123,15 @@ bool Round::revealHiddenCard() {
 // --- Legal cards -------------------------------------------------------------
 
 LegalPlay Round::legalCards(int seat) const {
-  LegalPlay out;
-  out.Hakam = view_.Hakam;
-  if (seat < 1 || seat > config_.noOfPlayer) return out;
+  if (seat < 1 || seat > config_.noOfPlayer) return LegalPlay{0, kNoSuit, false, false, view_.Hakam};
   const BotHand& hand = hands_[index(seat)];
   const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
   const int led = trick_.empty() ? kNoSuit : trick_.ledSuit();
-  // The cards of `suit` and the jokers; anything when the seat holds none of
-  // `suit` (its hidden card counted: it comes back when opened).
-  auto onlyThis = [&](int suit) -> std::uint8_t {
-    const bool holds = hand.size(suit) > 0 || (ownHidden && hidden_->Suit == suit);
-    return holds ? static_cast<std::uint8_t>(suitBit(suit) | suitBit(kJokerSuit)) : kAllSuits;
-  };
+  const std::uint8_t held = heldSuits(hand);
   // The hider's hand is empty: its hidden card is its last card; it opens it
   // (the trump is its suit) and plays it.
   if (ownHidden && hand.empty()) {
+    LegalPlay out;
     out.opensHiddenCard = true;
     out.Hakam = hidden_->Suit;
     out.suits = suitBit(hidden_->Suit);
@@ -147,39 +141,15 @@ LegalPlay Round::legalCards(int seat) const {
   // The seat whose void opened the hidden card this turn: a trump or a
   // joker when it holds a trump, else anything.
   if (seat == revealer_) {
+    LegalPlay out;
+    out.Hakam = view_.Hakam;
     out.addInfo = revealerVoid_;
-    out.suits = onlyThis(view_.Hakam);
+    out.suits = (held & suitBit(view_.Hakam)) != 0 ? static_cast<std::uint8_t>(suitBit(view_.Hakam) | suitBit(kJokerSuit))
+                                                    : kAllSuits;
     return out;
   }
-  // Leading: anything but a joker (a joker only from a hand of jokers).
-  if (led == kNoSuit) {
-    out.suits = hand.total() > hand.size(kJokerSuit) ? kNoJokers : kAllSuits;
-    return out;
-  }
-  // A joker led: anything.
-  if (led == kJokerSuit) {
-    out.suits = kAllSuits;
-    return out;
-  }
-  // Follow the led suit, or play a joker.
-  if (hand.size(led) > 0) {
-    out.suits = static_cast<std::uint8_t>(suitBit(led) | suitBit(kJokerSuit));
-    return out;
-  }
-  // Void (a led dead joker, suit -1, is a suit no hand holds): anything.
-  out.addInfo = led;
-  out.suits = kAllSuits;
-  if (view_.Hakam != 0) return out;
-  // No trump yet: this void fixes it.
-  if (config_.gameMode == GameMode::Hide) {
-    if (!view_.hiddenCardDown || !hidden_) return out;
-    out.opensHiddenCard = true;
-    out.Hakam = hidden_->Suit;
-    out.suits = onlyThis(hidden_->Suit);
-  } else {
-    out.setsHakamPadvani = true;
-  }
-  return out;
+  return markTurn(held, trick_, view_.Hakam, config_.gameMode, view_.hiddenCardDown && hidden_.has_value(),
+                  hidden_ ? hidden_->Suit : 0, ownHidden);
 }
 
 // --- Playing -----------------------------------------------------------------

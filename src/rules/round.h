@@ -66,6 +66,7 @@
 #include "rules/bot_helper.h"
 #include "rules/card_value.h"
 #include "rules/deck.h"
+#include "rules/legal_cards.h"
 #include "rules/random_source.h"
 #include "rules/remaining_cards.h"
 #include "rules/score.h"
@@ -91,28 +92,6 @@ enum class RoundStatus : std::uint8_t {
 };
 
 const char* roundStatusText(RoundStatus status);
-
-// What a seat may play now, and what this turn's marking implies.
-struct LegalPlay {
-  // Bit s (0 jokers, 1..4 the suits): the seat's cards of suit s may be
-  // played. Legal sets are always whole suits.
-  std::uint8_t suits = 0;
-  // The void suit the marking records (addInfo), kNoSuit for none.
-  int addInfo = kNoSuit;
-  // Hide mode: this turn opens the hidden card (its suit becomes the trump at
-  // once, the card goes back to its owner); then only trumps and jokers are
-  // legal when the seat holds a trump.
-  bool opensHiddenCard = false;
-  // Katte mode: the seat's card declares the trump (a joker declares nothing
-  // and keeps the flag): show "It's Time For Hakam".
-  bool setsHakamPadvani = false;
-  // The trump after the marking (the hidden card's suit when it opens).
-  int Hakam = 0;
-
-  bool allows(CardValue cv) const { return cv.Suit >= 0 && cv.Suit <= kSpade && ((suits >> cv.Suit) & 1u) != 0; }
-  // Bit i: hand[i] is legal (a hand in any display order).
-  std::uint32_t mask(std::span<const CardValue> hand) const;
-};
 
 struct PlayOutcome {
   RoundStatus status = RoundStatus::Ok;
@@ -162,6 +141,9 @@ struct RoundPosition {
   BotHelper knowledge;
   MaybeCard hiddenCard;  // Hide mode, trump not fixed: the card lying hidden
   int hiddenBy = 0;      // and its owner
+  // The hands of the other seats, index seat - 1, when they are known (a
+  // written position knows only the bot's; a test may give them all).
+  std::array<BotHand, 8> hands{};
 };
 
 class Round {
