@@ -49,6 +49,8 @@ PlayTotals playEngineGames(const PlayOptions& o, EngineGameWatch* watch) {
   {
     engine::Engine engine;
     engine::HeadlessDriver driver(engine);
+    // Frames in which nothing would run pass by their clocks alone.
+    driver.set_skip_idle_frames(true);
     game::registerGameScene(engine, game::GameSceneOptions{true});
     for (std::int64_t i = 0; i < o.games; ++i) {
       engine::Random::seed(engineGameSeed(o.seed, i));
