@@ -32,6 +32,11 @@ engine::GameObject* chooseCard(const Player& human) {
 
 }  // namespace
 
+bool AutoPlayer::idle() const {
+  const Player* human = Player::instance;
+  return !human || !human->isMyTurn() || (!human->hideCard && human->isPlayed);
+}
+
 void AutoPlayer::update() {
   Player* human = Player::instance;
   if (!human || !human->isMyTurn() || engine().input().pending() != 0) return;
