@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
+#include "seats/bot.h"
 #include "seats/player.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -43,14 +46,14 @@ struct Box {
 
 class TableScreen : public ::testing::Test {
  protected:
-  void start_table(bool autoplay, std::uint64_t seed = 7) {
+  void start_table(bool autoplay, std::uint64_t seed = 7, GameMode mode = GameMode::Katte, int dealer = 0) {
     UserPrefs::set_store(&store);
     UserPrefs::set_Coins(10000);
     engine::Random::seed(seed);
     game::Dealer::deckCount = 2;
     game::Dealer::hasJoker = true;
-    game::Dealer::dealerPlyayerId = 0;
-    BoardManager::gameMode = GameMode::Katte;
+    game::Dealer::dealerPlyayerId = dealer;
+    BoardManager::gameMode = mode;
     BoardManager::betAmount = 100;
     game::GameSceneOptions options;
     options.autoplayHuman = autoplay;
@@ -58,7 +61,20 @@ class TableScreen : public ::testing::Test {
     engine.scenes().load_scene("Game");
     driver.frame();
   }
-  ~TableScreen() override { UserPrefs::set_store(nullptr); }
+  ~TableScreen() override {
+    UserPrefs::set_store(nullptr);
+    game::Dealer::dealerPlyayerId = 0;
+    BoardManager::gameMode = GameMode::Katte;
+  }
+
+  // With ZORVI_TABLE_PNG_DIR set, the frame as drawn now goes to a PNG of
+  // that name there, for looking at what a check saw.
+  void keep_frame(const std::string& name) {
+    const char* dir = std::getenv("ZORVI_TABLE_PNG_DIR");
+    if (!dir) return;
+    draw();
+    target.save_png(std::string(dir) + "/" + name + ".png");
+  }
 
   void draw() {
     list.build(engine, engine.time().unscaled_time);
@@ -245,6 +261,41 @@ TEST_F(TableScreen, BackKeyAsksBeforeQuittingAndStopsTheTable) {
   ASSERT_FALSE(b.empty());
   EXPECT_LE(b.x0, 960);
   EXPECT_GE(b.x1, 960);
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
+
+namespace zorvi::sdl {
+namespace {
+
+TEST_F(TableScreen, TheRateUsPopupShowsItsButtonsAndALaterClickClosesIt) {
+  UserPrefs::set_store(&store);
+  UserPrefs::set_GamesPlayed(4);  // the game about to be played is the fifth
+  start_table(/*autoplay=*/true);
+  ASSERT_TRUE(driver.run_until(
+      [] { return BoardManager::instance && BoardManager::instance->rateUsPopup->active_in_hierarchy(); }, 400));
+  driver.run_for(4.5);  // the score board is up under it
+  keep_frame("rate_us");
+  GameObject* popup = BoardManager::instance->rateUsPopup;
+  const Box panel = drawn_area(popup);
+  ASSERT_FALSE(panel.empty());
+  GameObject* later = nullptr;
+  for (const char* name : {"Rate", "Later"}) {
+    GameObject* b = popup->find_child(name);
+    ASSERT_NE(b, nullptr) << name;
+    const Box drawn = drawn_area(b);
+    ASSERT_FALSE(drawn.empty()) << name << " is not drawn";
+    EXPECT_TRUE(drawn.x0 >= panel.x0 && drawn.x1 <= panel.x1 && drawn.y0 >= panel.y0 && drawn.y1 <= panel.y1)
+        << name << " lies outside the panel";
+    if (std::string(name) == "Later") later = b;
+  }
+  // A pointer's click on "Later", where it is drawn, closes the popup.
+  click_pixel(drawn_area(later).centre());
+  driver.frames(2);
+  EXPECT_FALSE(popup->active_in_hierarchy());
+  EXPECT_EQ(UserPrefs::RateUs(), 0);
+  keep_frame("rate_us_closed");
 }
 
 }  // namespace
