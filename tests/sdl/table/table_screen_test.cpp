@@ -269,6 +269,47 @@ TEST_F(TableScreen, BackKeyAsksBeforeQuittingAndStopsTheTable) {
 namespace zorvi::sdl {
 namespace {
 
+TEST_F(TableScreen, ABotsHiddenCardLiesSpinningBesideItsSeat) {
+  start_table(/*autoplay=*/true, 7, GameMode::Hide, /*dealer=*/4);  // seat 1 leads, so it hides
+  game::Bot* bot = nullptr;
+  ASSERT_TRUE(driver.run_until(
+      [&] {
+        BoardManager* b = BoardManager::instance;
+        if (!b || b->Players.empty()) return false;
+        bot = b->Players[0]->get_component<game::Bot>();
+        return bot && bot->hiddenCard;
+      },
+      40));
+  driver.run_for(0.4);
+  ASSERT_EQ(BoardManager::instance->Hakam, 0) << "the card must still lie hidden";
+  keep_frame("bot_hidden_card");
+  GameObject* card = bot->hiddenCard;
+  const Box drawn = drawn_area(card);
+  ASSERT_FALSE(drawn.empty()) << "nothing of the hidden card is drawn";
+  // Face down: the card's picture is the back.
+  const game::Card* c = card->get_component<game::Card>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->isFaceUp);
+  // Beside the seat: within a card's reach of the seat, not over its picture.
+  const Vec2 seat = pixel_of(bot->game_object()->transform().position());
+  const Vec2 at = drawn.centre();
+  EXPECT_LT(std::abs(at.y - seat.y), 200) << "drawn at " << at.x << "," << at.y << ", seat at " << seat.x << "," << seat.y;
+  EXPECT_LT(std::abs(at.x - seat.x), 300) << "drawn at " << at.x << "," << at.y << ", seat at " << seat.x << "," << seat.y;
+  EXPECT_GT(std::abs(at.x - seat.x) + std::abs(at.y - seat.y), 60) << "hidden under the seat's picture";
+  // Big enough to be seen as a card: at least half the trick card's height.
+  EXPECT_GT(drawn.y1 - drawn.y0, 90);
+  // It spins: a moment later it covers another area.
+  driver.run_for(0.5);
+  const Box later = drawn_area(card);
+  EXPECT_TRUE(later.x0 != drawn.x0 || later.y0 != drawn.y0 || later.x1 != drawn.x1 || later.y1 != drawn.y1);
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
+
+namespace zorvi::sdl {
+namespace {
+
 TEST_F(TableScreen, TheRateUsPopupShowsItsButtonsAndALaterClickClosesIt) {
   UserPrefs::set_store(&store);
   UserPrefs::set_GamesPlayed(4);  // the game about to be played is the fifth
