@@ -2,6 +2,7 @@
 // game at a given moment written as a PNG without a display.
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/toast.h"
 #include "platform/settings_store.h"
 #include "platform/sqlite_settings_store.h"
 #include "profile/user_prefs.h"
@@ -61,7 +63,15 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
       return 1;
     }
   }
-  run.run_for(o.seconds);
+  if (o.toast.empty()) {
+    run.run_for(o.seconds);
+  } else {
+    // Shown a second before the shot, so the toast is at full strength in it.
+    const double before = std::min(o.seconds, 1.0);
+    run.run_for(o.seconds - before);
+    engine::Toast::show(o.toast);
+    run.run_for(before);
+  }
   run.draw();
   run.save_png(o.screenshot);
   textures.clear();
@@ -96,6 +106,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::SettingsStore> store =
         screenshot ? std::make_unique<platform::MemorySettingsStore>() : platform::open_settings_store();
     UserPrefs::set_store(store.get());
+    if (!o.language.empty()) UserPrefs::set_Language(o.language);  // only into the screenshot's own store
     if (o.seed) engine::Random::seed(*o.seed);
     engine::Engine engine;
     app::set_up_scenes(engine, o);

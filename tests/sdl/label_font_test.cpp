@@ -143,7 +143,7 @@ TEST(ToastDrawTest, IsInTheDrawListWhileItShows) {
   EXPECT_FLOAT_EQ(text->color.a, 1);
   const DrawItem* panel = list.find(toast->panel());
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->picture, kSolidPicture);
+  EXPECT_EQ(panel->picture, "ui/panel");
   EXPECT_EQ(&list.items().back(), text);  // drawn last, over everything
   driver.run_for(2);
   list.build(engine, 3);
