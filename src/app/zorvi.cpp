@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/toast.h"
 #include "platform/data_dir.h"
 #include "platform/data_folder_lock.h"
 #include "platform/settings_store.h"
@@ -66,7 +68,15 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
       return 1;
     }
   }
-  run.run_for(o.seconds);
+  if (o.toast.empty()) {
+    run.run_for(o.seconds);
+  } else {
+    // Shown a second before the shot, so the toast is at full strength in it.
+    const double before = std::min(o.seconds, 1.0);
+    run.run_for(o.seconds - before);
+    engine::Toast::show(o.toast);
+    run.run_for(before);
+  }
   run.draw();
   run.save_png(o.screenshot);
   textures.clear();
@@ -127,6 +137,7 @@ int main(int argc, char** argv) {
       store = platform::open_settings_store(folder);
     }
     UserPrefs::set_store(store.get());
+    if (!o.language.empty()) UserPrefs::set_Language(o.language);  // only into the screenshot's own store
     if (o.seed) engine::Random::seed(*o.seed);
     engine::Engine engine;
     if (!app::set_up_scenes(engine, o)) {
