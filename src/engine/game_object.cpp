@@ -106,6 +106,7 @@ GameObject::~GameObject() {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  if (components_.empty()) components_.reserve(4);  // most objects carry one to three
   Component* raw = c.get();
   components_.push_back(std::move(c));
   Behaviour* b = raw->as_behaviour();

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/pool.h"
 #include "engine/sequence.h"
 #include "engine/transform.h"
 
@@ -28,6 +29,7 @@ struct Runner;
 // out the liveness token that ObjectRef checks.
 class Object {
  public:
+  ZORVI_POOLED_ALLOCATION
   Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -97,10 +99,15 @@ inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
 
 template <typename T>
 struct CastTable {
-  static constexpr int kSize = 48;
+  static constexpr std::size_t kSize = 64;  // open addressing, kept at most three quarters full
   static inline thread_local CastEntry entries[kSize] = {};
-  static inline thread_local int count = 0;
+  static inline thread_local std::size_t count = 0;
 };
+
+inline std::size_t cast_slot(const std::type_info* type, std::size_t size) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 58) &
+         (size - 1);
+}
 
 template <typename T>
 T* component_cast(Component* c) {
@@ -109,15 +116,18 @@ T* component_cast(Component* c) {
   if constexpr (std::is_base_of_v<Component, T>)
     if (type == &typeid(T)) return static_cast<T*>(c);  // the exact type: the common question
   using Table = CastTable<std::remove_cv_t<T>>;
-  for (int i = 0; i < Table::count; ++i)
+  std::size_t i = cast_slot(type, Table::kSize);
+  for (; Table::entries[i].type; i = (i + 1) & (Table::kSize - 1))
     if (Table::entries[i].type == type) {
       const std::ptrdiff_t off = Table::entries[i].offset;
       return off == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
     }
   T* t = dynamic_cast<T*>(c);
-  if (Table::count < Table::kSize)
-    Table::entries[Table::count++] = {
+  if (Table::count < Table::kSize * 3 / 4) {
+    ++Table::count;
+    Table::entries[i] = {
         type, t ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(t)) - reinterpret_cast<char*>(c) : kNotA};
+  }
   return t;
 }
 

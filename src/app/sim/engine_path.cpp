@@ -10,6 +10,7 @@
 #include "profile/user_prefs.h"
 #include "scenes/game_scene.h"
 #include "seats/bot.h"
+#include "shop/card_model.h"
 #include "engine_path.h"
 #include "sim.h"
 #include "table/board_manager.h"
@@ -52,6 +53,12 @@ PlayTotals playEngineGames(const PlayOptions& o, EngineGameWatch* watch) {
     // Frames in which nothing would run pass by their clocks alone.
     driver.set_skip_idle_frames(true);
     game::registerGameScene(engine, game::GameSceneOptions{true});
+    // The card pictures are the same for every game: kept over the scene
+    // changes, so that the builder, which makes them only when there are
+    // none, does not make them again for each game.
+    engine::GameObject* pictures = engine.create("CardPictures");
+    pictures->set_dont_destroy_on_load(true);
+    pictures->add_component<game::CardSpriteHolder>();  // its awake fills the authored pictures
     for (std::int64_t i = 0; i < o.games; ++i) {
       engine::Random::seed(engineGameSeed(o.seed, i));
       // The set-up passes the deal to the seat after this one.
