@@ -134,10 +134,11 @@ TEST_F(WalletOnDisk, TwoProcessesLoseNoChange) {
       platform::set_log_sink([](platform::LogLevel, std::string_view) {});
       auto store = platform::SqliteSettingsStore::open(file);
       UserPrefs::set_store(store.get());
-      int durable = 0;
-      for (int i = 0; i < kChanges; ++i) durable += Wallet::change(1).durable ? 1 : 0;
+      for (int i = 0; i < kChanges; ++i) Wallet::change(1);
       UserPrefs::set_store(nullptr);
-      _exit(durable == kChanges && store->persistent() ? 0 : 1);
+      const bool on_disk = store->persistent();
+      store.reset();  // stores any change that is still waiting for the lock
+      _exit(on_disk ? 0 : 1);
     }
     children.push_back(child);
   }
