@@ -1,6 +1,7 @@
-// Cost of the runtime's frame loop.
+// Cost of the runtime's frame loop, and of whole games through scene Game.
 #include <benchmark/benchmark.h>
 
+#include "app/sim/engine_path.h"
 #include "engine/runtime.h"
 
 namespace zorvi::engine {
@@ -95,3 +96,36 @@ BENCHMARK(BM_GameSizedRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorvi::engine
+
+namespace zorvi::sim {
+namespace {
+
+// Whole games through scene Game on the headless runtime, as zorvi-sim play
+// --engine plays them (20 games an iteration, seeds from the iteration):
+// items per second is games per second. Arguments: decks (2: 4 seats, 3: 6,
+// 4: 8), Hide (1) or Katte (0), jokers (1) or not (0).
+void BM_SceneGame(benchmark::State& state) {
+  constexpr std::int64_t kGames = 20;
+  PlayOptions o;
+  o.games = kGames;
+  o.decks = static_cast<int>(state.range(0));
+  o.hide = state.range(1) != 0;
+  o.jokers = state.range(2) != 0;
+  std::int64_t tricks = 0;
+  for (auto _ : state) {
+    o.seed = static_cast<std::uint64_t>(state.iterations());
+    const PlayTotals t = playEngineGames(o);
+    tricks += t.tricksPlayed;
+    if (t.fallbacks != 0) state.SkipWithError("a game did not end or a bot fell back");
+  }
+  state.SetItemsProcessed(state.iterations() * kGames);
+  state.counters["tricks/game"] =
+      benchmark::Counter(static_cast<double>(tricks) / static_cast<double>(state.iterations() * kGames));
+}
+BENCHMARK(BM_SceneGame)
+    ->ArgNames({"decks", "hide", "jokers"})
+    ->ArgsProduct({{2, 3, 4}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorvi::sim

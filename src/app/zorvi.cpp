@@ -2,7 +2,11 @@
 // game at a given moment written as a PNG without a display.
 #include <fontconfig/fontconfig.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <memory>
 #include <optional>
@@ -15,6 +19,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/toast.h"
+#include "platform/data_dir.h"
+#include "platform/data_folder_lock.h"
 #include "platform/settings_store.h"
 #include "platform/sqlite_settings_store.h"
 #include "profile/user_prefs.h"
@@ -61,11 +68,30 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
       return 1;
     }
   }
-  run.run_for(o.seconds);
+  if (o.toast.empty()) {
+    run.run_for(o.seconds);
+  } else {
+    // Shown a second before the shot, so the toast is at full strength in it.
+    const double before = std::min(o.seconds, 1.0);
+    run.run_for(o.seconds - before);
+    engine::Toast::show(o.toast);
+    run.run_for(before);
+  }
   run.draw();
   run.save_png(o.screenshot);
   textures.clear();
   return 0;
+}
+
+// A second start on a data folder another game process holds: said in a box
+// (when there is a display to show it on) and on stderr.
+void say_already_running(const std::filesystem::path& folder, const std::string& holder) {
+  const std::string who = holder.empty() ? std::string() : " (process " + holder + ")";
+  std::fprintf(stderr, "zorvi: the game is already running%s with the data folder %s; not starting a second one\n",
+               who.c_str(), folder.c_str());
+  const std::string text = "Zorvi is already running" + who + ".\n\nOnly one game at a time can use its data folder:\n" +
+                           folder.string();
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zorvi", text.c_str(), nullptr);
 }
 
 }  // namespace
@@ -92,13 +118,32 @@ int main(int argc, char** argv) {
   bool screenshot = !o.screenshot.empty();
   try {
     // A screenshot plays on a store of its own, so it never touches the
-    // player's coins; the window plays on the player's stored settings.
-    std::unique_ptr<platform::SettingsStore> store =
-        screenshot ? std::make_unique<platform::MemorySettingsStore>() : platform::open_settings_store();
+    // player's coins and needs no lock; the window plays on the player's
+    // stored settings, in the one game process its data folder allows.
+    std::optional<platform::DataFolderLock> lock;
+    std::unique_ptr<platform::SettingsStore> store;
+    if (screenshot) {
+      store = std::make_unique<platform::MemorySettingsStore>();
+    } else {
+      const std::filesystem::path folder = platform::data_dir();
+      lock.emplace(platform::DataFolderLock::take(folder));
+      if (lock->state() == platform::DataFolderLock::State::HeldElsewhere) {
+        say_already_running(folder, lock->why());
+        return 0;
+      }
+      if (lock->state() == platform::DataFolderLock::State::Unavailable) {
+        std::fprintf(stderr, "zorvi: %s; playing on without the one-game lock\n", lock->why().c_str());
+      }
+      store = platform::open_settings_store(folder);
+    }
     UserPrefs::set_store(store.get());
+    if (!o.language.empty()) UserPrefs::set_Language(o.language);  // only into the screenshot's own store
     if (o.seed) engine::Random::seed(*o.seed);
     engine::Engine engine;
-    app::set_up_scenes(engine, o);
+    if (!app::set_up_scenes(engine, o)) {
+      UserPrefs::set_store(nullptr);
+      return 1;
+    }
     int rc = screenshot ? run_screenshot(engine, o) : run_window(engine, o);
     UserPrefs::set_store(nullptr);
     return rc;

@@ -30,6 +30,7 @@ const char* usage() {
   return "usage: zorvi [--decks 1..4] [--mode hide|katte] [--no-jokers] [--boot COINS]\n"
          "             [--fullscreen] [--size WIDTHxHEIGHT]\n"
          "       zorvi --screenshot FILE.png --seconds S [--moment M] [--seed N] [--autoplay] [table options]\n"
+         "             [--language english|hindi|gujarati] [--toast TEXT]\n"
          "\n"
          "Without table options the main menu opens; with any of them, --moment or --autoplay\n"
          "a table starts at once (two decks with jokers and trump by the first seat that\n"
@@ -38,6 +39,8 @@ const char* usage() {
          "--moment waits first for a moment of the game: trump (the trump badge appears),\n"
          "trick (a trick is decided), flash (tens are taken), result (the result shows),\n"
          "scoreboard (the score board shows); S seconds are counted from there.\n"
+         "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
+         "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
          "Keys: F11 full screen, Escape back.\n";
 }
 
@@ -95,6 +98,15 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       o.seed = s;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--language") {
+      if (!value(v)) return r;
+      if (v == "english") o.language = "English";
+      else if (v == "hindi") o.language = "Hindi";
+      else if (v == "gujarati") o.language = "Gujarati";
+      else return r.error = "--language takes english, hindi or gujarati, not '" + v + "'", r;
+    } else if (a == "--toast") {
+      if (!value(o.toast)) return r;
+      if (o.toast.empty()) return r.error = "--toast needs a text", r;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--size") {
@@ -113,6 +125,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   }
   if ((seconds_given || !o.moment.empty()) && o.screenshot.empty())
     r.error = "--seconds and --moment go with --screenshot";
+  // The window plays on the player's stored settings, which these must not change.
+  if ((!o.language.empty() || !o.toast.empty()) && o.screenshot.empty())
+    r.error = "--language and --toast go with --screenshot";
   return r;
 }
 

@@ -22,6 +22,8 @@ struct Options {
   std::string moment;  // run until this moment of the game first, then `seconds` more
   std::optional<std::uint64_t> seed;
   bool autoplay = false;
+  std::string language;  // "English", "Hindi" or "Gujarati" for the run; empty: as stored
+  std::string toast;     // shown as a toast one second before the shot
   // Window.
   bool fullscreen = false;
   int width = 1280, height = 720;

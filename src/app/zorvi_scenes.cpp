@@ -13,6 +13,7 @@
 #include "art/picture_cache.h"
 #include "engine/log.h"
 #include "profile/first_launch.h"
+#include "profile/wallet.h"
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
 #include "scenes/scene_flow.h"
@@ -101,7 +102,13 @@ void report_first_frame() {
                real.tv_nsec);
 }
 
-void set_up_scenes(engine::Engine& engine, const Options& o) {
+std::string table_refusal(std::int64_t boot) {
+  if (Wallet::can_play(boot)) return {};
+  return "not enough coins for a table with a boot of " + std::to_string(boot) + " (the balance is " +
+         std::to_string(Wallet::balance()) + ")";
+}
+
+bool set_up_scenes(engine::Engine& engine, const Options& o) {
   using namespace zorvi::game;
   engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });
   GameSceneOptions table;
@@ -111,6 +118,11 @@ void set_up_scenes(engine::Engine& engine, const Options& o) {
   build_scene_controller(engine);
   if (std::getenv("ZORVI_LOG")) engine::Log::set_enabled(true);
   if (o.table()) {
+    if (std::string refusal = table_refusal(o.boot.value_or(kDefaultBoot)); !refusal.empty()) {
+      engine::Log::info("zorvi: ", refusal);
+      std::fprintf(stderr, "zorvi: %s\n", refusal.c_str());
+      return false;
+    }
     set_default_table();
     if (o.decks) Dealer::deckCount = *o.decks;
     if (o.hide_mode) BoardManager::gameMode = *o.hide_mode ? GameMode::Hide : GameMode::Katte;
@@ -120,6 +132,7 @@ void set_up_scenes(engine::Engine& engine, const Options& o) {
   } else {
     engine.scenes().load_scene(SceneController::MAINMENU);
   }
+  return true;
 }
 
 // The mixer, as the game's sound output.

@@ -2,6 +2,7 @@
 // What the game's executable wires together: the scenes, the sound, and the
 // start-up timing report.
 
+#include <cstdint>
 #include <string>
 
 #include "app/zorvi_options.h"
@@ -11,8 +12,13 @@ namespace zorvi::app {
 
 // Registers the scenes, creates the scene controller and asks for the first
 // scene: the table when the options name one, else the main menu. With
-// autoplay the computer plays the player's seat.
-void set_up_scenes(engine::Engine& engine, const Options& options);
+// autoplay the computer plays the player's seat. A table is opened only when
+// the balance covers its boot, as the menu asks; otherwise nothing is loaded,
+// the reason goes to stderr and the answer is false.
+bool set_up_scenes(engine::Engine& engine, const Options& options);
+
+// Why the balance does not open a table of `boot` coins; empty when it does.
+std::string table_refusal(std::int64_t boot);
 
 // Opens the audio device and installs it as the game's sound output for its
 // lifetime; silent (with a log line) when there is no device.

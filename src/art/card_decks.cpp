@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <type_traits>
 
 #include "art/own_art.h"
 
@@ -12,7 +14,7 @@ namespace zorvi::art {
 namespace fs = std::filesystem;
 
 const std::vector<FaceSet>& face_sets() {
-  static const std::vector<FaceSet> sets = {
+  static const FaceSet kSets[] = {
       {"Paris", "svg-gm-paris", "paris.svgz", "",
        {"#ffffff", "#1f3f8f", "#c8202a", "#1f3f8f", "#e8b923", 0.05, "DejaVu Serif", "#000000"}, 0.6423},
       {"Dondorf", "svg-dondorf", "dondorf.svgz", "joker", {}, 0.6423},
@@ -25,11 +27,13 @@ const std::vector<FaceSet>& face_sets() {
       {"Penguins", "svg-penguins", "penguins.svgz", "",
        {"#ffffff", "#2b6cb0", "#d7261e", "#111111", "#f2b705", 0.06, "DejaVu Sans", "#000000"}, 0.7474},
   };
+  static_assert(std::extent_v<decltype(kSets)> == kFaceSetCount, "one entry for every face set counted");
+  static const std::vector<FaceSet> sets(std::begin(kSets), std::end(kSets));
   return sets;
 }
 
 const std::vector<CardBack>& card_backs() {
-  static const std::vector<CardBack> backs = {
+  static const CardBack kBacks[] = {
       {"Royal Blue", "svg-gm-paris", "paris.svgz", "back"},
       {"Crimson", "svg-jolly-royal", "jolly-royal.svgz", "back"},
       {"Edelweiss", "svg-dondorf", "dondorf.svgz", "back"},
@@ -37,6 +41,8 @@ const std::vector<CardBack>& card_backs() {
       {"Aces", "svg-nicu-ornamental", "ornamental.svgz", "back"},
       {"Pyramids", "svg-ancient-egyptians", "Ancient_Egyptians.svgz", "back"},
   };
+  static_assert(std::extent_v<decltype(kBacks)> == kCardBackCount, "one entry for every card back counted");
+  static const std::vector<CardBack> backs(std::begin(kBacks), std::end(kBacks));
   return backs;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "art/card_counts.h"
 #include "art/pixels.h"
 #include "art/svg.h"
 
@@ -41,9 +42,9 @@ struct CardBack {
   std::string element;
 };
 
-inline constexpr int kFacesPerSet = 53;  // 52 cards then the joker
 inline constexpr int kJokerIndex = 52;
 
+// kFaceSetCount sets and kCardBackCount backs (art/card_counts.h).
 const std::vector<FaceSet>& face_sets();
 const std::vector<CardBack>& card_backs();
 

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log.h"
 
@@ -49,6 +50,7 @@ GameObject* Engine::create(std::string name, GameObject* parent) {
     raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
     if (parent->is_destroyed()) raw->mark_destroyed();  // goes with its parent
     parent->children_.push_back(std::move(obj));
+    parent->children_changed();
   } else {
     roots_.push_back(std::move(obj));
   }
@@ -80,7 +82,7 @@ void Engine::run_destruction() {
 
 void Engine::destroy_component_now(Component* c) {
   GameObject* o = c->game_object();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (Behaviour* b = c->as_behaviour()) {
     b->go_dead();
     if (b->awoken_) {
       b->awoken_ = false;
@@ -104,7 +106,7 @@ void Engine::destroy_now(GameObject* obj) {
   }
   for (GameObject* o : tree)
     for (std::size_t i = 0; i < o->components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->awoken_) {
+      if (Behaviour* b = o->components_[i]->as_behaviour(); b && b->awoken_) {
         b->awoken_ = false;
         b->on_destroy();
       }
@@ -113,6 +115,7 @@ void Engine::destroy_now(GameObject* obj) {
   if (it == list.end()) return;
   std::unique_ptr<GameObject> doomed = std::move(*it);
   list.erase(it);
+  if (GameObject* p = obj->parent()) p->children_changed();
   doomed.reset();
 }
 
@@ -208,18 +211,32 @@ void Engine::run_invokes() {
 
 // --- behaviours --------------------------------------------------------------
 
-void Engine::register_behaviour(Behaviour* b) {
-  b->slot_ = behaviours_.size();
-  behaviours_.push_back(b);
-}
+void Engine::register_behaviour(Behaviour* b) { b->serial_ = next_behaviour_serial_++; }
 
 void Engine::unregister_behaviour(Behaviour* b) {
-  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) {
-    behaviours_[b->slot_] = nullptr;
+  if (b->listed_) {
+    for (Behaviour*& entry : behaviours_)
+      if (entry == b) entry = nullptr;
+    b->listed_ = false;
     behaviours_dirty_ = true;
   }
   for (auto& s : to_start_)
     if (s == b) s = nullptr;
+}
+
+void Engine::list_for_update(Behaviour* b) {
+  if (b->listed_ || b->update_is_default_) return;
+  // After the last listed behaviour registered before it.
+  std::size_t at = behaviours_.size();
+  while (at > 0 && (!behaviours_[at - 1] || behaviours_[at - 1]->serial_ > b->serial_)) --at;
+  behaviours_.insert(behaviours_.begin() + static_cast<std::ptrdiff_t>(at), b);
+  b->listed_ = true;
+  if (updating_) {
+    // As with one list of every behaviour: one that comes after the one
+    // updating now is updated in this pass, one before it from the next.
+    if (at <= update_index_) ++update_index_;
+    ++update_end_;
+  }
 }
 
 void Engine::run_updates() {
@@ -228,17 +245,84 @@ void Engine::run_updates() {
     Behaviour* b = to_start_[i];
     if (!b || !b->live_ || b->started_ || b->is_destroyed()) continue;
     b->started_ = true;
+    list_for_update(b);
     b->start();
   }
   to_start_.erase(to_start_.begin(), to_start_.begin() + static_cast<std::ptrdiff_t>(n));
 
-  n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->live_ || !b->started_ || b->update_is_default_) continue;
+  updating_ = true;
+  update_end_ = behaviours_.size();
+  for (update_index_ = 0; update_index_ < update_end_; ++update_index_) {
+    Behaviour* b = behaviours_[update_index_];
+    if (!b) continue;
+    if (!b->live_) {
+      // Out of the list until it is live again.
+      behaviours_[update_index_] = nullptr;
+      b->listed_ = false;
+      behaviours_dirty_ = true;
+      continue;
+    }
     if (b->is_destroyed()) continue;
     b->update();
+    // The base update() marks a behaviour that does not override it: it
+    // leaves the list for good.
+    if (b->update_is_default_ && b->listed_) {
+      for (std::size_t k = update_index_; k < behaviours_.size(); ++k)
+        if (behaviours_[k] == b) {
+          behaviours_[k] = nullptr;
+          break;
+        }
+      b->listed_ = false;
+      behaviours_dirty_ = true;
+    }
   }
+  updating_ = false;
+}
+
+bool Engine::idle_now() const {
+  if (phase_ != Phase::Idle || tearing_down_ || render_ || input_.pending() != 0) return false;
+  if (!pending_destroy_.empty() || !pending_component_destroy_.empty() || scenes_.load_pending()) return false;
+  for (const Behaviour* b : to_start_)
+    if (b && b->live_ && !b->started_ && !b->is_destroyed()) return false;
+  for (const Behaviour* b : behaviours_)
+    if (b && b->live_ && b->started_ && !b->is_destroyed() && !b->idle()) return false;
+  return true;
+}
+
+std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
+  if (max_frames == 0) return 0;
+  using detail::WaitKind;
+  // The first moments at which something is due: nothing runs before.
+  double scaled = INFINITY, real = INFINITY;
+  for (const detail::Runner* r : runners_) {
+    if (!r->active) continue;
+    if (r->wait == WaitKind::ScaledTime)
+      scaled = std::min(scaled, r->deadline);
+    else if (r->wait == WaitKind::RealTime)
+      real = std::min(real, r->deadline);
+    else
+      return 0;  // a frame, end-of-frame or condition wait: every frame counts
+  }
+  if (!idle_now()) return 0;
+  for (const Invocation& inv : invocations_)
+    if (!inv.cancelled && inv.owner) scaled = std::min(scaled, inv.due);
+  if (!(dt >= 0)) dt = 0;
+  dt = std::min(dt, time_.max_delta_time);
+  // The clocks move exactly as frame() moves them, one step at a time.
+  std::uint64_t skipped = 0;
+  while (skipped < max_frames) {
+    const double delta = dt * time_.time_scale;
+    const double next_time = time_.time + delta;
+    const double next_unscaled = time_.unscaled_time + dt;
+    if (next_time >= scaled - kTimeEpsilon || next_unscaled >= real - kTimeEpsilon) break;
+    ++time_.frame_count;
+    time_.unscaled_delta_time = dt;
+    time_.delta_time = delta;
+    time_.unscaled_time = next_unscaled;
+    time_.time = next_time;
+    ++skipped;
+  }
+  return skipped;
 }
 
 // --- sequences ---------------------------------------------------------------
@@ -366,10 +450,7 @@ void Engine::compact() {
   if (behaviours_dirty_) {
     std::size_t out = 0;
     for (Behaviour* b : behaviours_)
-      if (b) {
-        b->slot_ = out;
-        behaviours_[out++] = b;
-      }
+      if (b) behaviours_[out++] = b;
     behaviours_.resize(out);
     behaviours_dirty_ = false;
   }

@@ -95,6 +95,16 @@ class Engine {
 
   void set_render_callback(std::function<void(Engine&)> fn) { render_ = std::move(fn); }
 
+  // Headless only: advances the clocks (and the frame count) over at most
+  // `max_frames` frames of step `dt` in which nothing would run, exactly as
+  // that many frames would, and stops before the first frame in which
+  // anything is due. A frame counts as idle when no input is queued, no
+  // start() is pending, every updating behaviour says idle(), every sequence
+  // waits on scaled or real seconds (no frame, end-of-frame or condition
+  // wait), nothing is to be destroyed or loaded and no render callback is
+  // set. Returns the number of frames skipped (0 when anything needs frames).
+  std::uint64_t skip_idle_frames(double dt, std::uint64_t max_frames);
+
   SequenceHandle start_sequence(GameObject* owner, Sequence seq);
   std::size_t running_sequence_count() const;
   // For debugging: "object: name" of each running sequence in start order,
@@ -105,6 +115,8 @@ class Engine {
   void register_behaviour(Behaviour* b);
   void unregister_behaviour(Behaviour* b);
   void queue_start(Behaviour* b) { to_start_.push_back(b); }
+  // A started behaviour that is live again takes its place in the update order.
+  void list_for_update(Behaviour* b);
   void stop_runner(detail::Runner* r);
   void note_end_of_frame_wait() { ++end_of_frame_waits_; }
   std::vector<std::unique_ptr<GameObject>>& root_list() { return roots_; }
@@ -116,6 +128,7 @@ class Engine {
   void finish(detail::Runner* r);
   bool due(detail::Runner& r);
   void run_updates();
+  bool idle_now() const;
   void run_sequences();
   void run_end_of_frame();
   void run_destruction();
@@ -142,7 +155,14 @@ class Engine {
   TimeState time_;
   Phase phase_ = Phase::Idle;
   std::vector<std::unique_ptr<GameObject>> roots_;
+  // The behaviours that update: live, started and not known to keep the
+  // base update(), in registration order. One that stops being live leaves
+  // it at its next turn; nulls are compacted at the end of the frame.
   std::vector<Behaviour*> behaviours_;
+  std::uint64_t next_behaviour_serial_ = 1;
+  std::size_t update_index_ = 0;  // during the update pass: the one updating
+  std::size_t update_end_ = 0;    // and the end of the pass
+  bool updating_ = false;
   std::vector<Behaviour*> to_start_;
   bool behaviours_dirty_ = false;
   std::deque<detail::Runner> runner_pool_;

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <functional>
 #include <utility>
 
@@ -36,12 +36,14 @@ class Event {
   }
   void raise(Args... args) {
     ++depth_;
-    // Entries of a deque stay in place as others are added, and removed ones
+    // Entries of a list stay in place as others are added, and removed ones
     // are only freed once no raise is running, so a handler may unsubscribe
-    // itself without destroying its own captures.
+    // itself without destroying its own captures. (A list, not a deque: an
+    // event nobody subscribes to allocates nothing.)
     std::size_t n = handlers_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (handlers_[i].alive) handlers_[i].fn(args...);
+    auto it = handlers_.begin();
+    for (std::size_t i = 0; i < n; ++i, ++it)
+      if (it->alive) it->fn(args...);
     if (--depth_ == 0) prune();
   }
   std::size_t subscriber_count() const {
@@ -56,8 +58,8 @@ class Event {
     Handler fn;
     bool alive;
   };
-  void prune() { std::erase_if(handlers_, [](const Entry& e) { return !e.alive; }); }
-  std::deque<Entry> handlers_;
+  void prune() { handlers_.remove_if([](const Entry& e) { return !e.alive; }); }
+  std::list<Entry> handlers_;
   Token last_token_ = 0;
   int depth_ = 0;
 };

@@ -77,7 +77,10 @@ bool Behaviour::receive(std::string_view name) {
 void Behaviour::go_live() {
   if (live_ || is_destroyed() || !enabled_) return;
   live_ = true;
-  if (!started_) engine().queue_start(this);
+  if (!started_)
+    engine().queue_start(this);
+  else
+    engine().list_for_update(this);
   on_enable();
 }
 
@@ -98,14 +101,15 @@ GameObject::~GameObject() {
   }
   sequences_.clear();
   for (auto& c : components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) engine_->unregister_behaviour(b);
+    if (Behaviour* b = c->as_behaviour()) engine_->unregister_behaviour(b);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  if (components_.empty()) components_.reserve(4);  // most objects carry one to three
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  auto* b = dynamic_cast<Behaviour*>(raw);
+  Behaviour* b = raw->as_behaviour();
   if (!b) return;
   engine_->register_behaviour(b);
   if (!active_in_hierarchy_ || is_destroyed()) return;
@@ -116,7 +120,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 void GameObject::go_live_components() {
   for (std::size_t i = 0; i < components_.size() && active_in_hierarchy_; ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    Behaviour* b = components_[i]->as_behaviour();
     if (!b || b->is_destroyed()) continue;
     if (!b->awoken_) {
       b->awoken_ = true;
@@ -128,11 +132,12 @@ void GameObject::go_live_components() {
 
 void GameObject::go_dead_components() {
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) b->go_dead();
+    if (Behaviour* b = components_[i]->as_behaviour()) b->go_dead();
 }
 
 void GameObject::mark_destroyed_tree() {
   mark_destroyed();
+  if (parent_) parent_->children_changed();
   stop_all_sequences();
   for (auto& c : components_) c->mark_destroyed();
   for (auto& ch : children_) ch->mark_destroyed_tree();
@@ -188,8 +193,11 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
   auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
+  if (parent_) parent_->children_changed();
   parent_ = new_parent;
   sibling_list().push_back(std::move(self));
+  if (parent_) parent_->children_changed();
+  transform_.changed();  // world values now come from the new parent
 
   if (keep_world) {
     transform_.set_position(pos);
@@ -220,6 +228,7 @@ void GameObject::set_sibling_index(std::size_t to) {
   auto& list = sibling_list();
   std::size_t from = sibling_index();
   to = std::min(to, list.size() - 1);
+  if (from != to && parent_) parent_->children_changed();
   if (from < to)
     std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
   else if (to < from)
@@ -232,7 +241,7 @@ std::size_t GameObject::send_message(std::string_view name) {
   if (!active_in_hierarchy_ || is_destroyed()) return 0;
   std::size_t handled = 0;
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && !b->is_destroyed())
+    if (Behaviour* b = components_[i]->as_behaviour(); b && !b->is_destroyed())
       handled += b->receive(name) ? 1 : 0;
   for (std::size_t i = 0; i < children_.size(); ++i) handled += children_[i]->send_message(name);
   return handled;

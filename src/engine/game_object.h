@@ -1,14 +1,18 @@
 // Scene objects, their components and behaviours, and weak references.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string_view>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "engine/pool.h"
 #include "engine/sequence.h"
 #include "engine/transform.h"
 
@@ -25,6 +29,7 @@ struct Runner;
 // out the liveness token that ObjectRef checks.
 class Object {
  public:
+  ZORVI_POOLED_ALLOCATION
   Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -62,6 +67,8 @@ class ObjectRef {
   std::shared_ptr<bool> alive_;
 };
 
+class Behaviour;
+
 class Component : public Object {
  public:
   GameObject* game_object() const { return owner_; }
@@ -70,8 +77,61 @@ class Component : public Object {
 
  private:
   friend class GameObject;
+  friend class Engine;
+  friend class Behaviour;
+  // This component as a behaviour, or nullptr: the runtime's own test of
+  // the lifecycle, without a dynamic_cast.
+  virtual Behaviour* as_behaviour() { return nullptr; }
   GameObject* owner_ = nullptr;
 };
+
+namespace detail {
+
+// dynamic_cast<T*> of a component, answered once per (dynamic type, T): the
+// answer (not a T, or where its T part lies) is kept per thread, keyed by the
+// type_info of the component's dynamic type, and asked again only when the
+// table of T is full. Same result as dynamic_cast, for a fraction of its cost.
+struct CastEntry {
+  const std::type_info* type;
+  std::ptrdiff_t offset;  // of the T part from the Component part; kNotA when not a T
+};
+inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+
+template <typename T>
+struct CastTable {
+  static constexpr std::size_t kSize = 64;  // open addressing, kept at most three quarters full
+  static inline thread_local CastEntry entries[kSize] = {};
+  static inline thread_local std::size_t count = 0;
+};
+
+inline std::size_t cast_slot(const std::type_info* type, std::size_t size) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) >> 4) * 0x9E3779B97F4A7C15ull >> 58) &
+         (size - 1);
+}
+
+template <typename T>
+T* component_cast(Component* c) {
+  if (!c) return nullptr;
+  const std::type_info* type = &typeid(*c);
+  if constexpr (std::is_base_of_v<Component, T>)
+    if (type == &typeid(T)) return static_cast<T*>(c);  // the exact type: the common question
+  using Table = CastTable<std::remove_cv_t<T>>;
+  std::size_t i = cast_slot(type, Table::kSize);
+  for (; Table::entries[i].type; i = (i + 1) & (Table::kSize - 1))
+    if (Table::entries[i].type == type) {
+      const std::ptrdiff_t off = Table::entries[i].offset;
+      return off == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+    }
+  T* t = dynamic_cast<T*>(c);
+  if (Table::count < Table::kSize * 3 / 4) {
+    ++Table::count;
+    Table::entries[i] = {
+        type, t ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(t)) - reinterpret_cast<char*>(c) : kNotA};
+  }
+  return t;
+}
+
+}  // namespace detail
 
 // A component with the lifecycle:
 //   awake      once, when the object is first active in the hierarchy (at once
@@ -108,10 +168,17 @@ class Behaviour : public Component {
   virtual void update();
   virtual void on_disable() {}
   virtual void on_destroy() {}
+  // Whether update() would do nothing now and go on doing nothing until
+  // other code changes what it reads (time passing does not count). The
+  // headless driver, when told to skip idle frames, skips a frame only while
+  // every updating behaviour is idle; the default keeps the fixed step for
+  // as long as this behaviour updates.
+  virtual bool idle() const { return false; }
 
  private:
   friend class GameObject;
   friend class Engine;
+  Behaviour* as_behaviour() override { return this; }
   void go_live();
   void go_dead();
   bool receive(std::string_view name);
@@ -121,7 +188,8 @@ class Behaviour : public Component {
   bool live_ = false;
   bool started_ = false;
   bool update_is_default_ = false;  // set by the base update(): skip from then on
-  std::size_t slot_ = 0;            // index in the engine's behaviour list
+  bool listed_ = false;             // in the engine's list of what updates
+  std::uint64_t serial_ = 0;        // order of registration: the update order
 };
 
 class GameObject : public Object {
@@ -149,6 +217,9 @@ class GameObject : public Object {
   void set_parent(GameObject* new_parent, bool keep_world = true);
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   std::size_t child_count() const { return children_.size(); }
+  // Changes whenever a child is added, removed, moved in sibling order or
+  // destroyed: a layout that depends on the children compares it.
+  std::uint64_t children_version() const { return children_version_; }
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   // A child by name, or a descendant by a path of names "Panel/Title".
   GameObject* find_child(std::string_view path) const;
@@ -169,7 +240,7 @@ class GameObject : public Object {
   template <typename T>
   T* get_component() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->is_destroyed()) return t;
+      if (auto* t = detail::component_cast<T>(c.get()); t && !t->is_destroyed()) return t;
     return nullptr;
   }
   template <typename T>
@@ -217,10 +288,11 @@ class GameObject : public Object {
   void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->is_destroyed()) out.push_back(t);
+      if (auto* t = detail::component_cast<T>(c.get()); t && !t->is_destroyed()) out.push_back(t);
     for (auto& ch : children_) ch->collect_in_children(out, include_inactive);
   }
   std::vector<std::unique_ptr<GameObject>>& sibling_list();
+  void children_changed() { ++children_version_; }
 
   Engine* engine_;
   std::string name_;
@@ -229,6 +301,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<detail::Runner*> sequences_;
+  std::uint64_t children_version_ = 0;
   Transform transform_{this};
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;

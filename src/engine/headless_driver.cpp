@@ -11,7 +11,11 @@ HeadlessDriver::HeadlessDriver(Engine& engine, double step) : engine_(engine), s
 }
 
 void HeadlessDriver::frames(std::uint64_t n) {
-  for (std::uint64_t i = 0; i < n; ++i) frame();
+  for (std::uint64_t i = 0; i < n; ++i) {
+    // The last frame always runs, so what it leaves is what the caller sees.
+    i += skip(n - 1 - i);
+    frame();
+  }
 }
 
 std::uint64_t HeadlessDriver::run_for(double seconds) {
@@ -25,6 +29,13 @@ bool HeadlessDriver::run_until(const std::function<bool()>& done, double max_sec
   if (done()) return true;
   double elapsed = 0;
   while (elapsed < max_seconds - 1e-9) {
+    if (skip_idle_) {
+      // Fewer than the frames left, so that the last ones run as before;
+      // a skipped frame counts as one that ran and left `done` false.
+      const double left = (max_seconds - elapsed) / step_ - 2;
+      const std::uint64_t skipped = left >= 1 ? skip(static_cast<std::uint64_t>(left)) : 0;
+      for (std::uint64_t i = 0; i < skipped; ++i) elapsed += step_;
+    }
     frame();
     elapsed += step_;
     if (done()) return true;

@@ -20,6 +20,15 @@ class HeadlessDriver {
   double step() const { return step_; }
   void set_step(double s) { step_ = s > 0 ? s : kDefaultStep; }
 
+  // Off by default. On, frames(), run_for() and run_until() pass over idle
+  // frames (see Engine::skip_idle_frames) by moving the clocks alone: the
+  // same frames at the same times, without running the ones in which
+  // nothing would happen. run_until's predicate is then checked after each
+  // frame that ran, so it must depend on the scene's state, not on the
+  // clocks. frame() always runs one frame.
+  void set_skip_idle_frames(bool on) { skip_idle_ = on; }
+  bool skip_idle_frames() const { return skip_idle_; }
+
   // One frame of one step.
   void frame() { engine_.frame(step_); }
   void frames(std::uint64_t n);
@@ -46,8 +55,12 @@ class HeadlessDriver {
   void press_back() { engine_.push_input(InputEvent::back()); }
 
  private:
+  // Skips idle frames, at most `limit`; returns how many.
+  std::uint64_t skip(std::uint64_t limit) { return skip_idle_ ? engine_.skip_idle_frames(step_, limit) : 0; }
+
   Engine& engine_;
   double step_;
+  bool skip_idle_ = false;
 };
 
 }  // namespace zorvi::engine

@@ -11,11 +11,11 @@ namespace {
 bool is_raycast_target(const GameObject* o) {
   for (auto& c : o->components()) {
     if (c->is_destroyed()) continue;
-    if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycast_target && img->visible)
+    if (auto* img = detail::component_cast<Image>(c.get()); img && img->raycast_target && img->visible)
       return true;
-    if (auto* l = dynamic_cast<const Label*>(c.get()); l && l->raycast_target && l->visible)
+    if (auto* l = detail::component_cast<Label>(c.get()); l && l->raycast_target && l->visible)
       return true;
-    if (auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && h->is_active_and_enabled())
+    if (auto* h = detail::component_cast<PointerHandler>(c.get()); h && h->is_active_and_enabled())
       return true;
   }
   return false;
@@ -35,7 +35,7 @@ GameObject* topmost(GameObject* o, Vec2 p) {
 PointerHandler* handler_for(GameObject* o) {
   for (; o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->is_active_and_enabled())
+      if (auto* h = detail::component_cast<PointerHandler>(c.get()); h && h->is_active_and_enabled())
         return h->accepts_pointer() ? h : nullptr;
   return nullptr;
 }

@@ -15,17 +15,6 @@ float wrap_degrees(float d) {
 }
 }  // namespace
 
-Vec3 Vec3::divided(Vec3 o) const {
-  auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  return {safe(x, o.x), safe(y, o.y), safe(z, o.z)};
-}
-
-float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-
 Quat Quat::angle_axis(float degrees, Vec3 axis) {
   float len = axis.length();
   if (len == 0) return identity();
@@ -61,24 +50,6 @@ Vec3 Quat::to_euler() const {
     ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) / kDeg;
   }
   return {wrap_degrees(ex), wrap_degrees(ey), wrap_degrees(ez)};
-}
-
-Quat Quat::normalized() const {
-  float n2 = x * x + y * y + z * z + w * w;
-  if (n2 == 0) return identity();
-  float k = 1.0f / std::sqrt(n2);
-  return {x * k, y * k, z * k, w * k};
-}
-
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = cross(u, v) * 2.0f;
-  return v + t * w + cross(u, t);
 }
 
 Quat Quat::slerp(Quat a, Quat b, float t) {

@@ -33,9 +33,14 @@ struct Vec3 {
   static constexpr Vec3 one() { return {1, 1, 1}; }
 };
 
-float dot(Vec3 a, Vec3 b);
-Vec3 cross(Vec3 a, Vec3 b);
-float distance(Vec3 a, Vec3 b);
+inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+
+inline Vec3 Vec3::divided(Vec3 o) const {
+  auto safe = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {safe(x, o.x), safe(y, o.y), safe(z, o.z)};
+}
 
 // A unit quaternion. Euler angles are in degrees and applied in the order
 // z, then x, then y (rotation = qy * qx * qz), the usual order for scenes
@@ -57,6 +62,25 @@ struct Quat {
   Vec3 operator*(Vec3 v) const;  // rotates v
   constexpr bool operator==(const Quat&) const = default;
 };
+
+// Inline: the transforms use them on every change of a scene object.
+inline Quat Quat::normalized() const {
+  float n2 = x * x + y * y + z * z + w * w;
+  if (n2 == 0) return identity();
+  float k = 1.0f / std::sqrt(n2);
+  return {x * k, y * k, z * k, w * k};
+}
+
+inline Quat Quat::operator*(Quat o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vec3 Quat::operator*(Vec3 v) const {
+  Vec3 u{x, y, z};
+  Vec3 t = cross(u, v) * 2.0f;
+  return v + t * w + cross(u, t);
+}
 
 // Angle in degrees between two rotations (0 when equal).
 float angle_between(Quat a, Quat b);

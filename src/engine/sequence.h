@@ -19,6 +19,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/pool.h"
+
 namespace zorvi::engine {
 
 class Engine;
@@ -43,6 +45,9 @@ class Sequence {
     detail::Runner* runner = nullptr;
     std::coroutine_handle<> continuation;
     std::string name;
+    // Frames come from the runtime's pool: a game starts thousands.
+    static void* operator new(std::size_t n) { return detail::pool_allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { detail::pool_free(p, n); }
     Sequence get_return_object() noexcept { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }

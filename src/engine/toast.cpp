@@ -7,7 +7,8 @@ namespace {
 
 // Time steps add up to a little less than the moment they aim at.
 constexpr double kEpsilon = 1e-6;
-constexpr Color kPanelColour{0.06f, 0.06f, 0.08f, 0.86f};
+// The game's dark panel (rounded, gold-edged), drawn at the toast's size.
+constexpr const char* kPanelPicture = "ui/panel";
 
 // Decodes the code point at s[i] and advances i; 0 for a bad byte.
 char32_t next_code_point(std::string_view s, std::size_t& i) {
@@ -88,8 +89,7 @@ void Toast::build() {
   group_->blocks_raycasts = false;  // clicks go through to what is under it
   group_->alpha = 0;
   auto* image = panel_->add_component<Image>();
-  image->picture = "solid";
-  image->tint = kPanelColour;
+  image->picture = kPanelPicture;
   image->raycast_target = false;
   GameObject* text = engine().create("text", panel_);
   label_ = text->add_component<Label>();

@@ -13,7 +13,8 @@
 // "ToastCanvas" (a Canvas sorted above everything, kept on load) carries the
 // Toast; under it "toast" has the CanvasGroup whose alpha fades and the
 // panel Image, and "toast/text" the Label. Its label has no font of its own:
-// the front-end draws it in the face of the text's script.
+// the front-end draws it in the face of the text's script. The panel is the
+// game's "ui/panel" picture.
 #pragma once
 
 #include <string>
@@ -35,7 +36,7 @@ class Toast : public Behaviour {
   static constexpr int kSortOrder = 1000;
   static constexpr const char* kRootName = "ToastCanvas";
   // Canvas units (1920 x 1080, y up, origin at the centre).
-  static constexpr float kCentreY = -400;
+  static constexpr float kCentreY = -430;
   static constexpr float kFontSize = 40;
   static constexpr float kIndicFontSize = 50;  // the same text height in Devanagari and Gujarati
 

@@ -9,33 +9,40 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->transform_point(local_position_) : local_position_;
+void Transform::mark_stale() {
+  stale_ = true;
+  for (const auto& child : owner_->children()) child->transform().changed();
+}
+
+void Transform::refresh() const {
+  if (const Transform* p = parent()) {
+    p->world();
+    world_position_ = p->world_position_ + p->world_rotation_ * p->world_scale_.scaled(local_position_);
+    world_rotation_ = (p->world_rotation_ * local_rotation_).normalized();
+    world_scale_ = p->world_scale_.scaled(local_scale_);
+  } else {
+    world_position_ = local_position_;
+    world_rotation_ = local_rotation_;
+    world_scale_ = local_scale_;
+  }
+  stale_ = false;
 }
 
 void Transform::set_position(Vec3 world) {
   const Transform* p = parent();
   local_position_ = p ? p->inverse_transform_point(world) : world;
-}
-
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? (p->rotation() * local_rotation_).normalized() : local_rotation_;
+  changed();
 }
 
 void Transform::set_rotation(Quat world) {
   const Transform* p = parent();
   local_rotation_ = p ? (p->rotation().inverse() * world).normalized() : world.normalized();
-}
-
-Vec3 Transform::lossy_scale() const {
-  const Transform* p = parent();
-  return p ? p->lossy_scale().scaled(local_scale_) : local_scale_;
+  changed();
 }
 
 void Transform::rotate(Vec3 degrees) {
   local_rotation_ = (local_rotation_ * Quat::from_euler(degrees)).normalized();
+  changed();
 }
 
 Vec3 Transform::transform_point(Vec3 local) const {

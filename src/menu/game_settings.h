@@ -35,6 +35,8 @@ class GameSettings : public engine::Behaviour {
  protected:
   void start() override;
   void update() override;
+  // It answers only the back key, which comes as input.
+  bool idle() const override { return true; }
 
  private:
   void show_button();

@@ -11,16 +11,32 @@ double smooth(double t) {
   return t * t * (3 - 2 * t);
 }
 
+// The object's first live Animator. Kept once found: a component added later
+// goes after it, so it stays the first until it is destroyed.
+engine::Animator* firstAnimator(engine::ObjectRef<engine::Animator>& kept, engine::GameObject* g) {
+  if (engine::Animator* a = kept.get()) return a;
+  engine::Animator* a = g->get_component<engine::Animator>();
+  if (a) kept = a;
+  return a;
+}
+
 }  // namespace
 
+engine::Animator* SlideClip::animator() const { return firstAnimator(animator_, game_object()); }
+
 void SlideClip::start() {
-  auto* a = game_object()->get_component<engine::Animator>();
+  auto* a = animator();
   t_ = a && a->get_bool(parameter) ? 1 : 0;
   place();
 }
 
+bool SlideClip::idle() const {
+  const engine::Animator* a = animator();
+  return !a || t_ == (a->get_bool(parameter) ? 1 : 0);
+}
+
 void SlideClip::update() {
-  auto* a = game_object()->get_component<engine::Animator>();
+  auto* a = animator();
   if (!a) return;
   double target = a->get_bool(parameter) ? 1 : 0;
   if (t_ == target) return;
@@ -34,12 +50,19 @@ void SlideClip::place() {
   transform().set_local_position(engine::Vec3::lerp(closedPosition, openPosition, k));
 }
 
+engine::Animator* StateClip::animator() const { return firstAnimator(animator_, game_object()); }
+
 void StateClip::start() {
-  if (auto* a = game_object()->get_component<engine::Animator>()) seen_ = a->play_count();
+  if (auto* a = animator()) seen_ = a->play_count();
+}
+
+bool StateClip::idle() const {
+  const engine::Animator* a = animator();
+  return !a || (a->play_count() == seen_ && playing_.empty());
 }
 
 void StateClip::update() {
-  auto* a = game_object()->get_component<engine::Animator>();
+  auto* a = animator();
   if (!a) return;
   if (a->play_count() != seen_) {
     seen_ = a->play_count();

@@ -31,9 +31,12 @@ class SlideClip : public engine::Behaviour {
  protected:
   void start() override;
   void update() override;
+  bool idle() const override;
 
  private:
   void place();
+  engine::Animator* animator() const;
+  mutable engine::ObjectRef<engine::Animator> animator_;  // found once, looked for again when gone
   double t_ = 0;
 };
 
@@ -49,10 +52,13 @@ class StateClip : public engine::Behaviour {
   void start() override;
   void update() override;
   void on_enable() override;
+  bool idle() const override;
 
  private:
   void finish();
   void rest();
+  engine::Animator* animator() const;
+  mutable engine::ObjectRef<engine::Animator> animator_;
   bool closed_ = false;
   std::uint64_t seen_ = 0;
   std::string playing_;

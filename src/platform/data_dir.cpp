@@ -34,7 +34,7 @@ bool allowed(char c) {
 
 // Our own files in the data folder; an outside name must never replace them.
 bool is_reserved(std::string_view name) {
-  return name.starts_with("settings.db") || name == "App_Data.bin";
+  return name.starts_with("settings.db") || name == "App_Data.bin" || name == "zorvi.lock";
 }
 
 // Cuts a long name down, keeping a short extension so the file stays usable.

@@ -66,14 +66,18 @@ void SettingsStore::set_string(std::string_view key, std::string_view value) {
   write(key, std::string(value));
 }
 
-bool SettingsStore::update(std::string_view key, const Change& change) {
+SettingsStore::Updated SettingsStore::update(std::string_view key, const Change& change) {
   if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
   return transact(key, change);
 }
 
-bool SettingsStore::transact(std::string_view key, const Change& change) {
-  if (std::optional<SettingValue> next = change(load(key))) save(key, *next);
-  return persistent();
+SettingsStore::Updated SettingsStore::transact(std::string_view key, const Change& change) {
+  std::optional<SettingValue> value = load(key);
+  if (std::optional<SettingValue> next = change(value)) {
+    save(key, *next);
+    value = std::move(next);
+  }
+  return {std::move(value), persistent()};
 }
 
 bool SettingsStore::has_key(std::string_view key) { return load(key).has_value(); }
@@ -110,9 +114,13 @@ void MemorySettingsStore::save(std::string_view key, const SettingValue& value) 
   }
 }
 
-bool MemorySettingsStore::transact(std::string_view key, const Change& change) {
-  if (std::optional<SettingValue> next = change(load(key))) save(key, *next);
-  return false;
+SettingsStore::Updated MemorySettingsStore::transact(std::string_view key, const Change& change) {
+  std::optional<SettingValue> value = load(key);
+  if (std::optional<SettingValue> next = change(value)) {
+    save(key, *next);
+    value = std::move(next);
+  }
+  return {std::move(value), false};
 }
 
 void MemorySettingsStore::for_each(

@@ -48,13 +48,19 @@ class SettingsStore {
   // key as it is.
   using Change = std::function<std::optional<SettingValue>(const std::optional<SettingValue>& current)>;
 
+  struct Updated {
+    std::optional<SettingValue> value;  // what the key holds now
+    bool durable = false;  // stored on the disk; false when it lives only in this process
+  };
+
   // Reads `key` (none when absent or unreadable), runs `change` on it and
   // writes its answer, all in one transaction committed once. `change` may
-  // run more than once when the transaction has to start over (a busy lock),
-  // so it must only compute. Returns true when the new value is stored on
-  // the disk, false when it lives only in this process (a memory store, a
-  // store that lost its disk, or a lock that stayed busy).
-  bool update(std::string_view key, const Change& change);
+  // run more than once (a transaction that starts over on a busy lock, a
+  // change kept while another program holds the lock and made again on the
+  // stored value once the lock is free), so it must only compute from its
+  // argument and what it holds by value. Not durable: a memory store, a
+  // store that lost its disk, or a lock that stayed busy.
+  Updated update(std::string_view key, const Change& change);
 
   bool has_key(std::string_view key);
   // The form of the value under `key`, none when there is none.
@@ -72,7 +78,7 @@ class SettingsStore {
   // One read-modify-write. This default reads and saves through load() and
   // save(), which is one transaction only for a store that no other
   // connection writes; a store shared with others overrides it.
-  virtual bool transact(std::string_view key, const Change& change);
+  virtual Updated transact(std::string_view key, const Change& change);
 
   // Logs `message` the first time it is reported for `key` since the key was
   // last written, so a value read every frame does not flood the log.
@@ -96,7 +102,7 @@ class MemorySettingsStore final : public SettingsStore {
  protected:
   std::optional<SettingValue> load(std::string_view key) override;
   void save(std::string_view key, const SettingValue& value) override;
-  bool transact(std::string_view key, const Change& change) override;
+  Updated transact(std::string_view key, const Change& change) override;
 
  private:
   std::map<std::string, SettingValue, std::less<>> values_;

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ struct SqliteSettingsStore::Connection {
   sqlite3_stmt* begin = nullptr;       // BEGIN IMMEDIATE: takes the write lock first
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
+  // When the current transaction stops waiting for a busy lock.
+  std::chrono::steady_clock::time_point deadline;
 
   Connection() = default;
   Connection(const Connection&) = delete;

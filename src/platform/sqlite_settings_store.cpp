@@ -4,6 +4,8 @@
 #include <cmath>
 #include <algorithm>
 #include <limits>
+#include <random>
+#include <thread>
 #include <utility>
 
 #include "platform/log.h"
@@ -97,10 +99,35 @@ std::optional<SettingValue> decode_row(sqlite3_stmt* statement, int form_column,
   return std::nullopt;
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
-    : file_(std::move(file)), connection_(std::move(connection)) {}
+namespace {
 
-SqliteSettingsStore::~SqliteSettingsStore() = default;
+// Waits a short random while and asks again, until the transaction's
+// deadline: short waits find the lock free between another writer's
+// transactions far more often than SQLite's own lengthening waits do.
+int wait_for_lock(void* context, int) {
+  auto* connection = static_cast<SqliteSettingsStore::Connection*>(context);
+  if (std::chrono::steady_clock::now() >= connection->deadline) return 0;
+  thread_local std::minstd_rand jitter(std::random_device{}());
+  std::this_thread::sleep_for(std::chrono::microseconds(50 + jitter() % 450));
+  return 1;
+}
+
+}  // namespace
+
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
+    : file_(std::move(file)), connection_(std::move(connection)) {
+  if (connection_) sqlite3_busy_handler(connection_->db, wait_for_lock, connection_.get());
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+  if (!connection_ || pending_.empty()) return;
+  const std::size_t waiting = pending_.size();
+  const int rc = in_transaction([] { return SQLITE_OK; }, busy_budget_);
+  if (rc != SQLITE_OK) {
+    log_line(LogLevel::Error, "settings: " + std::to_string(waiting) + " changes could not be stored in " +
+                                  file_.string() + " before closing it: " + sqlite_error(connection_->db, rc));
+  }
+}
 
 namespace {
 
@@ -113,12 +140,8 @@ int run(sqlite3_stmt* statement) {
 
 }  // namespace
 
-int SqliteSettingsStore::read_row(std::string_view key, std::optional<SettingValue>* out) {
+int SqliteSettingsStore::read_stored_row(std::string_view key, std::optional<SettingValue>* out) {
   out->reset();
-  if (auto it = pending_.find(key); it != pending_.end()) {
-    *out = it->second;
-    return SQLITE_OK;
-  }
   sqlite3_stmt* statement = connection_->select_one;
   ResetOnExit reset{statement};
   int rc = bind_text(statement, 1, key);
@@ -130,6 +153,16 @@ int SqliteSettingsStore::read_row(std::string_view key, std::optional<SettingVal
     return SQLITE_OK;
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteSettingsStore::read_row(std::string_view key, std::optional<SettingValue>* out) {
+  const int rc = read_stored_row(key, out);
+  if (rc != SQLITE_OK) return rc;
+  for (const auto& [waiting_key, change] : pending_) {
+    if (waiting_key != key) continue;
+    if (std::optional<SettingValue> next = change(*out)) *out = std::move(next);
+  }
+  return SQLITE_OK;
 }
 
 int SqliteSettingsStore::write_row(std::string_view key, const SettingValue& value) {
@@ -148,16 +181,18 @@ int SqliteSettingsStore::write_row(std::string_view key, const SettingValue& val
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int SqliteSettingsStore::in_transaction(const std::function<int()>& body) {
-  const auto deadline = std::chrono::steady_clock::now() + busy_budget_;
+int SqliteSettingsStore::in_transaction(const std::function<int()>& body, std::chrono::milliseconds budget) {
+  connection_->deadline = std::chrono::steady_clock::now() + budget;
   for (;;) {
     // The busy handler waits inside BEGIN IMMEDIATE; the loop covers what it
     // does not (a lock taken back between two waits, a busy commit).
-    sqlite3_busy_timeout(connection_->db, static_cast<int>(std::max<std::int64_t>(1, busy_budget_.count())));
     int rc = run(connection_->begin);
     if (rc == SQLITE_OK) {
-      for (const auto& [key, value] : pending_) {
-        if ((rc = write_row(key, value)) != SQLITE_OK) break;
+      // Changes that waited are made first, in their order, on what is stored.
+      for (const auto& [key, change] : pending_) {
+        std::optional<SettingValue> current;
+        if ((rc = read_stored_row(key, &current)) != SQLITE_OK) break;
+        if (std::optional<SettingValue> next = change(current); next && (rc = write_row(key, *next)) != SQLITE_OK) break;
       }
       if (rc == SQLITE_OK) rc = body();
       if (rc == SQLITE_OK) rc = run(connection_->commit);
@@ -167,7 +202,7 @@ int SqliteSettingsStore::in_transaction(const std::function<int()>& body) {
         return rc;
       }
     }
-    if (!is_busy(rc) || std::chrono::steady_clock::now() >= deadline) return rc;
+    if (!is_busy(rc) || std::chrono::steady_clock::now() >= connection_->deadline) return rc;
   }
 }
 
@@ -196,36 +231,41 @@ std::optional<SettingValue> SqliteSettingsStore::load(std::string_view key) {
 }
 
 void SqliteSettingsStore::save(std::string_view key, const SettingValue& value) {
-  transact(key, [&value](const std::optional<SettingValue>&) { return std::optional<SettingValue>(value); });
+  transact(key, [value](const std::optional<SettingValue>&) { return std::optional<SettingValue>(value); });
 }
 
-bool SqliteSettingsStore::transact(std::string_view key, const Change& change) {
+SettingsStore::Updated SqliteSettingsStore::transact(std::string_view key, const Change& change) {
   if (!connection_) {
     auto it = memory_.find(key);
-    std::optional<SettingValue> current = it == memory_.end() ? std::nullopt : std::optional<SettingValue>(it->second);
-    if (std::optional<SettingValue> next = change(current)) memory_.insert_or_assign(std::string(key), *next);
-    return false;
+    std::optional<SettingValue> value = it == memory_.end() ? std::nullopt : std::optional<SettingValue>(it->second);
+    if (std::optional<SettingValue> next = change(value)) {
+      memory_.insert_or_assign(std::string(key), *next);
+      value = std::move(next);
+    }
+    return {std::move(value), false};
   }
-  std::optional<SettingValue> next;
-  const int rc = in_transaction([&] {
-    std::optional<SettingValue> current;
-    if (int read = read_row(key, &current); read != SQLITE_OK) return read;
-    next = change(current);
-    return next ? write_row(key, *next) : SQLITE_OK;
-  });
+  std::optional<SettingValue> value;
+  const auto budget = pending_.empty() ? busy_budget_ : std::min(busy_budget_, kBusyBudgetWhileWaiting);
+  const int rc = in_transaction(
+      [&] {
+        if (int read = read_stored_row(key, &value); read != SQLITE_OK) return read;
+        std::optional<SettingValue> next = change(value);
+        if (!next) return SQLITE_OK;
+        value = std::move(next);
+        return write_row(key, *value);
+      },
+      budget);
   if (rc == SQLITE_OK) {
     busy_reported_ = false;
-    return true;
+    return {std::move(value), true};
   }
   if (is_busy(rc)) {
-    // Not stored yet, but not lost: the change is made on what this process
-    // sees and goes to the disk with the next write that gets the lock.
+    // Not stored yet, but not lost: the change waits in this process and is
+    // made on the stored value by the next transaction that gets the lock.
     note_busy("a write of \"" + std::string(key) + "\"");
-    std::optional<SettingValue> current;
-    if (auto it = pending_.find(key); it != pending_.end()) current = it->second;
-    else if (read_row(key, &current) != SQLITE_OK) current.reset();
-    if (std::optional<SettingValue> value = change(current)) pending_.insert_or_assign(std::string(key), *value);
-    return false;
+    pending_.emplace_back(std::string(key), change);
+    if (read_row(key, &value) != SQLITE_OK) value.reset();
+    return {std::move(value), false};
   }
   fall_back_to_memory("cannot write \"" + std::string(key) + "\": " + sqlite_error(connection_->db, rc));
   return transact(key, change);
@@ -246,7 +286,11 @@ void SqliteSettingsStore::for_each(const std::function<void(const std::string&, 
     if (rc != SQLITE_DONE) {
       log_line(LogLevel::Error, "settings: cannot list " + file_.string() + ": " + sqlite_error(connection_->db, rc));
     }
-    for (const auto& [key, value] : pending_) rows.insert_or_assign(key, value);
+    for (const auto& [key, change] : pending_) {
+      auto it = rows.find(key);
+      std::optional<SettingValue> current = it == rows.end() ? std::nullopt : std::optional<SettingValue>(it->second);
+      if (std::optional<SettingValue> next = change(current)) rows.insert_or_assign(key, *next);
+    }
     for (const auto& [key, value] : rows) visit(key, value);
     return;
   }

@@ -4,9 +4,12 @@
 // Every setter and every update() is one transaction, begun IMMEDIATE (the
 // write lock is taken before anything is read) and committed before the call
 // returns. A lock held by another connection is waited for and the whole
-// transaction tried again, for kBusyBudget in all; a lock still held after
-// that leaves the value in this process for the moment (reads see it, the
-// next write stores it too) and the call reports it as not durable. A busy
+// transaction tried again, for kBusyBudget in all. A lock still held after
+// that keeps the change in this process for the moment and the call reports
+// it as not durable: reads see it, and the next transaction that gets the
+// lock (or the closing of the store) makes it again on the stored value, in
+// order, so a change is neither lost nor doubled. While changes wait, later
+// writes wait only briefly, so a stuck lock does not hold every frame. A busy
 // lock never turns the store into a memory store.
 //
 // The committed write is durable: the database runs with a write-ahead
@@ -31,6 +34,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/settings_store.h"
 
@@ -42,6 +47,8 @@ class SqliteSettingsStore final : public SettingsStore {
   static constexpr int kSchemaVersion = 1;
   // How long one write waits in all for a lock another connection holds.
   static constexpr std::chrono::milliseconds kBusyBudget{5000};
+  // The wait of a write while earlier changes are still waiting.
+  static constexpr std::chrono::milliseconds kBusyBudgetWhileWaiting{50};
 
   // Opens or creates the store in `file` (its folder must exist). Never fails;
   // see persistent().
@@ -62,7 +69,7 @@ class SqliteSettingsStore final : public SettingsStore {
  protected:
   std::optional<SettingValue> load(std::string_view key) override;
   void save(std::string_view key, const SettingValue& value) override;
-  bool transact(std::string_view key, const Change& change) override;
+  Updated transact(std::string_view key, const Change& change) override;
 
  private:
   SqliteSettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
@@ -70,17 +77,19 @@ class SqliteSettingsStore final : public SettingsStore {
   // Runs `body` inside BEGIN IMMEDIATE ... COMMIT, writing the pending values
   // first; starts over while the lock is busy, within the busy budget.
   // Returns the SQLite result of the last attempt.
-  int in_transaction(const std::function<int()>& body);
+  int in_transaction(const std::function<int()>& body, std::chrono::milliseconds budget);
+  // The stored row, then the waiting changes of the key made on it.
   int read_row(std::string_view key, std::optional<SettingValue>* out);
+  int read_stored_row(std::string_view key, std::optional<SettingValue>* out);
   int write_row(std::string_view key, const SettingValue& value);
   void note_busy(const std::string& what);
 
   std::filesystem::path file_;
   std::unique_ptr<Connection> connection_;
   std::map<std::string, SettingValue, std::less<>> memory_;
-  // Values whose write found the lock busy past the budget; stored by the
-  // next transaction that gets through.
-  std::map<std::string, SettingValue, std::less<>> pending_;
+  // Changes whose transaction found the lock busy past the budget, in order;
+  // made again by the next transaction that gets through.
+  std::vector<std::pair<std::string, Change>> pending_;
   std::chrono::milliseconds busy_budget_ = kBusyBudget;
   bool busy_reported_ = false;
 };

@@ -10,19 +10,19 @@ namespace zorvi {
 
 WalletChange Wallet::change(std::int64_t delta) {
   using platform::SettingValue;
-  float stored = 0.0f;
-  bool retyped = false;
-  const bool durable = UserPrefs::store().update(Constants::coin, [&](const std::optional<SettingValue>& current) {
-    const float* before = current ? std::get_if<float>(&*current) : nullptr;
-    retyped = current && !before;
-    stored = UserPrefs::coin_form(UserPrefs::coins_from(before ? *before : 0.0f) + delta);
-    return std::optional<SettingValue>(stored);
-  });
-  if (retyped) {
-    platform::log_line(platform::LogLevel::Warning,
-                       "wallet: the stored balance was not a float; counted it as 0 coins");
-  }
-  const WalletChange result{UserPrefs::coins_from(stored), durable};
+  // Computes from its argument and `delta` only: the store may make the
+  // change again later on the stored value (see SettingsStore::update).
+  const platform::SettingsStore::Updated updated =
+      UserPrefs::store().update(Constants::coin, [delta](const std::optional<SettingValue>& current) {
+        const float* before = current ? std::get_if<float>(&*current) : nullptr;
+        if (current && !before) {
+          platform::log_line(platform::LogLevel::Warning,
+                             "wallet: the stored balance was not a float; counted it as 0 coins");
+        }
+        return std::optional<SettingValue>(UserPrefs::coin_form(UserPrefs::coins_from(before ? *before : 0.0f) + delta));
+      });
+  const float* stored = updated.value ? std::get_if<float>(&*updated.value) : nullptr;
+  const WalletChange result{stored ? UserPrefs::coins_from(*stored) : 0, updated.durable};
   on_changed.raise(result.balance);
   return result;
 }

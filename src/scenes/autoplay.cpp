@@ -50,6 +50,11 @@ engine::GameObject* AutoPlayer::chooseCard(const Player& human) {
   return first;
 }
 
+bool AutoPlayer::idle() const {
+  const Player* human = Player::instance;
+  return !human || !human->isMyTurn() || (!human->hideCard && human->isPlayed);
+}
+
 void AutoPlayer::update() {
   Player* human = Player::instance;
   if (!human || !human->isMyTurn() || engine().input().pending() != 0 || BoardManager::isPaused()) return;

@@ -20,6 +20,8 @@ class AutoPlayer : public engine::Behaviour {
 
  protected:
   void update() override;
+  // Nothing to click unless it is the human's turn to hide a card or to play.
+  bool idle() const override;
 
  private:
   engine::GameObject* chooseCard(const Player& human);

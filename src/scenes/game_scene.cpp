@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "menu/rate_us_popup.h"
 #include "animation/animation_manager.h"
 #include "profile/user_dp.h"
 #include "rewards/achievement_interface.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_menu.h"
 #include "scenes/hand_layout.h"
+#include "scenes/menu_widgets.h"
 #include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/bot_helper.h"
@@ -291,7 +293,13 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   buildResultPanels(root, score);
   GameObject* rate = image("RateUs", root, "ui/panel", {0, 0, 0}, {800, 500})->game_object();
   label("Text", rate, "Rate Us", {0, 120, 0}, {700, 80}, 56);
-  rate->add_component<Button>();
+  label("Ask", rate, "Enjoying the game? A rating helps us a lot.", {0, 20, 0}, {700, 60}, 32);
+  rate->add_component<Button>();  // the panel takes the clicks meant for what lies under it
+  auto* rateUs = rate->add_component<RateUsPopup>();
+  widgets::button(rate, "Rate", {-170, -110}, {260, 100}, "ui/button_green", RateUsPopup::kRateCaption, 44)
+      ->on_click.subscribe([rateUs] { rateUs->Rate(); });
+  widgets::button(rate, "Later", {170, -110}, {260, 100}, "ui/button_grey", RateUsPopup::kLaterCaption, 44)
+      ->on_click.subscribe([rateUs] { rateUs->Later(); });
   rate->set_active(false);
   board->rateUsPopup = rate;
 

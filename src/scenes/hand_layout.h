@@ -4,6 +4,7 @@
 // arrives, leaves or is sorted). Cards keep their place otherwise, so a move
 // running on a child is not fought.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -18,9 +19,12 @@ class HandLayout : public engine::Behaviour {
 
  protected:
   void update() override;
+  bool idle() const override;
 
  private:
+  std::uint64_t seenVersion_ = ~std::uint64_t{0};  // of the children last looked at
   std::vector<const engine::GameObject*> seen_;
+  std::vector<const engine::GameObject*> now_;  // kept to spare an allocation a change
 };
 
 }  // namespace zorvi::game

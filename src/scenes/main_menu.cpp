@@ -1,5 +1,7 @@
 #include "engine/application.h"
+#include "engine/log.h"
 #include "menu/window_manager.h"
+#include "profile/wallet.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_flow.h"
 #include "table/board_manager.h"
@@ -61,7 +63,19 @@ void build_MainMenu(engine::Engine& engine) {
   build_fan(root);
   engine::Button* play =
       widgets::button(root, "Play", {0, -430}, {380, 130}, "ui/button_green", "Play", 60);
-  play->on_click.subscribe([] {
+  // Shown when the balance does not cover the default table, as the menu's
+  // notice is.
+  GameObject* notice = widgets::label(root, "notice", {0, -300}, {1200, 80}, "Not enough coins for this table", 48,
+                                      {1, 0.6f, 0.5f, 1})
+                           ->game_object();
+  notice->set_active(false);
+  play->on_click.subscribe([notice] {
+    if (!Wallet::can_play(kDefaultBoot)) {
+      engine::Log::info("MainMenu: not enough coins for a table of ", kDefaultBoot, " (", Wallet::balance(), ")");
+      notice->set_active(true);
+      return;
+    }
+    notice->set_active(false);
     set_default_table();
     if (SceneController::instance) SceneController::instance->LoadScene(SceneController::GAME);
   });

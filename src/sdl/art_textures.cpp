@@ -8,19 +8,10 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "sdl/label_font.h"
 
 namespace zorvi::sdl {
 namespace {
-
-// The script a text is written in, from its first letter outside Latin.
-art::Script script_of(const std::string& s) {
-  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    auto c0 = static_cast<unsigned char>(s[i]), c1 = static_cast<unsigned char>(s[i + 1]);
-    if (c0 == 0xE0 && (c1 == 0xA4 || c1 == 0xA5)) return art::Script::Devanagari;  // U+0900..U+097F
-    if (c0 == 0xE0 && (c1 == 0xAA || c1 == 0xAB)) return art::Script::Gujarati;    // U+0A80..U+0AFF
-  }
-  return art::Script::Latin;
-}
 
 // A texture drawn a little larger than needed is reused while a picture
 // grows or shrinks in an animation, instead of drawing it anew each frame.
@@ -159,7 +150,7 @@ TextTexture ArtTextures::text(SDL_Renderer* r, const engine::Label& label, float
     text_renderer_for_ = r;
   }
   TextStyle style;
-  style.script = script_of(label.text);
+  style.script = label_script(label.font, label.text);
   style.size = std::clamp(static_cast<int>(std::lround(pixel_size)), 1, 1000);
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   style.colour = {ch(label.color.r), ch(label.color.g), ch(label.color.b), 255};

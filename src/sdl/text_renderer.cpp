@@ -106,7 +106,10 @@ SurfacePtr TextRenderer::render_surface(std::string_view text, const TextStyle& 
       const std::size_t start = i;
       const Uint32 cp = next_code_point(run.text, i);
       const bool breaks = cp == ' ' || cp == '\n';
-      const bool in_own = cp < 0x80 || TTF_GlyphIsProvided32(own, cp);
+      // Spaces stay with the face of the words around them; a letter the
+      // face lacks (Latin letters in the Devanagari and Gujarati faces) is
+      // drawn in the Latin face rather than as a box.
+      const bool in_own = breaks || TTF_GlyphIsProvided32(own, cp);
       TTF_Font* f = in_own ? own : latin;
       TTF_Font* fo = in_own ? own_outline : latin_outline;
       std::string piece = run.text.substr(start, i - start);

@@ -219,6 +219,15 @@ Sequence Bot::showAnimation(GameObject* g) {
 
 Sequence Bot::animateHiddenCard(GameObject* g) {
   spinAsHiddenCard(g, game_object());
+  // Beside the seat's picture on the side of the pile (at the seat's origin
+  // the picture covers it), at the trick's size rather than the hand's half.
+  const float toPile = Dealer::instance && Dealer::instance->deckTransform &&
+                               Dealer::instance->deckTransform->transform().position().x <
+                                   game_object()->transform().position().x
+                           ? -1.0f
+                           : 1.0f;
+  g->transform().set_local_position({toPile * 170, -20, 0});
+  g->transform().set_local_scale({1, 1, 1});
   co_await engine::next_frame();
 }
 

@@ -8,11 +8,14 @@
 
 #include <string>
 
+#include "art/card_counts.h"
+
 namespace zorvi::game {
 
-inline constexpr int kFaceSets = 7;
-inline constexpr int kFacesPerSet = 53;
-inline constexpr int kCardBacks = 8;
+// As many as the art draws; a stored choice beyond them shows the first.
+inline constexpr int kFaceSets = art::kFaceSetCount;
+inline constexpr int kFacesPerSet = art::kFacesPerSet;
+inline constexpr int kCardBacks = art::kCardBackCount;
 
 inline std::string cardFacePicture(int set, int index) {
   return "card/face/" + std::to_string(set) + "/" + std::to_string(index);

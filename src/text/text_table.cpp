@@ -1,5 +1,6 @@
 #include "text/text_table.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRelativePath = "assets/text/strings.json";
 constexpr const char* kMembers[] = {"Key", "ValueE", "ValueH", "ValueG"};
+// Far above any table of ours; a file larger than this is not one, and is
+// not read into memory.
+constexpr std::uintmax_t kMaxBytes = 4u << 20;
 
 TextTable refused(std::string where, std::string why) {
   TextTable t;
@@ -68,9 +72,16 @@ TextTable parse_text_table(std::string_view json, std::string_view where) {
 }
 
 TextTable load_text_table(const fs::path& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     TextTable t = refused(path.string(), "cannot be read");
+    t.path = path.string();
+    return t;
+  }
+  if (size > kMaxBytes) {
+    TextTable t = refused(path.string(), "larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MB");
     t.path = path.string();
     return t;
   }

@@ -11,7 +11,7 @@
 //      folder above it that has one (the source tree for a build inside it).
 //
 // A file that is not the table (not JSON, not an array of objects, a member
-// missing or not a string) is refused as a whole: the table is empty and the
+// missing or not a string, larger than 4 MB) is refused as a whole: the table is empty and the
 // labels keep their authored text. Nothing here throws.
 
 #include <filesystem>
@@ -47,7 +47,8 @@ std::filesystem::path text_table_path();
 // reload_text_table().
 void set_text_table_path(std::filesystem::path path);
 
-// The game's table, read on first use and kept for the run. A failure is
+// The game's table, read on first use and kept for the run (the reference
+// holds until the next reload_text_table). A failure is
 // logged once, as one line, when it is read.
 const TextTable& authored_text_table();
 // Reads the table again (tests, after set_text_table_path).

@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"AskedSeatKey", "{" BASE ",\"hand\":[\"9H\"],\"trick\":[],\"askedSuit\":{\"x\":1}}", "askedSuit"},
         BadCase{"VoidSuitRange", "{" BASE ",\"hand\":[\"9H\"],\"trick\":[],\"voids\":{\"2\":[5]}}", "voids.2"},
         BadCase{"UnknownField", "{" BASE ",\"hand\":[\"9H\"],\"trick\":[],\"trumps\":1}", "trumps"},
+        // Control characters of the input are written escaped: still one line.
+        BadCase{"UnknownFieldWithNewline", "{" BASE ",\"hand\":[\"9H\"],\"trick\":[],\"tr\\numps\":1}", "tr\\numps"},
+        BadCase{"UnknownCardWithControls", "{" BASE ",\"hand\":[\"9\\r\\u0000H\"],\"trick\":[]}", "9\\x0d\\x00H"},
+        BadCase{"SeatKeyWithNewline", "{" BASE ",\"hand\":[\"9H\"],\"trick\":[],\"askedSuit\":{\"1\\n\":1}}", "1\\n"},
         BadCase{"HiddenMissingInHide", R"({"seats":4,"decks":1,"jokers":false,"mode":"hide","seat":3,"trump":0,"handsPlayed":2,"hand":["9H"],"trick":[]})", "hiddenCard"},
         BadCase{"HiddenOutsideHide", "{" BASE ",\"hand\":[\"9H\"],\"trick\":[],\"hiddenCard\":\"2C\",\"hiddenBy\":1}", "hiddenCard"},
         BadCase{"HiddenJoker", R"({"seats":4,"decks":2,"jokers":true,"mode":"hide","seat":3,"trump":0,"handsPlayed":2,"hand":["9H"],"trick":[],"hiddenCard":"JK","hiddenBy":1})", "hiddenCard"},

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "art/own_art.h"
+#include "shop/card_pictures.h"
 
 namespace zorvi::art {
 namespace {
@@ -32,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase{"set_beyond_seven", "card/face/7/0", false}, IdCase{"face_beyond_joker", "card/face/0/53", false},
                     IdCase{"negative_face", "card/face/0/-1", false}, IdCase{"leading_zero", "card/face/0/01", false},
                     IdCase{"trailing_part", "card/face/0/1/2", false}, IdCase{"back", "card/back/3", true},
+                    IdCase{"last_back", "card/back/5", true}, IdCase{"back_one_beyond", "card/back/6", false},
                     IdCase{"back_beyond", "card/back/99", false}, IdCase{"background", "bg/1", true},
                     IdCase{"background_beyond", "bg/2", false}, IdCase{"table", "table/0", true},
                     IdCase{"last_avatar", "avatar/27", true}, IdCase{"avatar_beyond", "avatar/28", false},
@@ -47,6 +49,16 @@ double coverage(const Pixels& p) {
   std::size_t n = 0;
   for (std::size_t i = 3; i < p.rgba.size(); i += 4) n += p.rgba[i] > 127;
   return static_cast<double>(n) / (static_cast<std::size_t>(p.width) * p.height);
+}
+
+// The pictures the table's card model names are exactly those the art draws.
+TEST(CardPictureIds, TheCardModelNamesEveryDrawnSetAndBackAndNothingBeyond) {
+  for (int b = 0; b < game::kCardBacks; ++b) EXPECT_TRUE(parse_picture_id(game::cardBackPicture(b))) << b;
+  EXPECT_FALSE(parse_picture_id(game::cardBackPicture(game::kCardBacks)));
+  for (int s = 0; s < game::kFaceSets; ++s)
+    for (int f : {0, game::kFacesPerSet - 1}) EXPECT_TRUE(parse_picture_id(game::cardFacePicture(s, f))) << s << "/" << f;
+  EXPECT_FALSE(parse_picture_id(game::cardFacePicture(game::kFaceSets, 0)));
+  EXPECT_FALSE(parse_picture_id(game::cardFacePicture(0, game::kFacesPerSet)));
 }
 
 TEST(OwnPictures, EveryOneDrawsAtTheSizeAskedFor) {

@@ -209,6 +209,106 @@ TEST_F(GameObjectTest, GetComponentsFindsByTypeAndSkipsInactive) {
   EXPECT_THAT(root->get_components_in_children<Recorder>(), ElementsAre(rb));
 }
 
+// Enables or disables another behaviour from its own update.
+class Switcher : public Behaviour {
+ public:
+  Behaviour* target = nullptr;
+  bool on = true;
+  Trace* trace = nullptr;
+
+ protected:
+  void update() override {
+    trace->add("switch");
+    if (target) target->set_enabled(on);
+    target = nullptr;
+  }
+};
+
+TEST_F(GameObjectTest, UpdatesKeepTheOrderOfAddingThroughDisablingAndEnabling) {
+  auto* a = engine.create("a")->add_component<Recorder>(trace, "a");
+  auto* b = engine.create("b")->add_component<Recorder>(trace, "b");
+  engine.create("c")->add_component<Recorder>(trace, "c");
+  driver.frame();
+  a->set_enabled(false);
+  b->set_enabled(false);
+  driver.frame();
+  trace.clear();
+  b->set_enabled(true);
+  a->set_enabled(true);
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("b.on_enable", "a.on_enable", "a.update", "b.update", "c.update"));
+}
+
+TEST_F(GameObjectTest, ABehaviourEnabledDuringTheUpdatesUpdatesThisFrameOnlyIfItComesLater) {
+  auto* early = engine.create("early")->add_component<Recorder>(trace, "early");
+  auto* sw = engine.create("switch")->add_component<Switcher>();
+  auto* late = engine.create("late")->add_component<Recorder>(trace, "late");
+  sw->trace = &trace;
+  driver.frame();
+  early->set_enabled(false);
+  late->set_enabled(false);
+  driver.frame();
+  trace.clear();
+  sw->target = late;
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("switch", "late.on_enable", "late.update"));
+  trace.clear();
+  sw->target = early;
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("switch", "early.on_enable", "late.update"));
+  trace.clear();
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("early.update", "switch", "late.update"));
+}
+
+class Base : public Behaviour {};
+class Derived : public Base {};
+class Other : public Component {};
+
+TEST_F(GameObjectTest, GetComponentAnswersAsDynamicCastForExactAndBaseTypes) {
+  GameObject* go = engine.create("g");
+  auto* other = go->add_component<Other>();
+  auto* derived = go->add_component<Derived>();
+  for (int round = 0; round < 2; ++round) {  // the second round is answered from the kept answers
+    EXPECT_EQ(go->get_component<Other>(), other);
+    EXPECT_EQ(go->get_component<Derived>(), derived);
+    EXPECT_EQ(go->get_component<Base>(), derived);
+    EXPECT_EQ(go->get_component<Behaviour>(), derived);
+    EXPECT_EQ(go->get_component<Component>(), other);
+    EXPECT_EQ(go->get_component<Recorder>(), nullptr);
+  }
+  destroy(derived);
+  EXPECT_EQ(go->get_component<Base>(), nullptr) << "a destroyed component is not found";
+}
+
+TEST_F(GameObjectTest, ChildrenVersionMovesWithEveryChangeOfTheChildren) {
+  GameObject* hand = engine.create("hand");
+  GameObject* other = engine.create("other");
+  std::uint64_t seen = hand->children_version();
+  auto changed = [&] {
+    const bool moved = hand->children_version() != seen;
+    seen = hand->children_version();
+    return moved;
+  };
+  GameObject* a = engine.create("a", hand);
+  EXPECT_TRUE(changed()) << "added";
+  GameObject* b = engine.create("b", hand);
+  EXPECT_TRUE(changed());
+  b->set_as_first_sibling();
+  EXPECT_TRUE(changed()) << "reordered";
+  b->set_as_first_sibling();
+  EXPECT_FALSE(changed()) << "already first";
+  b->transform().set_local_position({1, 2, 0});
+  EXPECT_FALSE(changed()) << "a move is no change of the children";
+  b->set_parent(other);
+  EXPECT_TRUE(changed()) << "left";
+  destroy(a);
+  EXPECT_TRUE(changed()) << "destroyed";
+  driver.frame();
+  EXPECT_TRUE(changed()) << "removed at the end of the frame";
+  EXPECT_EQ(hand->child_count(), 0u);
+}
+
 TEST_F(GameObjectTest, TemplatesBuildUnderTheGivenParent) {
   Template card = [](GameObject* parent) {
     GameObject* go = create_object("card", parent);

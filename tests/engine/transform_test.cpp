@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/engine.h"
 
 namespace zorvi::engine {
@@ -116,6 +118,90 @@ TEST_F(TransformTest, ContainsPointUsesSizePivotScaleAndRotation) {
   child->transform().set_size({});
   EXPECT_FALSE(child->transform().contains_point({100, 100}));
 }
+
+// World values are kept between queries: after any change up the chain a
+// query must give exactly what a fresh chain with the same local values gives.
+struct ChangeCase {
+  const char* name;
+  void (*change)(GameObject* root, GameObject* mid, GameObject* leaf, GameObject* other);
+};
+
+class KeptWorldValuesTest : public ::testing::TestWithParam<ChangeCase> {};
+
+GameObject* chain(Engine& engine, GameObject*& mid, GameObject*& leaf) {
+  GameObject* root = engine.create("root");
+  mid = engine.create("mid", root);
+  leaf = engine.create("leaf", mid);
+  root->transform().set_local_position({10, 20, 0});
+  root->transform().set_local_euler_angles({0, 0, 30});
+  mid->transform().set_local_position({5, 0, 0});
+  mid->transform().set_local_scale({2, 2, 1});
+  leaf->transform().set_local_position({1, 2, 0});
+  leaf->transform().set_local_euler_angles({0, 0, 15});
+  return root;
+}
+
+// The world values worked out from scratch by the rule the header states.
+struct World {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+World from_scratch(const GameObject* o) {
+  const Transform& t = o->transform();
+  if (!o->parent()) return {t.local_position(), t.local_rotation(), t.local_scale()};
+  const World p = from_scratch(o->parent());
+  return {p.position + p.rotation * p.scale.scaled(t.local_position()), (p.rotation * t.local_rotation()).normalized(),
+          p.scale.scaled(t.local_scale())};
+}
+
+TEST_P(KeptWorldValuesTest, FollowEveryChangeUpTheChain) {
+  Engine engine;
+  GameObject *mid, *leaf;
+  GameObject* root = chain(engine, mid, leaf);
+  GameObject* other = engine.create("other");
+  other->transform().set_local_position({-7, 3, 0});
+  other->transform().set_local_euler_angles({0, 0, 80});
+  // Asked first, so that every value is kept before the change.
+  (void)leaf->transform().position();
+  (void)other->transform().position();
+  GetParam().change(root, mid, leaf, other);
+  const World want = from_scratch(leaf);
+  EXPECT_EQ(leaf->transform().position(), want.position);
+  EXPECT_EQ(leaf->transform().rotation(), want.rotation);
+  EXPECT_EQ(leaf->transform().lossy_scale(), want.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transform, KeptWorldValuesTest,
+    ::testing::Values(
+        ChangeCase{"RootMoves", [](GameObject* r, GameObject*, GameObject*, GameObject*) {
+                     r->transform().set_local_position({-4, 9, 0});
+                   }},
+        ChangeCase{"RootTurns", [](GameObject* r, GameObject*, GameObject*, GameObject*) {
+                     r->transform().rotate({0, 0, 45});
+                   }},
+        ChangeCase{"MiddleScales", [](GameObject*, GameObject* m, GameObject*, GameObject*) {
+                     m->transform().set_local_scale({0.5f, 3, 1});
+                   }},
+        ChangeCase{"MiddleGetsAWorldPosition", [](GameObject*, GameObject* m, GameObject*, GameObject*) {
+                     m->transform().set_position({100, 100, 0});
+                   }},
+        ChangeCase{"MiddleGetsAWorldRotation", [](GameObject*, GameObject* m, GameObject*, GameObject*) {
+                     m->transform().set_rotation(Quat::from_euler({0, 0, 200}));
+                   }},
+        ChangeCase{"MiddleMovesToAnotherParent", [](GameObject*, GameObject* m, GameObject*, GameObject* o) {
+                     m->set_parent(o, false);
+                   }},
+        ChangeCase{"LeafMovesKeepingItsWorldPlace", [](GameObject*, GameObject*, GameObject* l, GameObject* o) {
+                     l->set_parent(o, true);
+                   }},
+        ChangeCase{"NewParentMovesAfterTheMove", [](GameObject*, GameObject* m, GameObject*, GameObject* o) {
+                     m->set_parent(o, true);
+                     (void)m->transform().position();
+                     o->transform().set_local_euler_angles({0, 0, 10});
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvi::engine

@@ -94,6 +94,7 @@ TEST(SafeFileName, ReducesOutsideNames) {
       {"dir/", "unnamed"},
       {"settings.db", "file_settings.db"},
       {"settings.db-wal", "file_settings.db-wal"},
+      {"zorvi.lock", "file_zorvi.lock"},
       {"App_Data.bin", "file_App_Data.bin"},
   };
   for (const Case& c : cases) EXPECT_EQ(safe_file_name(c.outside), c.safe) << c.outside;

@@ -182,14 +182,16 @@ TYPED_TEST(SettingsStoreContract, UpdateChangesWhatIsStoredInOneStep) {
     const std::int32_t* value = current ? std::get_if<std::int32_t>(&*current) : nullptr;
     return SettingValue(value ? *value + 1 : 1);
   };
-  EXPECT_EQ(store.update("games_played", add_one), store.persistent());
-  EXPECT_EQ(store.update("games_played", add_one), store.persistent());
+  EXPECT_EQ(store.update("games_played", add_one).durable, store.persistent());
+  SettingsStore::Updated second = store.update("games_played", add_one);
+  EXPECT_EQ(second.durable, store.persistent());
+  EXPECT_EQ(second.value, Current(SettingValue(2)));
   EXPECT_EQ(store.get_int("games_played"), 2);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::nullopt);
   EXPECT_EQ(seen[1], Current(SettingValue(1)));
 
-  store.update("games_played", [](const Current&) { return Current(); });
+  EXPECT_EQ(store.update("games_played", [](const Current&) { return Current(); }).value, Current(SettingValue(2)));
   EXPECT_EQ(store.get_int("games_played"), 2);
   store.update("games_played", [](const Current&) { return Current(SettingValue(std::string("two"))); });
   EXPECT_EQ(store.form_of("games_played"), ValueForm::Text);

@@ -257,12 +257,19 @@ TEST(SqliteSettingsStore, AReadOnlyFolderKeepsTheStoredValuesInMemory) {
 // write lock for a while.
 class WriteLockHolder {
  public:
-  WriteLockHolder(const fs::path& file, std::chrono::milliseconds hold) {
+  // Holds the lock for `hold`, then commits `sql` (or gives the lock back
+  // unchanged when there is none).
+  WriteLockHolder(const fs::path& file, std::chrono::milliseconds hold, std::string sql = "") {
     EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    thread_ = std::thread([this, hold] {
+    thread_ = std::thread([this, hold, sql] {
       std::this_thread::sleep_for(hold);
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      if (sql.empty()) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      } else {
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+      }
     });
   }
   ~WriteLockHolder() {
@@ -296,33 +303,55 @@ TEST(SqliteSettingsStore, AWriteWaitsForALockHeldForASecond) {
 }
 
 // A lock held past the whole wait does not turn the store into a memory
-// store: the value is kept in this process, read back, and stored with the
-// next write that gets the lock.
-TEST(SqliteSettingsStore, ALockHeldPastTheWaitKeepsTheWriteForTheNextOne) {
+// store: the change waits in this process (and reads see it), and the next
+// write that gets the lock makes it again on what is stored then, so what
+// the other program wrote meanwhile is kept and the change counts once.
+TEST(SqliteSettingsStore, AChangeThatFindsTheLockHeldPastTheWaitIsMadeLaterOnce) {
   TempDir dir;
   const fs::path file = dir / "settings.db";
   auto store = SqliteSettingsStore::open(file);
   store->set_busy_budget(std::chrono::milliseconds(100));
+  store->set_int("games_played", 3);
+  auto add_ten = [](const std::optional<SettingValue>& current) {
+    const std::int32_t* games = current ? std::get_if<std::int32_t>(&*current) : nullptr;
+    return std::optional<SettingValue>((games ? *games : 0) + 10);
+  };
   LogCapture log;
-  bool durable = true;
+  SettingsStore::Updated waited;
   {
-    WriteLockHolder holder(file, std::chrono::milliseconds(600));
-    durable = store->update("coin", [](const std::optional<SettingValue>&) {
-      return std::optional<SettingValue>(1200.0f);
-    });
-    EXPECT_EQ(store->get_float("coin"), 1200.0f);
+    WriteLockHolder holder(file, std::chrono::milliseconds(600),
+                           "UPDATE settings SET value = 500 WHERE key = 'games_played'");
+    waited = store->update("games_played", add_ten);
+    EXPECT_EQ(store->get_int("games_played"), 13);
   }
-  EXPECT_FALSE(durable);
+  EXPECT_FALSE(waited.durable);
+  EXPECT_EQ(waited.value, std::optional<SettingValue>(13));
   EXPECT_TRUE(store->persistent());
   ASSERT_EQ(log.size(), 1u) << log.all();
   EXPECT_NE(log.lines()[0].text.find("lock"), std::string::npos) << log.all();
+  EXPECT_EQ(store->get_int("games_played"), 510);
   EXPECT_TRUE(store->update("sound", [](const std::optional<SettingValue>&) {
     return std::optional<SettingValue>(std::int32_t{1});
-  }));
+  }).durable);
   store.reset();
   auto reopened = SqliteSettingsStore::open(file);
-  EXPECT_EQ(reopened->get_float("coin"), 1200.0f);
+  EXPECT_EQ(reopened->get_int("games_played"), 510);
   EXPECT_EQ(reopened->get_int("sound"), 1);
+}
+
+// Changes still waiting when the store closes are stored then.
+TEST(SqliteSettingsStore, ChangesStillWaitingAreStoredWhenTheStoreCloses) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  auto store = SqliteSettingsStore::open(file);
+  store->set_busy_budget(std::chrono::milliseconds(100));
+  {
+    WriteLockHolder holder(file, std::chrono::milliseconds(300));
+    LogCapture log;
+    store->set_float("coin", 700.0f);
+  }
+  store.reset();
+  EXPECT_EQ(SqliteSettingsStore::open(file)->get_float("coin"), 700.0f);
 }
 
 // What may stand in the place of the file or its companions. None of them is

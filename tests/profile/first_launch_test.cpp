@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/settings_test_support.h"
 #include "profile/constants.h"
 #include "profile/prefs_fixture.h"
 #include "profile/user_prefs.h"
@@ -44,6 +45,33 @@ TEST_F(FirstLaunch, RunsOnceAndLeavesLaterChangesAlone) {
   EXPECT_EQ(UserPrefs::Notification(), 0);
   EXPECT_EQ(UserPrefs::Background(), 3);
 }
+
+// The flag row is gone or holds another form while the player's balance is
+// there: the balance stays, and the log says why.
+struct LostFlag {
+  const char* name;
+  void (*damage)(platform::SettingsStore& store);
+};
+void PrintTo(const LostFlag& c, std::ostream* out) { *out << c.name; }
+
+class FirstLaunchFlagLost : public FirstLaunch, public ::testing::WithParamInterface<LostFlag> {};
+
+TEST_P(FirstLaunchFlagLost, KeepsTheStoredBalance) {
+  store.set_float(Constants::coin, 250.0f);
+  GetParam().damage(store);
+  platform::testing::LogCapture log;
+  run_first_launch();
+  EXPECT_EQ(UserPrefs::Coins(), 250);
+  EXPECT_EQ(store.get_int("isFirstGameLaunch"), 1);
+  EXPECT_NE(log.all().find("250"), std::string::npos) << log.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstLaunchFlagLost,
+    ::testing::Values(LostFlag{"Missing", [](platform::SettingsStore&) {}},
+                      LostFlag{"RetypedAsText", [](platform::SettingsStore& s) { s.set_string("isFirstGameLaunch", "1"); }},
+                      LostFlag{"RetypedAsFloat", [](platform::SettingsStore& s) { s.set_float("isFirstGameLaunch", 1.0f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Keeps only the first `budget` writes, as a store would whose process was
 // killed after that many setters returned.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/settings_test_support.h"
 #include "profile/constants.h"
@@ -82,13 +84,36 @@ INSTANTIATE_TEST_SUITE_P(
                       CoinRead{"NanReadsZero", std::numeric_limits<float>::quiet_NaN(), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UserPrefsTest, ReadModifyWriteOfTheBalance) {
-  UserPrefs::set_Coins(10000);
-  UserPrefs::set_Coins(UserPrefs::Coins() - 2500);       // boot collected
-  UserPrefs::set_Coins(UserPrefs::Coins() + 2 * 2500LL);  // game won
-  EXPECT_EQ(UserPrefs::Coins(), 12500);
-  UserPrefs::set_Coins(UserPrefs::Coins() - 20000);  // boot beyond the balance
-  EXPECT_EQ(UserPrefs::Coins(), 0);
+// Every store write that a balance write makes, in order: a kill between two
+// of them must not leave a state the game never stores.
+class WriteLogStore final : public platform::SettingsStore {
+ public:
+  bool persistent() const override { return true; }
+  void for_each(const std::function<void(const std::string&, const platform::SettingValue&)>&) override {}
+  std::vector<platform::SettingValue> writes;
+
+ protected:
+  std::optional<platform::SettingValue> load(std::string_view) override {
+    if (writes.empty()) return std::nullopt;
+    return writes.back();
+  }
+  void save(std::string_view, const platform::SettingValue& value) override { writes.push_back(value); }
+};
+
+TEST(CoinsWriteOnce, EveryBalanceIsStoredByOneWriteOfItsFinalForm) {
+  for (std::int64_t written : {std::int64_t{-1}, std::int64_t{1} << 31, std::int64_t{-2000000000}, std::int64_t{300},
+                               (std::int64_t{1} << 32) - 1}) {
+    SCOPED_TRACE(written);
+    WriteLogStore log;
+    UserPrefs::set_store(&log);
+    UserPrefs::set_Coins(written);
+    UserPrefs::set_store(nullptr);
+    ASSERT_EQ(log.writes.size(), 1u);
+    const float* stored = std::get_if<float>(&log.writes[0]);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_GE(*stored, 0.0f);
+    EXPECT_EQ(*stored, UserPrefs::coin_form(written));
+  }
 }
 
 // Each property reads and writes its own key, in its own form.

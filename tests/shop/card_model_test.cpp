@@ -74,3 +74,40 @@ TEST(CardArtNames, SuitAndRankNames) {
 
 }  // namespace
 }  // namespace zorvi::game
+
+namespace zorvi::game {
+namespace {
+
+// Every back that the art draws can be chosen; a stored back beyond them (an
+// older catalogue, a damaged store) shows the first one, never a blank card.
+struct BackCase {
+  const char* name;
+  int stored;
+  const char* shown;
+};
+
+class StoredBackTest : public CardArtTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(StoredBackTest, TheTableShowsADrawnBack) {
+  EXPECT_EQ(table(0, GetParam().stored)->cardBack, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backs, StoredBackTest,
+                         ::testing::Values(BackCase{"First", 0, "card/back/0"}, BackCase{"Last", 5, "card/back/5"},
+                                           BackCase{"OneBeyond", 6, "card/back/0"},
+                                           BackCase{"TwoBeyond", 7, "card/back/0"},
+                                           BackCase{"Negative", -1, "card/back/0"},
+                                           BackCase{"FarBeyond", 1000, "card/back/0"}),
+                         [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
+
+TEST(CardArtCount, TheHolderOffersEveryDrawnBackAndFaceSetAndNoMore) {
+  engine::Engine engine;
+  auto* holder = engine.create("holder")->add_component<CardSpriteHolder>();
+  holder->fillAuthoredPictures();
+  ASSERT_EQ(holder->CardBackSprite.size(), static_cast<std::size_t>(art::kCardBackCount));
+  for (int b = 0; b < art::kCardBackCount; ++b) EXPECT_EQ(holder->CardBackSprite[static_cast<std::size_t>(b)], cardBackPicture(b));
+  for (int s = 0; s < art::kFaceSetCount; ++s) EXPECT_EQ(holder->faceSet(s).size(), static_cast<std::size_t>(kFacesPerSet));
+}
+
+}  // namespace
+}  // namespace zorvi::game

@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,7 +143,7 @@ class MomentWatch {
   void step() {
     BoardManager* b = BoardManager::instance;
     if (!b) return;
-    stepScene(*b);
+    stepScene(b);
     // What the frame's events announced comes after what the frame showed
     // (the last card of a trick leaves its hand before the trick is decided).
     for (Kind k : pending_) note(k);
@@ -154,22 +153,12 @@ class MomentWatch {
  private:
   void raised(Kind k) { pending_.push_back(k); }
 
-  void stepScene(BoardManager& board) {
-    BoardManager* b = &board;
-    if (b->betCoins && !potShown_ && !b->betCoins->text.empty() && b->betCoins->text != "0") {
-      potShown_ = true;
-      note(Kind::PotShown);
-    }
+  void stepScene(BoardManager* b) {
+    once(b->betCoins && !b->betCoins->text.empty() && b->betCoins->text != "0", potShown_, Kind::PotShown);
     watchDraw();
     watchHands(*b);
-    if (b->Hakam != 0 && !trump_) {
-      trump_ = true;
-      note(Kind::TrumpFixed);
-    }
-    if (HakamManager* h = HakamManager::instance; h && activeNow(h->hakamDisplay) && !badge_) {
-      badge_ = true;
-      note(Kind::BadgeShown);
-    }
+    once(b->Hakam != 0, trump_, Kind::TrumpFixed);
+    if (HakamManager* h = HakamManager::instance) once(activeNow(h->hakamDisplay), badge_, Kind::BadgeShown);
     const int trick = b->currentTrick.size();
     if (trick == 0 && trickSize_ > 0 && decidedOpen_) {
       decidedOpen_ = false;
@@ -177,17 +166,14 @@ class MomentWatch {
     }
     trickSize_ = trick;
     if (ScoreBoard* s = ScoreBoard::instance) {
-      edge(activeNow(s->zorviTakenAnimation), flash_, Kind::FlashShown, Kind::FlashHidden);
-      bool result = result_;
-      edge(activeNow(s->winnerAnimationPopup), result, Kind::ResultShown, std::nullopt);
-      result_ = result_ || result;
-      bool board = board_;
-      edge(activeNow(s->scoreBoardPopup), board, Kind::ScoreBoardShown, std::nullopt);
-      board_ = board_ || board;
+      if (const bool flash = activeNow(s->zorviTakenAnimation); flash != flash_) {
+        flash_ = flash;
+        note(flash ? Kind::FlashShown : Kind::FlashHidden);
+      }
+      once(activeNow(s->winnerAnimationPopup), result_, Kind::ResultShown);
+      once(activeNow(s->scoreBoardPopup), board_, Kind::ScoreBoardShown);
     }
-    bool rate = rate_;
-    edge(activeNow(b->rateUsPopup), rate, Kind::RateUsShown, std::nullopt);
-    rate_ = rate_ || rate;
+    once(activeNow(b->rateUsPopup), rate_, Kind::RateUsShown);
   }
 
   void note(Kind k, int seat = 0) {
@@ -195,10 +181,11 @@ class MomentWatch {
     if (k == Kind::TrickDecided) decidedOpen_ = true;
   }
 
-  void edge(bool now, bool& was, Kind on, std::optional<Kind> off) {
-    if (now && !was) note(on);
-    if (!now && was && off) note(*off);
-    was = now;
+  // The first frame in which `now` holds.
+  void once(bool now, bool& seen, Kind k) {
+    if (!now || seen) return;
+    seen = true;
+    note(k);
   }
 
   // The draw's cards lie under the pile before any hand holds a card.

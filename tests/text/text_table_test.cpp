@@ -125,6 +125,13 @@ TEST_F(TablePathTest, ADamagedFileGivesAnEmptyTableAndOneLogLine) {
   EXPECT_NE(lines[0].find("not JSON"), std::string::npos) << lines[0];
 }
 
+TEST_F(TablePathTest, AFileFarTooLargeIsNotRead) {
+  std::string big = "[" + std::string(5u << 20, ' ') + "]";  // valid JSON, but no table is this large
+  TextTable t = load_text_table(write(big));
+  EXPECT_FALSE(t.loaded);
+  EXPECT_NE(t.error.find("larger than 4 MB"), std::string::npos) << t.error;
+}
+
 TEST_F(TablePathTest, TheOverrideIsRead) {
   set_text_table_path(write(std::string("[") + kGoodEntry + "]"));
   const TextTable& t = reload_text_table();

@@ -24,6 +24,27 @@ struct BadPosition {
 
 [[noreturn]] void bad(const std::string& field, const std::string& message) { throw BadPosition{field, message}; }
 
+// Field names and card texts come from the position: their control
+// characters are written escaped, so the error stays one line.
+std::string oneLine(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 const std::set<std::string> kFields = {"seats", "decks",  "jokers",   "mode",     "seat",       "hand",     "trick",
                                        "trump", "handsPlayed", "played", "askedSuit", "voids", "hiddenCard", "hiddenBy"};
 
@@ -212,7 +233,7 @@ int decide(const std::string& text, std::uint64_t seed, std::ostream& out, std::
   try {
     p = readPosition(j);
   } catch (const BadPosition& e) {
-    err << "zorvi-sim: position field " << e.field << ": " << e.message << '\n';
+    err << "zorvi-sim: position field " << oneLine(e.field) << ": " << oneLine(e.message) << '\n';
     return 2;
   }
   // The bot's turn as at the table, through the round's two steps: a reveal

@@ -10,6 +10,8 @@
 #include "profile/user_prefs.h"
 #include "scenes/game_scene.h"
 #include "seats/bot.h"
+#include "shop/card_model.h"
+#include "engine_path.h"
 #include "sim.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
@@ -30,7 +32,9 @@ std::uint64_t engineGameSeed(std::uint64_t seed, std::int64_t index) {
   return z ^ (z >> 31);
 }
 
-PlayTotals playEngine(const PlayOptions& o) {
+}  // namespace
+
+PlayTotals playEngineGames(const PlayOptions& o, EngineGameWatch* watch) {
   using game::BoardManager;
   using game::Dealer;
   platform::MemorySettingsStore store;
@@ -46,7 +50,15 @@ PlayTotals playEngine(const PlayOptions& o) {
   {
     engine::Engine engine;
     engine::HeadlessDriver driver(engine);
+    // Frames in which nothing would run pass by their clocks alone.
+    driver.set_skip_idle_frames(true);
     game::registerGameScene(engine, game::GameSceneOptions{true});
+    // The card pictures are the same for every game: kept over the scene
+    // changes, so that the builder, which makes them only when there are
+    // none, does not make them again for each game.
+    engine::GameObject* pictures = engine.create("CardPictures");
+    pictures->set_dont_destroy_on_load(true);
+    pictures->add_component<game::CardSpriteHolder>();  // its awake fills the authored pictures
     for (std::int64_t i = 0; i < o.games; ++i) {
       engine::Random::seed(engineGameSeed(o.seed, i));
       // The set-up passes the deal to the seat after this one.
@@ -55,8 +67,10 @@ PlayTotals playEngine(const PlayOptions& o) {
       const std::int64_t fallbacksBefore = game::Bot::fallbackCount;
       engine.scenes().load_scene("Game");
       driver.frame();
+      if (watch) watch->gameStarted(i);
       const bool ended =
           driver.run_until([] { return BoardManager::instance && BoardManager::instance->isGameOver; }, kMaxGameSeconds);
+      if (watch) watch->gameFinished(i, ended);
       ++totals.games;
       totals.fallbacks += game::Bot::fallbackCount - fallbacksBefore;
       const game::ScoreBoard* sb = game::ScoreBoard::instance;
@@ -84,6 +98,10 @@ PlayTotals playEngine(const PlayOptions& o) {
   engine::Log::set_enabled(true);
   return totals;
 }
+
+namespace {
+
+PlayTotals playEngine(const PlayOptions& o) { return playEngineGames(o); }
 
 const bool registered = [] {
   engineRunner() = &playEngine;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
+#include "seats/bot.h"
 #include "seats/player.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -43,14 +46,14 @@ struct Box {
 
 class TableScreen : public ::testing::Test {
  protected:
-  void start_table(bool autoplay, std::uint64_t seed = 7) {
+  void start_table(bool autoplay, std::uint64_t seed = 7, GameMode mode = GameMode::Katte, int dealer = 0) {
     UserPrefs::set_store(&store);
     Wallet::change(10000 - Wallet::balance());
     engine::Random::seed(seed);
     game::Dealer::deckCount = 2;
     game::Dealer::hasJoker = true;
-    game::Dealer::dealerPlyayerId = 0;
-    BoardManager::gameMode = GameMode::Katte;
+    game::Dealer::dealerPlyayerId = dealer;
+    BoardManager::gameMode = mode;
     BoardManager::betAmount = 100;
     game::GameSceneOptions options;
     options.autoplayHuman = autoplay;
@@ -58,7 +61,20 @@ class TableScreen : public ::testing::Test {
     engine.scenes().load_scene("Game");
     driver.frame();
   }
-  ~TableScreen() override { UserPrefs::set_store(nullptr); }
+  ~TableScreen() override {
+    UserPrefs::set_store(nullptr);
+    game::Dealer::dealerPlyayerId = 0;
+    BoardManager::gameMode = GameMode::Katte;
+  }
+
+  // With ZORVI_TABLE_PNG_DIR set, the frame as drawn now goes to a PNG of
+  // that name there, for looking at what a check saw.
+  void keep_frame(const std::string& name) {
+    const char* dir = std::getenv("ZORVI_TABLE_PNG_DIR");
+    if (!dir) return;
+    draw();
+    target.save_png(std::string(dir) + "/" + name + ".png");
+  }
 
   void draw() {
     list.build(engine, engine.time().unscaled_time);
@@ -245,6 +261,82 @@ TEST_F(TableScreen, BackKeyAsksBeforeQuittingAndStopsTheTable) {
   ASSERT_FALSE(b.empty());
   EXPECT_LE(b.x0, 960);
   EXPECT_GE(b.x1, 960);
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
+
+namespace zorvi::sdl {
+namespace {
+
+TEST_F(TableScreen, ABotsHiddenCardLiesSpinningBesideItsSeat) {
+  start_table(/*autoplay=*/true, 7, GameMode::Hide, /*dealer=*/4);  // seat 1 leads, so it hides
+  game::Bot* bot = nullptr;
+  ASSERT_TRUE(driver.run_until(
+      [&] {
+        BoardManager* b = BoardManager::instance;
+        if (!b || b->Players.empty()) return false;
+        bot = b->Players[0]->get_component<game::Bot>();
+        return bot && bot->hiddenCard;
+      },
+      40));
+  driver.run_for(0.4);
+  ASSERT_EQ(BoardManager::instance->Hakam, 0) << "the card must still lie hidden";
+  keep_frame("bot_hidden_card");
+  GameObject* card = bot->hiddenCard;
+  const Box drawn = drawn_area(card);
+  ASSERT_FALSE(drawn.empty()) << "nothing of the hidden card is drawn";
+  // Face down: the card's picture is the back.
+  const game::Card* c = card->get_component<game::Card>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->isFaceUp);
+  // Beside the seat: within a card's reach of the seat, not over its picture.
+  const Vec2 seat = pixel_of(bot->game_object()->transform().position());
+  const Vec2 at = drawn.centre();
+  EXPECT_LT(std::abs(at.y - seat.y), 200) << "drawn at " << at.x << "," << at.y << ", seat at " << seat.x << "," << seat.y;
+  EXPECT_LT(std::abs(at.x - seat.x), 300) << "drawn at " << at.x << "," << at.y << ", seat at " << seat.x << "," << seat.y;
+  EXPECT_GT(std::abs(at.x - seat.x) + std::abs(at.y - seat.y), 60) << "hidden under the seat's picture";
+  // Big enough to be seen as a card: at least half the trick card's height.
+  EXPECT_GT(drawn.y1 - drawn.y0, 90);
+  // It spins: a moment later it covers another area.
+  driver.run_for(0.5);
+  const Box later = drawn_area(card);
+  EXPECT_TRUE(later.x0 != drawn.x0 || later.y0 != drawn.y0 || later.x1 != drawn.x1 || later.y1 != drawn.y1);
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
+
+namespace zorvi::sdl {
+namespace {
+
+TEST_F(TableScreen, TheRateUsPopupShowsItsButtonsAndALaterClickClosesIt) {
+  UserPrefs::set_store(&store);
+  UserPrefs::set_GamesPlayed(4);  // the game about to be played is the fifth
+  start_table(/*autoplay=*/true);
+  ASSERT_TRUE(driver.run_until(
+      [] { return BoardManager::instance && BoardManager::instance->rateUsPopup->active_in_hierarchy(); }, 400));
+  driver.run_for(4.5);  // the score board is up under it
+  keep_frame("rate_us");
+  GameObject* popup = BoardManager::instance->rateUsPopup;
+  const Box panel = drawn_area(popup);
+  ASSERT_FALSE(panel.empty());
+  GameObject* later = nullptr;
+  for (const char* name : {"Rate", "Later"}) {
+    GameObject* b = popup->find_child(name);
+    ASSERT_NE(b, nullptr) << name;
+    const Box drawn = drawn_area(b);
+    ASSERT_FALSE(drawn.empty()) << name << " is not drawn";
+    EXPECT_TRUE(drawn.x0 >= panel.x0 && drawn.x1 <= panel.x1 && drawn.y0 >= panel.y0 && drawn.y1 <= panel.y1)
+        << name << " lies outside the panel";
+    if (std::string(name) == "Later") later = b;
+  }
+  // A pointer's click on "Later", where it is drawn, closes the popup.
+  click_pixel(drawn_area(later).centre());
+  driver.frames(2);
+  EXPECT_FALSE(popup->active_in_hierarchy());
+  EXPECT_EQ(UserPrefs::RateUs(), 0);
+  keep_frame("rate_us_closed");
 }
 
 }  // namespace

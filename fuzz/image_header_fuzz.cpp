@@ -1,0 +1,26 @@
+// Pictures of any content through SDL2_image, as PNG and JPEG files are
+// loaded: the type is told from the file's first bytes and only those two
+// are decoded (SDL2_image would otherwise try every format it knows, SVG
+// among them). A bad file is a null surface, never a crash.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) return 0;
+  const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
+  if (!type) {
+    SDL_RWclose(rw);
+    return 0;
+  }
+  if (SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, type)) SDL_FreeSurface(s);
+  return 0;
+}

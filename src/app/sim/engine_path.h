@@ -1,0 +1,30 @@
+#pragma once
+// The scene path of zorvi-sim play --engine, callable on its own so that a
+// test can watch every game it plays.
+
+#include <cstdint>
+
+#include "sim.h"
+
+namespace zorvi::sim {
+
+// Told about each game of playEngineGames, on the playing thread.
+class EngineGameWatch {
+ public:
+  virtual ~EngineGameWatch() = default;
+  // The game's scene is built and its first frame has run; BoardManager and
+  // the other managers of the table are there, no trick has been played.
+  virtual void gameStarted(std::int64_t index) { (void)index; }
+  // The game is over (`ended`) or gave up after the longest game's time;
+  // the scene is still there.
+  virtual void gameFinished(std::int64_t index, bool ended) {
+    (void)index;
+    (void)ended;
+  }
+};
+
+// Plays `options.games` games through scene Game at virtual time, one after
+// the other on one engine (the thread count is not used).
+PlayTotals playEngineGames(const PlayOptions& options, EngineGameWatch* watch = nullptr);
+
+}  // namespace zorvi::sim

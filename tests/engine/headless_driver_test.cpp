@@ -1,0 +1,151 @@
+// Skipping idle frames: the same frames at the same times as the fixed step,
+// and every frame run where anything needs it.
+#include "engine/headless_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace zorvi::engine {
+namespace {
+
+// What a run saw: "<what>@<frame>:<time>" for each step of its sequences.
+struct Seen {
+  std::vector<std::string> lines;
+  void at(const std::string& what) {
+    lines.push_back(what + "@" + std::to_string(Time::frame_count()) + ":" + std::to_string(Time::time()));
+  }
+};
+
+// Counts its updates; idle while `busy` is false.
+class Watcher : public Behaviour {
+ public:
+  bool busy = false;
+  int updates = 0;
+
+ protected:
+  void update() override { ++updates; }
+  bool idle() const override { return !busy; }
+};
+
+// A small table: waits of both clocks, a delayed call, a nested sequence,
+// a frame-stepped tween and a condition.
+void build(Engine& engine, Seen& log, Watcher*& watcher) {
+  GameObject* table = engine.create("table");
+  watcher = table->add_component<Watcher>();
+  table->start_sequence(make_sequence([&log, &engine]() -> Sequence {
+    co_await wait_seconds(0.5);
+    log.at("half");
+    engine.set_time_scale(0.5);
+    co_await wait_seconds(1);  // two real seconds at half speed
+    log.at("scaled");
+    engine.set_time_scale(1);
+    co_await wait_real_seconds(0.3);
+    log.at("real");
+    for (int i = 0; i < 3; ++i) {
+      co_await end_of_frame();
+      log.at("tween");
+    }
+    co_await wait_seconds(2);
+    log.at("late");
+  }));
+  table->add_component<Watcher>()->invoke("call", 1.25, [&log] { log.at("invoke"); });
+  auto flag = std::make_shared<bool>(false);
+  table->start_sequence(make_sequence([&log, flag]() -> Sequence {
+    co_await wait_seconds(4);
+    *flag = true;
+    log.at("flag");
+  }));
+  table->start_sequence(make_sequence([&log, flag]() -> Sequence {
+    co_await wait_seconds(3.5);
+    co_await wait_until([flag] { return *flag; });
+    log.at("until");
+  }));
+}
+
+struct Outcome {
+  std::vector<std::string> lines;
+  std::uint64_t frames = 0;
+  double time = 0;
+  int updates = 0;
+};
+
+Outcome play(bool skip) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  driver.set_skip_idle_frames(skip);
+  Seen log;
+  Watcher* watcher = nullptr;
+  build(engine, log, watcher);
+  driver.frames(7);
+  driver.run_for(1.5);
+  EXPECT_TRUE(driver.run_until([&log] { return log.lines.size() >= 8; }, 20));
+  driver.frames(30);
+  return {log.lines, engine.time().frame_count, engine.time().time, watcher->updates};
+}
+
+TEST(HeadlessDriverSkipTest, SkippingIdleFramesKeepsEveryFrameAndTime) {
+  const Outcome fixed = play(false);
+  const Outcome skipping = play(true);
+  ASSERT_EQ(fixed.lines.size(), 10u);
+  EXPECT_EQ(skipping.lines, fixed.lines);
+  EXPECT_EQ(skipping.frames, fixed.frames);
+  EXPECT_EQ(skipping.time, fixed.time) << "the clocks add the same steps";
+  EXPECT_LT(skipping.updates, fixed.updates) << "idle frames were passed over";
+}
+
+TEST(HeadlessDriverSkipTest, AnUpdatingBehaviourThatIsNotIdleGetsEveryFrame) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  driver.set_skip_idle_frames(true);
+  GameObject* g = engine.create("g");
+  auto* w = g->add_component<Watcher>();
+  w->busy = true;
+  g->start_sequence(make_sequence([]() -> Sequence { co_await wait_seconds(10); }));
+  driver.frames(48);
+  EXPECT_EQ(w->updates, 48);
+  w->busy = false;
+  driver.frames(48);
+  EXPECT_LT(w->updates, 60);
+  EXPECT_EQ(engine.time().frame_count, 96u);
+}
+
+TEST(HeadlessDriverSkipTest, QueuedInputAndRenderingKeepTheFixedStep) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  driver.set_skip_idle_frames(true);
+  GameObject* g = engine.create("g");
+  g->start_sequence(make_sequence([]() -> Sequence { co_await wait_seconds(10); }));
+  int renders = 0;
+  engine.set_render_callback([&renders](Engine&) { ++renders; });
+  driver.frames(24);
+  EXPECT_EQ(renders, 24);
+  engine.set_render_callback(nullptr);
+  EXPECT_EQ(engine.skip_idle_frames(driver.step(), 100), 100u);
+  driver.press_back();
+  EXPECT_EQ(engine.skip_idle_frames(driver.step(), 100), 0u) << "the back key is due next frame";
+}
+
+TEST(HeadlessDriverSkipTest, RunUntilStopsAtTheSameFrameAsTheFixedStep) {
+  for (bool skip : {false, true}) {
+    Engine engine;
+    HeadlessDriver driver(engine);
+    driver.set_skip_idle_frames(skip);
+    bool done = false;
+    engine.create("g")->start_sequence(make_sequence([&done]() -> Sequence {
+      co_await wait_seconds(2.5);
+      done = true;
+    }));
+    EXPECT_TRUE(driver.run_until([&done] { return done; }, 5));
+    EXPECT_EQ(engine.time().frame_count, 60u) << "skip " << skip;
+    EXPECT_FALSE(driver.run_until([] { return false; }, 1));
+    EXPECT_EQ(engine.time().frame_count, 84u) << "skip " << skip << ": gives up after the same frames";
+  }
+}
+
+}  // namespace
+}  // namespace zorvi::engine

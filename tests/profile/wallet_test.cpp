@@ -1,0 +1,183 @@
+// The wallet: the stored form of each change, the event, the durability it
+// reports, and no change lost or doubled between two processes or under a
+// lock held by another program.
+
+#include "profile/wallet.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/settings_test_support.h"
+#include "platform/sqlite_settings_store.h"
+#include "profile/constants.h"
+#include "profile/prefs_fixture.h"
+#include "profile/user_prefs.h"
+
+namespace zorvi {
+namespace {
+
+using platform::testing::LogCapture;
+using platform::testing::TempDir;
+
+class WalletTest : public testing_support::PrefsStoreTest {};
+
+struct Change {
+  const char* name;
+  float stored_before;
+  std::int64_t delta;
+  float stored_after;
+};
+void PrintTo(const Change& c, std::ostream* out) { *out << c.name; }
+
+class WalletChanges : public WalletTest, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(WalletChanges, StoreTheBalancesOwnForm) {
+  store.set_float(Constants::coin, GetParam().stored_before);
+  WalletChange result = Wallet::change(GetParam().delta);
+  EXPECT_EQ(store.get_float(Constants::coin), GetParam().stored_after);
+  EXPECT_EQ(result.balance, static_cast<std::int64_t>(GetParam().stored_after));
+  EXPECT_EQ(Wallet::balance(), result.balance);
+  EXPECT_FALSE(result.durable);  // a memory store
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalletChanges,
+    ::testing::Values(Change{"BootCollected", 10000, -2500, 7500}, Change{"GameWon", 7500, 5000, 12500},
+                      Change{"BootBeyondTheBalanceLeavesZero", 50, -100, 0},
+                      Change{"FromNothing", 0, 300, 300},
+                      Change{"AboveFloatPrecisionRounds", 16777216, 1, 16777216},
+                      Change{"Past2Pow31WrapsNegativeAndLeavesZero", 2147483520, 200, 0},
+                      Change{"OnlyTheLow32BitsCount", 0, (std::int64_t{1} << 32) + 100, 100},
+                      Change{"AFractionWrittenElsewhereIsTruncatedFirst", 12.9f, 1, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WalletTest, RaisesTheChangedEventOnceWithTheNewBalanceAfterTheWrite) {
+  store.set_float(Constants::coin, 1000);
+  std::vector<std::int64_t> heard;
+  std::vector<std::int64_t> read_in_handler;
+  auto token = Wallet::on_changed.subscribe([&](std::int64_t balance) {
+    heard.push_back(balance);
+    read_in_handler.push_back(Wallet::balance());
+  });
+  Wallet::change(-100);
+  Wallet::change(-5000);
+  Wallet::on_changed.unsubscribe(token);
+  Wallet::change(1);
+  EXPECT_EQ(heard, (std::vector<std::int64_t>{900, 0}));
+  EXPECT_EQ(read_in_handler, heard);
+}
+
+TEST_F(WalletTest, ABalanceOfAnotherFormCountsAsZeroWithALogLine) {
+  store.set_string(Constants::coin, "lots");
+  LogCapture log;
+  EXPECT_EQ(Wallet::change(250).balance, 250);
+  EXPECT_EQ(store.get_float(Constants::coin), 250.0f);
+  EXPECT_NE(log.all().find("not a float"), std::string::npos) << log.all();
+}
+
+struct Table {
+  const char* name;
+  float balance;
+  std::int64_t boot;
+  bool opens;
+};
+void PrintTo(const Table& c, std::ostream* out) { *out << c.name; }
+
+class WalletCanPlay : public WalletTest, public ::testing::WithParamInterface<Table> {};
+
+TEST_P(WalletCanPlay, WhenTheBalanceIsNotZeroAndCoversTheBoot) {
+  store.set_float(Constants::coin, GetParam().balance);
+  EXPECT_EQ(Wallet::can_play(GetParam().boot), GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalletCanPlay,
+                         ::testing::Values(Table{"NoCoins", 0, 0, false}, Table{"FiftyForAHundred", 50, 100, false},
+                                           Table{"ExactlyTheBoot", 100, 100, true},
+                                           Table{"FirstLaunchDefaultTable", 10000, 100, true},
+                                           Table{"ABootOfZeroWithCoins", 1, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On the disk: durable, and the SQLite store's immediate transaction is what
+// keeps concurrent changes apart.
+class WalletOnDisk : public ::testing::Test {
+ protected:
+  void TearDown() override { UserPrefs::set_store(nullptr); }
+  TempDir dir;
+  const std::filesystem::path file = dir / "settings.db";
+};
+
+TEST_F(WalletOnDisk, AChangeIsDurable) {
+  auto store = platform::SqliteSettingsStore::open(file);
+  UserPrefs::set_store(store.get());
+  EXPECT_TRUE(Wallet::change(10000).durable);
+  UserPrefs::set_store(nullptr);
+  store.reset();
+  EXPECT_EQ(platform::SqliteSettingsStore::open(file)->get_float(Constants::coin), 10000.0f);
+}
+
+// Two processes on one data folder, each making 2,000 changes of one coin:
+// every one of them is in the balance.
+TEST_F(WalletOnDisk, TwoProcessesLoseNoChange) {
+  constexpr int kChanges = 2000;
+  platform::SqliteSettingsStore::open(file).reset();  // made before either starts
+  std::vector<pid_t> children;
+  for (int c = 0; c < 2; ++c) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::set_log_sink([](platform::LogLevel, std::string_view) {});
+      auto store = platform::SqliteSettingsStore::open(file);
+      UserPrefs::set_store(store.get());
+      for (int i = 0; i < kChanges; ++i) Wallet::change(1);
+      UserPrefs::set_store(nullptr);
+      const bool on_disk = store->persistent();
+      store.reset();  // stores any change that is still waiting for the lock
+      _exit(on_disk ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  LogCapture log;
+  auto store = platform::SqliteSettingsStore::open(file);
+  EXPECT_EQ(store->get_float(Constants::coin), 2.0f * kChanges);
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+}
+
+// Another program holds the write lock for a second: the change waits for
+// it and is stored, once.
+TEST_F(WalletOnDisk, ALockHeldForASecondLosesNoChange) {
+  auto store = platform::SqliteSettingsStore::open(file);
+  UserPrefs::set_store(store.get());
+  Wallet::change(500);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  });
+  LogCapture log;
+  WalletChange paid = Wallet::change(-100);
+  release.join();
+  sqlite3_close(other);
+  EXPECT_EQ(paid.balance, 400);
+  EXPECT_TRUE(paid.durable);
+  EXPECT_TRUE(store->persistent());
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+  UserPrefs::set_store(nullptr);
+  store.reset();
+  EXPECT_EQ(platform::SqliteSettingsStore::open(file)->get_float(Constants::coin), 400.0f);
+}
+
+}  // namespace
+}  // namespace zorvi

@@ -1,0 +1,366 @@
+// killtest: kills a game process at random moments while it changes coins,
+// and checks after each restart that no acknowledged change was lost and none
+// was applied twice.
+//
+// Each round forks a child that does what the game does on one data folder:
+// takes the folder's lock, opens the stored settings and makes coin changes
+// through the wallet (a boot, a payout), telling the parent on a pipe what it
+// is about to change and, once the wallet has returned, the new balance. The
+// parent kills it with SIGKILL after a random wait, reopens the store as the
+// next start would, and finds the balance either at the last acknowledged
+// value or one change further (the change in flight when the kill came).
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data_folder_lock.h"
+#include "platform/log.h"
+#include "platform/sqlite_settings_store.h"
+#include "profile/first_launch.h"
+#include "profile/user_prefs.h"
+#include "profile/wallet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zorvi::UserPrefs;
+using zorvi::Wallet;
+
+constexpr const char* kUsage =
+    "usage: killtest [--kills N] [--seed S] [--dir FOLDER] [--max-wait-us U] [--json]\n"
+    "\n"
+    "Kills a process that changes coins through the wallet (boots and payouts) with\n"
+    "SIGKILL N times (default 100) at random moments, reopening the stored settings\n"
+    "after each kill. The balance found must be the last acknowledged one or the one\n"
+    "after the change in flight. Ends with the line 'N kills, M lost', M counting the\n"
+    "acknowledged changes not found plus the changes applied twice.\n"
+    "  --dir FOLDER     the data folder to use (default: a new temporary folder, removed after)\n"
+    "  --max-wait-us U  the longest wait before a kill, in microseconds (default 3000)\n"
+    "  --json           print one JSON object instead\n"
+    "Exit status: 0 nothing lost, 1 something lost, 2 bad usage.\n";
+
+// The coin-changing actions of the game, each as the wallet change it makes.
+// Reward claims (chest, wheel, quests, daily reward, videos) join this table.
+struct Action {
+  const char* name;
+  std::int64_t (*delta)(std::int64_t bet);
+};
+const Action kActions[] = {
+    {"boot", [](std::int64_t bet) { return -bet; }},
+    {"payout", [](std::int64_t bet) { return 2 * bet; }},
+};
+constexpr std::int64_t kBets[] = {100, 200, 500, 1000, 2500, 5000};
+// Balances stay where every value is exact in the stored float and no boot
+// is cut to 0, so every state is told apart.
+constexpr std::int64_t kLowBalance = 20000;
+constexpr std::int64_t kHighBalance = 2000000;
+
+struct Message {
+  enum Kind : std::int32_t { Opened, Intent, Ack } kind;
+  std::int32_t action;
+  std::int64_t value;  // Opened, Ack: the balance; Intent: the delta
+};
+
+struct Options {
+  long kills = 100;
+  std::uint64_t seed = 1;
+  fs::path dir;
+  long max_wait_us = 3000;
+  bool json = false;
+  bool help = false;
+};
+
+template <typename T>
+bool whole(std::string_view s, T& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::optional<std::string> parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--kills" || a == "--seed" || a == "--dir" || a == "--max-wait-us") {
+      std::optional<std::string_view> v = value();
+      if (!v) return std::string(a) + " needs a value";
+      if (a == "--kills" && (!whole(*v, o.kills) || o.kills < 1 || o.kills > 10000000))
+        return "--kills takes a whole number from 1, not '" + std::string(*v) + "'";
+      if (a == "--seed" && !whole(*v, o.seed)) return "--seed takes a whole number, not '" + std::string(*v) + "'";
+      if (a == "--max-wait-us" && (!whole(*v, o.max_wait_us) || o.max_wait_us < 0 || o.max_wait_us > 10000000))
+        return "--max-wait-us takes a whole number of microseconds, not '" + std::string(*v) + "'";
+      if (a == "--dir") {
+        if (v->empty()) return std::string("--dir needs a folder");
+        o.dir = std::string(*v);
+      }
+    } else {
+      return "unknown option '" + std::string(a) + "' (see --help)";
+    }
+  }
+  return std::nullopt;
+}
+
+void send(int fd, const Message& m) {
+  if (write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(4);
+}
+
+// The game process: changes coins until it is killed.
+[[noreturn]] void play(const fs::path& folder, int report, std::uint64_t seed) {
+  zorvi::platform::set_log_sink([](zorvi::platform::LogLevel, std::string_view) {});
+  zorvi::platform::DataFolderLock lock = zorvi::platform::DataFolderLock::take(folder);
+  if (lock.state() != zorvi::platform::DataFolderLock::State::Held) _exit(3);
+  auto store = zorvi::platform::open_settings_store(folder);
+  UserPrefs::set_store(store.get());
+  std::int64_t balance = Wallet::balance();
+  send(report, {Message::Opened, -1, balance});
+  std::mt19937_64 random(seed);
+  for (;;) {
+    std::int32_t action = static_cast<std::int32_t>(random() % std::size(kActions));
+    if (balance < kLowBalance) action = 1;
+    if (balance > kHighBalance) action = 0;
+    const std::int64_t delta = kActions[action].delta(kBets[random() % std::size(kBets)]);
+    send(report, {Message::Intent, action, delta});
+    const zorvi::WalletChange done = Wallet::change(delta);
+    if (!done.durable) _exit(5);
+    balance = done.balance;
+    send(report, {Message::Ack, action, balance});
+  }
+}
+
+struct Totals {
+  long kills = 0;
+  long lost = 0;
+  long acknowledged = 0;
+  long in_flight_stored = 0;
+  long in_flight_not_stored = 0;
+  long killed_before_open = 0;
+  std::vector<std::string> findings;
+};
+
+std::int64_t after(std::int64_t balance, std::int64_t delta) {
+  return UserPrefs::coins_from(UserPrefs::coin_form(balance + delta));
+}
+
+// Opens the store as the next start of the game would and reads the balance;
+// none (with a finding) when the store is not what it was.
+std::optional<std::int64_t> restart(const fs::path& folder, Totals& totals, long round, bool first) {
+  std::vector<std::string> lines;
+  zorvi::platform::set_log_sink(
+      [&](zorvi::platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  zorvi::platform::DataFolderLock lock = zorvi::platform::DataFolderLock::take(folder);
+  std::optional<std::int64_t> balance;
+  if (lock.state() != zorvi::platform::DataFolderLock::State::Held) {
+    totals.findings.push_back("kill " + std::to_string(round) + ": the data folder is still locked");
+  } else {
+    auto store = zorvi::platform::open_settings_store(folder);
+    UserPrefs::set_store(store.get());
+    if (first) zorvi::run_first_launch();
+    if (!store->persistent()) {
+      totals.findings.push_back("kill " + std::to_string(round) + ": the store is not on the disk");
+    } else {
+      balance = Wallet::balance();
+    }
+    UserPrefs::set_store(nullptr);
+  }
+  zorvi::platform::set_log_sink(nullptr);
+  for (const std::string& line : lines) totals.findings.push_back("kill " + std::to_string(round) + ": " + line);
+  return balance;
+}
+
+// One round: a child plays, is killed, and the parent reads what it left.
+// Returns the balance now stored, or none when the round could not run.
+std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_t before, std::mt19937_64& random,
+                                       Totals& totals) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  const std::uint64_t child_seed = random();
+  const pid_t child = fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    close(fds[0]);
+    play(o.dir, fds[1], child_seed);
+  }
+  close(fds[1]);
+  const long wait_us = o.max_wait_us ? static_cast<long>(random() % static_cast<std::uint64_t>(o.max_wait_us + 1)) : 0;
+  std::vector<Message> heard;
+  auto take = [&](int timeout_ms) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
+    Message m{};
+    std::size_t got = 0;
+    while (got < sizeof m) {
+      const ssize_t n = read(fds[0], reinterpret_cast<char*>(&m) + got, sizeof m - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      got += static_cast<std::size_t>(n);
+    }
+    heard.push_back(m);
+    return true;
+  };
+  // One kill in eight comes while the game is still opening the store; the
+  // others come while it changes coins: after a few acknowledged changes
+  // (0 to 4), then a random wait, so that the kill lands anywhere in a change
+  // however fast the disk is.
+  if (random() % 8 != 0) {
+    const long acks = static_cast<long>(random() % 5);
+    long seen = 0;
+    while (seen < acks || heard.empty()) {
+      if (!take(1000)) break;
+      if (heard.back().kind == Message::Ack) ++seen;
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(wait_us);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!take(static_cast<int>(left.count()))) {
+      if (std::chrono::steady_clock::now() < deadline) usleep(static_cast<useconds_t>(std::max<long>(1, wait_us / 10)));
+    }
+  }
+  kill(child, SIGKILL);
+  while (take(-1)) {
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ++totals.kills;
+  if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+    totals.findings.push_back("kill " + std::to_string(round) + ": the game ended by itself (status " +
+                              std::to_string(status) + ")");
+    ++totals.lost;
+  }
+
+  // What the child acknowledged, and the change it was making when killed.
+  std::vector<std::int64_t> acknowledged{before};
+  bool in_flight = false;
+  std::int64_t in_flight_delta = 0;
+  bool opened = false;
+  for (const Message& m : heard) {
+    if (m.kind == Message::Opened) {
+      opened = true;
+      if (m.value != before) {
+        totals.findings.push_back("kill " + std::to_string(round) + ": the game opened " + std::to_string(m.value) +
+                                  " coins, not " + std::to_string(before));
+        ++totals.lost;
+      }
+    } else if (m.kind == Message::Intent) {
+      in_flight = true;
+      in_flight_delta = m.value;
+    } else {
+      acknowledged.push_back(m.value);
+      in_flight = false;
+    }
+  }
+  if (!opened) ++totals.killed_before_open;
+  totals.acknowledged += static_cast<long>(acknowledged.size()) - 1;
+
+  std::optional<std::int64_t> found = restart(o.dir, totals, round, false);
+  if (!found) {
+    ++totals.lost;
+    return std::nullopt;
+  }
+  const std::int64_t last = acknowledged.back();
+  if (*found == last) {
+    if (in_flight) ++totals.in_flight_not_stored;
+    return found;
+  }
+  if (in_flight && *found == after(last, in_flight_delta)) {
+    ++totals.in_flight_stored;
+    return found;
+  }
+  // Lost: the acknowledged changes after the last value found; anything else
+  // (a change applied twice, a value never made) counts once.
+  long lost = 1;
+  for (std::size_t i = acknowledged.size() - 1; i-- > 0;) {
+    if (acknowledged[i] == *found) {
+      lost = static_cast<long>(acknowledged.size() - 1 - i);
+      break;
+    }
+  }
+  totals.lost += lost;
+  totals.findings.push_back("kill " + std::to_string(round) + ": found " + std::to_string(*found) +
+                            " coins; last acknowledged " + std::to_string(last) +
+                            (in_flight ? ", in flight " + std::to_string(in_flight_delta) : std::string()));
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (std::optional<std::string> error = parse(argc, argv, o)) {
+    std::fprintf(stderr, "killtest: %s\n", error->c_str());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  bool remove_dir = false;
+  if (o.dir.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "zorvi-killtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "killtest: cannot make a temporary folder\n");
+      return 2;
+    }
+    o.dir = pattern;
+    remove_dir = true;
+  }
+
+  Totals totals;
+  std::mt19937_64 random(o.seed);
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<std::int64_t> balance = restart(o.dir, totals, 0, true);
+  for (long round = 1; balance && round <= o.kills; ++round) {
+    balance = round_trip(o, round, *balance, random, totals);
+  }
+  if (!balance && totals.kills < o.kills) totals.findings.push_back("stopped: the store could not be read back");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (remove_dir) {
+    std::error_code ignored;
+    fs::remove_all(o.dir, ignored);
+  }
+
+  if (o.json) {
+    nlohmann::json out = {{"kills", totals.kills},
+                          {"lost", totals.lost},
+                          {"acknowledged", totals.acknowledged},
+                          {"in_flight_stored", totals.in_flight_stored},
+                          {"in_flight_not_stored", totals.in_flight_not_stored},
+                          {"killed_before_open", totals.killed_before_open},
+                          {"seconds", seconds},
+                          {"findings", totals.findings}};
+    std::puts(out.dump().c_str());
+  } else {
+    for (const std::string& line : totals.findings) std::printf("%s\n", line.c_str());
+    std::printf("acknowledged changes: %ld; changes in flight at the kill: %ld found stored, %ld not stored; "
+                "killed before the store was open: %ld; %.1f s\n",
+                totals.acknowledged, totals.in_flight_stored, totals.in_flight_not_stored, totals.killed_before_open,
+                seconds);
+    std::printf("%ld kills, %ld lost\n", totals.kills, totals.lost);
+  }
+  return totals.lost == 0 && totals.kills == o.kills ? 0 : 1;
+}
