@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animation/animation_manager.h"
+#include "table/needs.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "profile/user_dp.h"
@@ -44,8 +45,8 @@ void Player::setDp() {
   // Pictures above 3 are the player's own picture, kept by the profile.
   if (dp > 3)
     playerImage->picture = "profile/own";
-  else if (UserDP::instance)
-    playerImage->picture = UserDP::instance->getSprite(dp);
+  else if (UserDP* userDp = need<UserDP>("UserDP"))
+    playerImage->picture = userDp->getSprite(dp);
 }
 
 void Player::addCard(CardValue cv) {

@@ -41,7 +41,7 @@ GameObject* Dealer::createCard() {
   if (!g) return nullptr;
   if (Card* card = cardOf(g)) {
     card->isFaceUp = false;
-    if (card->cardImage && CardModel::instance) card->cardImage->picture = CardModel::instance->cardBack;
+    if (CardModel* model = need<CardModel>("CardModel"); card->cardImage && model) card->cardImage->picture = model->cardBack;
   }
   g->transform().set_local_position({0, 0, 0});
   g->transform().set_local_scale({1, 1, 0});

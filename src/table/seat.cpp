@@ -1,6 +1,7 @@
 #include "table/seat.h"
 
 #include "engine/ui.h"
+#include "table/needs.h"
 #include "profile/user_dp.h"
 #include "table/setup_game_board.h"
 
@@ -9,7 +10,7 @@ namespace zorvi::game {
 void Seat::updatePlayer(int dp) {
   const auto& names = RandomPlayerManager::playerNames;
   if (playerName && dp >= 0 && dp < static_cast<int>(names.size())) playerName->text = names[static_cast<std::size_t>(dp)];
-  if (playerImage && UserDP::instance) playerImage->picture = UserDP::instance->getSprite(dp);
+  if (UserDP* userDp = need<UserDP>("UserDP"); playerImage && userDp) playerImage->picture = userDp->getSprite(dp);
 }
 
 void Seat::HideCards() {

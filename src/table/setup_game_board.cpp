@@ -45,7 +45,8 @@ void RandomPlayerManager::fill() {
   for (std::string name; std::getline(in, name, ',');) playerNames.push_back(name);
   if (!playerNamesString.empty() && playerNamesString.back() == ',') playerNames.emplace_back();
   std::vector<int> candidates;
-  const int pictures = UserDP::instance ? static_cast<int>(UserDP::instance->avatars.size()) : 0;
+  UserDP* userDp = need<UserDP>("UserDP");
+  const int pictures = userDp ? static_cast<int>(userDp->avatars.size()) : 0;
   const int last = std::min(pictures, static_cast<int>(playerNames.size()));
   for (int i = 4; i < last; ++i) candidates.push_back(i);
   for (int& d : dp) {
@@ -129,8 +130,9 @@ void SetupGameBoard::SpawnBots() {
 }
 
 void SetupGameBoard::SpawnTrickCard(int i) {
-  if (!Dealer::instance || i < 0 || i > 2 || !trickTemplates[static_cast<std::size_t>(i)]) return;
-  engine::instantiate(trickTemplates[static_cast<std::size_t>(i)], Dealer::instance->deckTransform);
+  Dealer* dealer = need<Dealer>("Dealer");
+  if (!dealer || i < 0 || i > 2 || !trickTemplates[static_cast<std::size_t>(i)]) return;
+  engine::instantiate(trickTemplates[static_cast<std::size_t>(i)], dealer->deckTransform);
 }
 
 void SetupGameBoard::ChooseFirstDealer() {
@@ -138,7 +140,7 @@ void SetupGameBoard::ChooseFirstDealer() {
     start_sequence(DealRandomCard().named("DealRandomCard"));
   } else {
     Dealer::dealerPlyayerId = MathUtil::getNextPlayerId(Dealer::dealerPlyayerId);
-    if (Dealer::instance) Dealer::instance->start_sequence(Dealer::instance->DistributeToAll().named("DistributeToAll"));
+    if (Dealer* dealer = need<Dealer>("Dealer")) dealer->start_sequence(dealer->DistributeToAll().named("DistributeToAll"));
   }
 }
 
