@@ -37,6 +37,17 @@ void Player::on_disable() { Dealer::OnCardDealt.unsubscribe(dealtToken_); }
 void Player::start() {
   if (playerName) playerName->text = UserPrefs::UserName();
   setDp();
+  // Whatever changes the Round during the human's turn (dead jokers, a
+  // reveal) changes which cards it may click at once.
+  if (BoardManager* board = need<BoardManager>("BoardManager"))
+    roundToken_ = board->onRoundChanged.subscribe([this] {
+      if (waitsForCard()) refreshLooks();
+    });
+}
+
+void Player::on_destroy() {
+  if (BoardManager* board = BoardManager::instance) board->onRoundChanged.unsubscribe(roundToken_);
+  MakeSingleton::on_destroy();
 }
 
 void Player::setDp() {

@@ -76,6 +76,7 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   void on_enable() override;
   void on_disable() override;
   void start() override;
+  void on_destroy() override;
 
  private:
   // A turn waits for the human's card.
@@ -90,6 +91,7 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   bool inHand(engine::GameObject* g) const;
 
   engine::Event<>::Token dealtToken_ = 0;
+  engine::Event<>::Token roundToken_ = 0;
 };
 
 }  // namespace zorvi::game

@@ -59,6 +59,7 @@ void BoardManager::sync() {
   // Once the result shows, the round plays no further trick (13).
   if (handsPlayed < 13) handsPlayed = round_->handsPlayed();
   currentTrick = round_->trick();
+  onRoundChanged.raise();
 }
 
 void BoardManager::on_destroy() { MakeSingleton::on_destroy(); }

@@ -61,6 +61,9 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   // game-over step has counted the game. For observers: tests, the simulator.
   engine::Event<const Trick&, int> onTrickEvaluated;
   engine::Event<> onGameOver;
+  // Raised by sync(): the Round has changed (a play, a reveal, dead jokers,
+  // a trick ended). The human's seat refreshes which cards it may click.
+  engine::Event<> onRoundChanged;
   bool isGameOver = false;
 
   void OnCardDealt();
