@@ -111,8 +111,15 @@ Sequence Bot::Play() {
     start_sequence(ThrowHakamCard().named("Bot.ThrowHakamCard"));
     co_return;
   }
+  co_await cardBack(d);
   playDecided(d);
   co_await engine::wait_until([this] { return isPlayed; });
+}
+
+engine::Sequence Bot::cardBack(BotDecision d) {
+  // The Round holds an opened hidden card again at once: when that is the
+  // card decided, the seat plays it once it has flown back into the hand.
+  if (d.card && !findCard(*d.card) && returning_) co_await engine::wait_until([this] { return !returning_; });
 }
 
 void Bot::noteFallback(const BotDecision& d) {
@@ -160,6 +167,7 @@ Sequence Bot::ThrowHakamCard() {
   // Step two, once the hidden card is back: the card to throw.
   const BotDecision d = round->botThrowCard(playerId, engineRandom(), notes());
   noteFallback(d);
+  co_await cardBack(d);
   playDecided(d);
 }
 
@@ -198,6 +206,7 @@ void Bot::OpenHiddenCard() {
   if (!card) return;
   card->isFaceUp = true;
   card->ShowCard();
+  returning_ = true;
   start_sequence(animateHiddenCardOpen().named("Bot.animateHiddenCardOpen"));
   playSound(Enums::Sound::GameDeclare);
 }
@@ -232,6 +241,11 @@ Sequence Bot::animateHiddenCard(GameObject* g) {
 }
 
 Sequence Bot::animateHiddenCardOpen() {
+  // However the flight ends, the card is no longer on its way.
+  struct Landed {
+    bool& returning;
+    ~Landed() { returning = false; }
+  } landed{returning_};
   GameObject* g = hiddenCard;
   ObjectRef<GameObject> ref(g);
   BoardManager* board = BoardManager::instance;

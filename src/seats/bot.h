@@ -67,9 +67,12 @@ class Bot : public engine::Behaviour, public Seat {
  private:
   void removeFromHand(engine::GameObject* g);
   void noteFallback(const BotDecision& d);
+  // Waits while the decided card is the opened hidden card still flying back.
+  engine::Sequence cardBack(BotDecision d);
   // Plays the decided card's object of the hand.
   void playDecided(const BotDecision& d);
   engine::Event<>::Token dealtToken_ = 0;
+  bool returning_ = false;  // the opened hidden card is flying back to the hand
 };
 
 }  // namespace zorvi::game

@@ -99,6 +99,31 @@ TEST_F(SeatFixture, ABotWithOnlyItsHiddenCardLeftOpensItAndThrowsIt) {
   EXPECT_EQ(Bot::fallbackCount, 0);  // the hider's last card is a rule of play, not a fallback
 }
 
+TEST_F(SeatFixture, ABotWhoseHiddenCardTheHumanOpenedPlaysItOnceItIsBack) {
+  seat({2, false, GameMode::Hide, 100, 0});
+  Bot::fallbackCount = 0;
+  botHolds(1, "8H");
+  bot(1)->OnHideCard(bot(1)->findCard(*parseCard("8H")));
+  held[1].clear();
+  humanHolds("4C 9H");
+  trickIs("2:5S 3:7S");
+  turnOf(4, 0, 1, "8H", 12);  // the last trick: seat 1 holds only its hidden card
+  auto human_turn = human->start_sequence(human->turnHandler());
+  EXPECT_EQ(board->Hakam, kHeart);  // the human's void opened it
+  driver.click(cardOf(human->handCards[1])->button);  // its heart
+  ASSERT_TRUE(driver.run_until([&] { return !human_turn.running(); }, 1));
+  board->currentTurn = 1;
+  const double start = engine::Time::time();
+  auto h = bot(1)->start_sequence(bot(1)->turnHandler());
+  // The Round holds the card again at once; the seat waits for its flight
+  // (0.5 s to the pile, 1.2 s swell) before playing it.
+  ASSERT_TRUE(driver.run_until([&] { return !h.running(); }, 4));
+  EXPECT_GE(engine::Time::time() - start, 1.0);
+  ASSERT_EQ(board->currentTrick.size(), 4);
+  EXPECT_EQ(cardText(board->currentTrick[3].CV), "8H");
+  EXPECT_EQ(Bot::fallbackCount, 0);
+}
+
 TEST_F(SeatFixture, HideCardsTogglesTheHandAreaAndTwiceRestoresIt) {
   seat({2, true, GameMode::Katte, 100, 0});
   CanvasGroup* g = bot(1)->handTransform->get_component<CanvasGroup>();
