@@ -15,7 +15,7 @@ BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& 
       playerId_(playerId),
       notes_(notes),
       hakam_(view.Hakam),
-      decision_(out ? *out : own_) {
+      decision_(out ? *out : own_.emplace()) {
   const int team = teamOf(playerId);
   partnerBits_ = teamSeats(team, view.config.noOfPlayer);
   enemyBits_ = teamSeats(3 - team, view.config.noOfPlayer);

@@ -319,9 +319,14 @@ MaybeCard Round::legalFallback(int seat, RandomSource& random, BotNotes* notes, 
 }
 
 BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes) {
-  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return BotDecision{};
+  BotDecision d;
+  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
   const BotHand& hand = hands_[index(seat)];
-  BotDecision d = ChooseCard(hand, view_, knowledge_, random, seat, notes);
+  {
+    // ChooseCard, writing straight into the answer.
+    BotRules rules(hand, view_, knowledge_, random, seat, notes, &d);
+    rules.ChooseCard();
+  }
   applyKnowledge(knowledge_, d, seat);
   if (d.fallback) ++fallbacks_;
   botSeat_ = seat;
