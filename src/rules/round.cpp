@@ -159,24 +159,29 @@ LegalPlay Round::legalCards(int seat) const {
 PlayOutcome Round::play(int seat, CardValue card) {
   PlayOutcome out;
   out.Hakam = view_.Hakam;
-  if (isOver()) out.status = RoundStatus::RoundOver;
-  else if (mustHide_) out.status = RoundStatus::MustHideFirst;
-  else if (trickComplete()) out.status = RoundStatus::TrickComplete;
-  else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
-  if (out.status != RoundStatus::Ok) return out;
-
   const bool bot = botSeat_ == seat;
-  const LegalPlay legal = bot && botLegalValid_ ? botLegal_ : legalCards(seat);
-  const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
-  // The own hidden card is playable only when this turn opens it.
-  const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
-  if (!held) {
-    out.status = RoundStatus::NotInHand;
-    return out;
-  }
-  if (!legal.allows(card)) {
-    out.status = RoundStatus::NotLegal;
-    return out;
+  // The card a bot's decision has just checked (its turn, in its hand,
+  // legal) needs no second check.
+  const bool checked = bot && botLegalValid_ && botCard_ == card;
+  LegalPlay legal = botLegal_;
+  if (!checked) {
+    if (isOver()) out.status = RoundStatus::RoundOver;
+    else if (mustHide_) out.status = RoundStatus::MustHideFirst;
+    else if (trickComplete()) out.status = RoundStatus::TrickComplete;
+    else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
+    if (out.status != RoundStatus::Ok) return out;
+    if (!(bot && botLegalValid_)) legal = legalCards(seat);
+    const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
+    // The own hidden card is playable only when this turn opens it.
+    const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
+    if (!held) {
+      out.status = RoundStatus::NotInHand;
+      return out;
+    }
+    if (!legal.allows(card)) {
+      out.status = RoundStatus::NotLegal;
+      return out;
+    }
   }
 
   if (legal.opensHiddenCard && view_.hiddenCardDown) out.revealed = revealHiddenCard();
@@ -341,6 +346,8 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
     d.card = legalFallback(seat, random, notes, d);
     botDeclares_ = 0;
   }
+  if (d.card) botCard_ = *d.card;
+  else botLegalValid_ = false;
   return d;
 }
 
@@ -355,6 +362,8 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
   botLegal_ = legalCards(seat);
   botLegalValid_ = true;
   if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) d.card = legalFallback(seat, random, notes, d);
+  if (d.card) botCard_ = *d.card;
+  else botLegalValid_ = false;
   return d;
 }
 

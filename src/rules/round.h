@@ -266,9 +266,11 @@ class Round {
   // The bot whose decision is pending, and the trump it declares.
   int botSeat_ = 0;
   int botDeclares_ = 0;
-  // The legal cards found for that decision, while they hold.
+  // The legal cards found for that decision, while they hold, and the card
+  // it checked.
   LegalPlay botLegal_;
   bool botLegalValid_ = false;
+  CardValue botCard_;
   // The trick's winner so far (index).
   int winner_ = -1;
   int fallbacks_ = 0;
