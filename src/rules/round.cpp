@@ -121,12 +121,10 @@ bool Round::revealHiddenCard() {
 
 // --- Legal cards -------------------------------------------------------------
 
-LegalPlay Round::legalCards(int seat) const {
+// A card lies hidden, or was opened this turn.
+LegalPlay Round::legalCardsWithHiddenCard(int seat) const {
   if (seat < 1 || seat > config_.noOfPlayer) return LegalPlay{0, kNoSuit, false, false, view_.Hakam};
   const BotHand& hand = hands_[index(seat)];
-  // Most turns: no card lies hidden and nobody opened one this turn.
-  if (!view_.hiddenCardDown && revealer_ == 0)
-    return markTurn(hand.suitsHeld(), trick_, view_.Hakam, config_.gameMode, false, 0);
   const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
   const int led = trick_.empty() ? kNoSuit : trick_.ledSuit();
   const std::uint8_t held = hand.suitsHeld();
@@ -227,24 +225,6 @@ void Round::addToTrick(int seat, CardValue card) {
   trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }
 
-// The winner after card i, by the trick rule, from the winner before it:
-// the last live joker; else the highest trump, of equals the later; else the
-// highest card of the led suit, of equals the later.
-int Round::nextWinner(int i, CardValue card) const {
-  if (winner_ < 0) return 0;
-  const CardValue w = trick_[winner_].CV;
-  const int hakam = view_.Hakam;
-  if (config_.hasJoker) {
-    if (card.isJoker()) return i;
-    if (w.isJoker()) return winner_;
-  }
-  if (hakam != 0) {
-    if (card.Suit == hakam) return w.Suit != hakam || card.Rank >= w.Rank ? i : winner_;
-    if (w.Suit == hakam) return winner_;
-  }
-  return card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank ? i : winner_;
-}
-
 void Round::rescanWinner() {
   winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam);
   trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
@@ -279,7 +259,7 @@ TrickOutcome Round::endTrick() {
   currentTurn_ = out.winner;
   knowledge_.firstPid = out.winner;
   ++view_.handsPlayed;
-  out.tens = score_.updateScore(out.winner, trick_.moves());
+  out.tens = score_.updateScore(out.winner, trick_.moves(), trick_.tens());
   trick_.clear();
   winner_ = -1;
   revealer_ = 0;
