@@ -6,20 +6,6 @@
 
 namespace zorvi {
 
-BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
-                   int playerId, BotNotes* notes, BotDecision* out)
-    : hand_(hand),
-      view_(view),
-      knowledge_(knowledge),
-      random_(random),
-      playerId_(playerId),
-      notes_(notes),
-      hakam_(view.Hakam),
-      decision_(out ? *out : own_.emplace()) {
-  const int team = teamOf(playerId);
-  partnerBits_ = teamSeats(team, view.config.noOfPlayer);
-  enemyBits_ = teamSeats(3 - team, view.config.noOfPlayer);
-}
 
 
 
