@@ -178,8 +178,6 @@ int BotRules::GetEnemyNotKapeSuit() const {
   return 0;
 }
 
-bool BotRules::isMyPartner(int pid) const { return pid >= 1 && (pid % 2) == (playerId_ % 2); }
-
 // The seats from the one after `pid` up to (not including) the trick leader;
 // p = 0 starts at seat 1. Never more than one round of the table.
 template <typename Visit>
