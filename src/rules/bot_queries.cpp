@@ -6,20 +6,6 @@
 
 namespace zorvi {
 
-BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
-                   int playerId, BotNotes* notes, BotDecision* out)
-    : hand_(hand),
-      view_(view),
-      knowledge_(knowledge),
-      random_(random),
-      playerId_(playerId),
-      notes_(notes),
-      hakam_(view.Hakam),
-      decision_(out ? *out : own_) {
-  const int team = teamOf(playerId);
-  partnerBits_ = teamSeats(team, view.config.noOfPlayer);
-  enemyBits_ = teamSeats(3 - team, view.config.noOfPlayer);
-}
 
 
 
@@ -132,10 +118,17 @@ int BotRules::GetMinCardSuit() const {
 }
 
 int BotRules::GetPartersMangeliUtterSuit(int /*notThisSuit*/) const {
-  int result = 0;
-  for (int s = kClub; s <= kSpade; ++s)
-    if (hasThisSuitCard(s) && PartnerMangeliContaints(s, playerId_)) result = s;
-  return result;
+  // The last suit (in suit order) the bot holds that a partner still to play
+  // asked for: the suits those partners asked for, found in one walk.
+  unsigned asked = 0;
+  walkSeatsAfter(playerId_, [&](int seat) {
+    const int s = knowledge_.GetMangeliUttr(seat);
+    if (isMyPartner(seat) && s >= kClub && s <= kSpade) asked |= 1u << s;
+    return true;
+  });
+  for (int s = kSpade; s >= kClub; --s)
+    if (((asked >> s) & 1u) != 0 && hasThisSuitCard(s)) return s;
+  return 0;
 }
 
 int BotRules::GetPartnerKapeSuit() const {
@@ -184,8 +177,6 @@ int BotRules::GetEnemyNotKapeSuit() const {
     if (s != hakam_ && hasThisSuitCard(s) && EnemyKape(s, playerId_) == 0) return s;
   return 0;
 }
-
-bool BotRules::isMyPartner(int pid) const { return pid >= 1 && (pid % 2) == (playerId_ % 2); }
 
 // The seats from the one after `pid` up to (not including) the trick leader;
 // p = 0 starts at seat 1. Never more than one round of the table.

@@ -38,14 +38,14 @@ Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& rando
   remaining_ = built.remaining;
   const int n = config_.noOfPlayer;
   const int cards = built.size < 13 * n ? built.size : 13 * n;
-  for (int i = 0; i < built.size; ++i) deck_[static_cast<std::size_t>(i)] = built.cards[static_cast<std::size_t>(i)];
+  deck_ = built.codes;
   if (auto* fast = dynamic_cast<FastRandom*>(&random))
     Deck::shuffle(deck_.data(), built.size, *fast);  // the same draws, without the virtual calls
   else
     Deck::shuffle(deck_.data(), built.size, random);
   int seat = dealer_ - 1;
   for (int i = 0; i < cards; ++i) {
-    hands_[static_cast<std::size_t>(seat)].addCard(deck_[static_cast<std::size_t>(i)]);
+    hands_[static_cast<std::size_t>(seat)].addCard(Deck::fromCode(deck_[static_cast<std::size_t>(i)]));
     if (++seat == n) seat = 0;
   }
   dealt_ = cards;
@@ -121,12 +121,10 @@ bool Round::revealHiddenCard() {
 
 // --- Legal cards -------------------------------------------------------------
 
-LegalPlay Round::legalCards(int seat) const {
+// A card lies hidden, or was opened this turn.
+LegalPlay Round::legalCardsWithHiddenCard(int seat) const {
   if (seat < 1 || seat > config_.noOfPlayer) return LegalPlay{0, kNoSuit, false, false, view_.Hakam};
   const BotHand& hand = hands_[index(seat)];
-  // Most turns: no card lies hidden and nobody opened one this turn.
-  if (!view_.hiddenCardDown && revealer_ == 0)
-    return markTurn(hand.suitsHeld(), trick_, view_.Hakam, config_.gameMode, false, 0);
   const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
   const int led = trick_.empty() ? kNoSuit : trick_.ledSuit();
   const std::uint8_t held = hand.suitsHeld();
@@ -159,24 +157,29 @@ LegalPlay Round::legalCards(int seat) const {
 PlayOutcome Round::play(int seat, CardValue card) {
   PlayOutcome out;
   out.Hakam = view_.Hakam;
-  if (isOver()) out.status = RoundStatus::RoundOver;
-  else if (mustHide_) out.status = RoundStatus::MustHideFirst;
-  else if (trickComplete()) out.status = RoundStatus::TrickComplete;
-  else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
-  if (out.status != RoundStatus::Ok) return out;
-
   const bool bot = botSeat_ == seat;
-  const LegalPlay legal = bot && botLegalValid_ ? botLegal_ : legalCards(seat);
-  const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
-  // The own hidden card is playable only when this turn opens it.
-  const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
-  if (!held) {
-    out.status = RoundStatus::NotInHand;
-    return out;
-  }
-  if (!legal.allows(card)) {
-    out.status = RoundStatus::NotLegal;
-    return out;
+  // The card a bot's decision has just checked (its turn, in its hand,
+  // legal) needs no second check.
+  const bool checked = bot && botLegalValid_ && botCard_ == card;
+  LegalPlay legal = botLegal_;
+  if (!checked) {
+    if (isOver()) out.status = RoundStatus::RoundOver;
+    else if (mustHide_) out.status = RoundStatus::MustHideFirst;
+    else if (trickComplete()) out.status = RoundStatus::TrickComplete;
+    else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
+    if (out.status != RoundStatus::Ok) return out;
+    if (!(bot && botLegalValid_)) legal = legalCards(seat);
+    const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
+    // The own hidden card is playable only when this turn opens it.
+    const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
+    if (!held) {
+      out.status = RoundStatus::NotInHand;
+      return out;
+    }
+    if (!legal.allows(card)) {
+      out.status = RoundStatus::NotLegal;
+      return out;
+    }
   }
 
   if (legal.opensHiddenCard && view_.hiddenCardDown) out.revealed = revealHiddenCard();
@@ -222,24 +225,6 @@ void Round::addToTrick(int seat, CardValue card) {
   trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }
 
-// The winner after card i, by the trick rule, from the winner before it:
-// the last live joker; else the highest trump, of equals the later; else the
-// highest card of the led suit, of equals the later.
-int Round::nextWinner(int i, CardValue card) const {
-  if (winner_ < 0) return 0;
-  const CardValue w = trick_[winner_].CV;
-  const int hakam = view_.Hakam;
-  if (config_.hasJoker) {
-    if (card.isJoker()) return i;
-    if (w.isJoker()) return winner_;
-  }
-  if (hakam != 0) {
-    if (card.Suit == hakam) return w.Suit != hakam || card.Rank >= w.Rank ? i : winner_;
-    if (w.Suit == hakam) return winner_;
-  }
-  return card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank ? i : winner_;
-}
-
 void Round::rescanWinner() {
   winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam);
   trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
@@ -274,7 +259,7 @@ TrickOutcome Round::endTrick() {
   currentTurn_ = out.winner;
   knowledge_.firstPid = out.winner;
   ++view_.handsPlayed;
-  out.tens = score_.updateScore(out.winner, trick_.moves());
+  out.tens = score_.updateScore(out.winner, trick_.moves(), trick_.tens());
   trick_.clear();
   winner_ = -1;
   revealer_ = 0;
@@ -319,9 +304,14 @@ MaybeCard Round::legalFallback(int seat, RandomSource& random, BotNotes* notes, 
 }
 
 BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes) {
-  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return BotDecision{};
+  BotDecision d;
+  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
   const BotHand& hand = hands_[index(seat)];
-  BotDecision d = ChooseCard(hand, view_, knowledge_, random, seat, notes);
+  {
+    // ChooseCard, writing straight into the answer.
+    BotRules rules(hand, view_, knowledge_, random, seat, notes, &d);
+    rules.ChooseCard();
+  }
   applyKnowledge(knowledge_, d, seat);
   if (d.fallback) ++fallbacks_;
   botSeat_ = seat;
@@ -336,6 +326,8 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
     d.card = legalFallback(seat, random, notes, d);
     botDeclares_ = 0;
   }
+  if (d.card) botCard_ = *d.card;
+  else botLegalValid_ = false;
   return d;
 }
 
@@ -350,6 +342,8 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
   botLegal_ = legalCards(seat);
   botLegalValid_ = true;
   if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) d.card = legalFallback(seat, random, notes, d);
+  if (d.card) botCard_ = *d.card;
+  else botLegalValid_ = false;
   return d;
 }
 

@@ -162,7 +162,7 @@ class Round {
   int dealer() const { return dealer_; }
   // The deal in order: card i went to seat dealtSeat(i). i < dealtCount().
   int dealtCount() const { return dealt_; }
-  CardValue dealtCard(int i) const { return deck_[static_cast<std::size_t>(i)]; }
+  CardValue dealtCard(int i) const { return Deck::fromCode(deck_[static_cast<std::size_t>(i)]); }
   int dealtSeat(int i) const { return 1 + (dealer_ - 1 + i) % config_.noOfPlayer; }
 
   // --- State ---------------------------------------------------------------
@@ -201,7 +201,12 @@ class Round {
 
   // --- Playing -------------------------------------------------------------
   // The legal cards of `seat` if it played now (any seat may be asked).
-  LegalPlay legalCards(int seat) const;
+  LegalPlay legalCards(int seat) const {
+    // Most turns: no card lies hidden and nobody opened one this turn.
+    if (!view_.hiddenCardDown && revealer_ == 0 && seat >= 1 && seat <= config_.noOfPlayer)
+      return markTurn(hands_[index(seat)].suitsHeld(), trick_, view_.Hakam, config_.gameMode, false, 0);
+    return legalCardsWithHiddenCard(seat);
+  }
   // `seat` plays `card`: refused unless it is the seat's turn and the card is
   // legal. A human's play records what its marking shows (its first asked
   // suit when leading, its void), opens the hidden card when its void does,
@@ -237,15 +242,32 @@ class Round {
  private:
   static std::size_t index(int seat) { return static_cast<std::size_t>(seat >= 1 && seat <= 8 ? seat - 1 : 0); }
   void initView();
+  LegalPlay legalCardsWithHiddenCard(int seat) const;
   void fixHakam(int seat, int suit, bool byReveal);
   void addToTrick(int seat, CardValue card);
   void rescanWinner();
-  int nextWinner(int i, CardValue card) const;
+  // The winner after card i, by the trick rule, from the winner before it:
+  // the last live joker; else the highest trump, of equals the later; else
+  // the highest card of the led suit, of equals the later.
+  int nextWinner(int i, CardValue card) const {
+    if (winner_ < 0) return 0;
+    const CardValue w = trick_[winner_].CV;
+    const int hakam = view_.Hakam;
+    if (config_.hasJoker) {
+      if (card.isJoker()) return i;
+      if (w.isJoker()) return winner_;
+    }
+    if (hakam != 0) {
+      if (card.Suit == hakam) return w.Suit != hakam || card.Rank >= w.Rank ? i : winner_;
+      if (w.Suit == hakam) return winner_;
+    }
+    return card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank ? i : winner_;
+  }
   MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
 
   TableConfig config_;
   int dealer_ = 1;
-  std::array<CardValue, Deck::kMaxCards> deck_{};
+  std::array<std::uint8_t, Deck::kMaxCards> deck_{};  // the deal in order, as Deck::cardCode
   int dealt_ = 0;
 
   std::array<BotHand, 8> hands_{};
@@ -266,9 +288,11 @@ class Round {
   // The bot whose decision is pending, and the trump it declares.
   int botSeat_ = 0;
   int botDeclares_ = 0;
-  // The legal cards found for that decision, while they hold.
+  // The legal cards found for that decision, while they hold, and the card
+  // it checked.
   LegalPlay botLegal_;
   bool botLegalValid_ = false;
+  CardValue botCard_;
   // The trick's winner so far (index).
   int winner_ = -1;
   int fallbacks_ = 0;

@@ -26,6 +26,13 @@ int ScoreRules::updateScore(int winner, std::span<const Move> hand) {
   return tens;
 }
 
+int ScoreRules::updateScore(int winner, std::span<const Move> hand, int tens) {
+  if (tens != 0) return updateScore(winner, hand);
+  (teamOf(winner) == 2 ? team2Score : team1Score).hand += 1;
+  checkWinner();
+  return 0;
+}
+
 ScoreDecision ScoreRules::decide(const Score& a, const Score& b, int n, int r) {
   const int t1 = a.zorvi(), t2 = b.zorvi();
   const int h1 = a.hand, h2 = b.hand;

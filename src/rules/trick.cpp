@@ -2,9 +2,8 @@
 
 namespace zorvi {
 
-int Trick::winnerIndex(bool hasJoker, int hakam) const {
+int Trick::scanWinner(bool hasJoker, int hakam) const {
   if (count_ == 0) return -1;
-  if (hintCount_ == count_ && hintHakam_ == hakam && hintJoker_ == hasJoker) return hint_;
   // One pass: the last live joker; the highest trump, of equals the later;
   // the highest card of the led suit (-1 when a dead joker leads), of equals
   // the later.
@@ -22,16 +21,6 @@ int Trick::winnerIndex(bool hasJoker, int hakam) const {
   if (hasJoker && joker >= 0) return joker;
   if (trump >= 0) return trump;
   return best;
-}
-
-Move Trick::GetMaxTrickMove(bool hasJoker, int hakam) const {
-  const int i = winnerIndex(hasJoker, hakam);
-  return i < 0 ? Move() : moves_[i];
-}
-
-int Trick::getTrickWinner(bool hasJoker, int hakam) const {
-  const int i = winnerIndex(hasJoker, hakam);
-  return i < 0 ? 0 : moves_[i].playerID;
 }
 
 int Trick::IgnoreJokers(bool hasJoker) {

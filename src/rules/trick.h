@@ -46,11 +46,20 @@ class Trick {
   // Index of the winning move: the last live joker (when the table has
   // jokers), else the highest trump with the later of equals winning, else
   // the highest card of the led suit, later of equals winning. -1 when empty.
-  int winnerIndex(bool hasJoker, int hakam) const;
+  int winnerIndex(bool hasJoker, int hakam) const {
+    if (count_ != 0 && hintCount_ == count_ && hintHakam_ == hakam && hintJoker_ == hasJoker) return hint_;
+    return scanWinner(hasJoker, hakam);
+  }
   // The winning move; a default move (seat 0) for an empty trick.
-  Move GetMaxTrickMove(bool hasJoker, int hakam) const;
+  Move GetMaxTrickMove(bool hasJoker, int hakam) const {
+    const int i = winnerIndex(hasJoker, hakam);
+    return i < 0 ? Move() : moves_[i];
+  }
   // The seat of the winning move; 0 for an empty trick.
-  int getTrickWinner(bool hasJoker, int hakam) const;
+  int getTrickWinner(bool hasJoker, int hakam) const {
+    const int i = winnerIndex(hasJoker, hakam);
+    return i < 0 ? 0 : moves_[i].playerID;
+  }
 
   // True when a ten lies in the trick.
   bool TrickContainsZorvi() const { return tens_ != 0; }
@@ -61,6 +70,8 @@ class Trick {
   int IgnoreJokers(bool hasJoker);
 
  private:
+  int scanWinner(bool hasJoker, int hakam) const;
+
   std::array<Move, kMaxSeats> moves_{};
   int count_ = 0;
   int tens_ = 0;
