@@ -7,6 +7,7 @@
 #include "rules/deck.h"
 #include "rules/bot_rules.h"
 #include "rules/plain_game.h"
+#include "rules/round.h"
 
 namespace {
 
@@ -26,12 +27,22 @@ void BM_WholeGame(benchmark::State& state) {
   state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["tricks/game"] = static_cast<double>(tricks) / static_cast<double>(state.iterations());
 }
+// Every table shape: 1 and 2 decks seat 4, 3 decks 6, 4 decks 8; Katte and
+// Hide; jokers off and on (one deck has none).
 BENCHMARK(BM_WholeGame)
     ->ArgNames({"decks", "jokers", "hide"})
     ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({2, 0, 0})
+    ->Args({2, 0, 1})
     ->Args({2, 1, 0})
     ->Args({2, 1, 1})
+    ->Args({3, 0, 0})
+    ->Args({3, 0, 1})
     ->Args({3, 1, 0})
+    ->Args({3, 1, 1})
+    ->Args({4, 0, 0})
+    ->Args({4, 0, 1})
     ->Args({4, 1, 0})
     ->Args({4, 1, 1});
 
@@ -44,6 +55,17 @@ void BM_DealOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DealOnly)->Arg(2)->Arg(4);
+
+// A new Round: the shape's built deck copied, shuffled, dealt.
+void BM_RoundDeal(benchmark::State& state) {
+  const TableConfig config = TableConfig::make(static_cast<int>(state.range(0)), true, GameMode::Katte);
+  FastRandom random(7);
+  for (auto _ : state) {
+    Round round(config, 1, random);
+    benchmark::DoNotOptimize(round.hand(1).total());
+  }
+}
+BENCHMARK(BM_RoundDeal)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
 
 struct Position {
   const char* name;

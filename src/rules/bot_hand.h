@@ -42,6 +42,11 @@ class BotHand {
   }
 
   int size(int suit) const { return valid(suit) ? size_[suit] : 0; }
+  // The suits held, as bits (bit s: suit s, 0 jokers).
+  std::uint8_t suitsHeld() const {
+    return static_cast<std::uint8_t>((mask_[0] != 0 ? 1u : 0u) | (mask_[1] != 0 ? 2u : 0u) | (mask_[2] != 0 ? 4u : 0u) |
+                                     (mask_[3] != 0 ? 8u : 0u) | (mask_[4] != 0 ? 16u : 0u));
+  }
   int total() const { return size_[0] + size_[1] + size_[2] + size_[3] + size_[4]; }
   bool empty() const { return total() == 0; }
   bool contains(CardValue cv) const { return isDeckValue(cv) && count_[cv.Suit][cv.Rank] != 0; }

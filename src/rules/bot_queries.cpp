@@ -15,7 +15,7 @@ BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& 
       playerId_(playerId),
       notes_(notes),
       hakam_(view.Hakam),
-      decision_(out ? *out : own_) {
+      decision_(out ? *out : own_.emplace()) {
   const int team = teamOf(playerId);
   partnerBits_ = teamSeats(team, view.config.noOfPlayer);
   enemyBits_ = teamSeats(3 - team, view.config.noOfPlayer);
@@ -132,10 +132,17 @@ int BotRules::GetMinCardSuit() const {
 }
 
 int BotRules::GetPartersMangeliUtterSuit(int /*notThisSuit*/) const {
-  int result = 0;
-  for (int s = kClub; s <= kSpade; ++s)
-    if (hasThisSuitCard(s) && PartnerMangeliContaints(s, playerId_)) result = s;
-  return result;
+  // The last suit (in suit order) the bot holds that a partner still to play
+  // asked for: the suits those partners asked for, found in one walk.
+  unsigned asked = 0;
+  walkSeatsAfter(playerId_, [&](int seat) {
+    const int s = knowledge_.GetMangeliUttr(seat);
+    if (isMyPartner(seat) && s >= kClub && s <= kSpade) asked |= 1u << s;
+    return true;
+  });
+  for (int s = kSpade; s >= kClub; --s)
+    if (((asked >> s) & 1u) != 0 && hasThisSuitCard(s)) return s;
+  return 0;
 }
 
 int BotRules::GetPartnerKapeSuit() const {

@@ -145,7 +145,7 @@ class BotRules {
   int playerId_;
   BotNotes* notes_;
   int hakam_;
-  BotDecision own_;
+  std::optional<BotDecision> own_;  // made only when no answer is given to write into
   BotDecision& decision_;
   std::uint16_t partnerBits_ = 0;  // seats of the bot's team, as bits
   std::uint16_t enemyBits_ = 0;

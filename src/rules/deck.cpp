@@ -14,6 +14,32 @@ Deck::Deck(int deckCount, bool hasJoker, RemainingCards& remaining, RandomSource
   }
 }
 
+Deck::Deck(int deckCount, bool hasJoker, RemainingCards& remaining) : remaining_(&remaining), random_(nullptr) {
+  switch (deckCount) {
+    case 2: create2Deck(hasJoker); break;
+    case 3: create3Deck(hasJoker); break;
+    case 4: create4Deck(hasJoker); break;
+    default: create1Deck(); break;
+  }
+}
+
+const Deck::Built& Deck::built(int deckCount, bool hasJoker) {
+  static const std::array<Built, 8> kBuilt = [] {
+    std::array<Built, 8> all{};
+    for (int d = 1; d <= 4; ++d) {
+      for (int j = 0; j < 2; ++j) {
+        Built& b = all[static_cast<std::size_t>((d - 1) * 2 + j)];
+        const Deck deck(d, j != 0, b.remaining);
+        b.size = deck.getDeckCount();
+        for (int i = 0; i < b.size; ++i) b.cards[static_cast<std::size_t>(i)] = deck.cardValuesList()[static_cast<std::size_t>(i)];
+      }
+    }
+    return all;
+  }();
+  const int d = deckCount >= 2 && deckCount <= 4 ? deckCount : 1;
+  return kBuilt[static_cast<std::size_t>((d - 1) * 2 + (hasJoker ? 1 : 0))];
+}
+
 void Deck::clear() {
   size_ = 0;
   head_ = 0;
@@ -88,6 +114,7 @@ void Deck::create4Deck(bool hasJoker) {
 }
 
 void Deck::shuffleDeck() {
+  if (!random_) return;  // the built deck of a shape
   for (int i = getDeckCount() - 1; i > 0; --i) {
     const int j = random_->Range(0, i);
     std::swap(cards_[head_ + i], cards_[head_ + j]);

@@ -21,6 +21,26 @@ class Deck {
   // with `random`.
   Deck(int deckCount, bool hasJoker, RemainingCards& remaining, RandomSource& random);
 
+  // The deck of a table shape as built, before the shuffle: computed once
+  // per shape (thread-safe) and copied by each new game.
+  struct Built {
+    std::array<CardValue, kMaxCards> cards{};
+    int size = 0;
+    RemainingCards remaining;
+  };
+  static const Built& built(int deckCount, bool hasJoker);
+
+  // The shuffle of shuffleDeck on any array: the same draws in the same order.
+  template <typename Random>
+  static void shuffle(CardValue* cards, int size, Random& random) {
+    for (int i = size - 1; i > 0; --i) {
+      const int j = random.Range(0, i);
+      const CardValue t = cards[i];
+      cards[i] = cards[j];
+      cards[j] = t;
+    }
+  }
+
   void create1Deck();
   void create2Deck(bool hasJoker);
   void create3Deck(bool hasJoker);
@@ -49,6 +69,8 @@ class Deck {
   std::array<CardValue, kMaxCards> cards_{};
   int size_ = 0;
   int head_ = 0;
+  Deck(int deckCount, bool hasJoker, RemainingCards& remaining);  // built, not shuffled
+
   RemainingCards* remaining_;
   RandomSource* random_;
 };

@@ -33,57 +33,13 @@ CardMask enableOnlyThis(std::span<const CardValue> hand, int suit) {
   return found ? mask : enableCards(hand, true);
 }
 
-namespace {
-constexpr std::uint8_t kAllSuits = 0x1F;  // jokers and the four suits
-constexpr std::uint8_t kNoJokers = 0x1E;  // the four suits
-constexpr std::uint8_t suitBit(int suit) { return suit >= 0 && suit <= kSpade ? static_cast<std::uint8_t>(1u << suit) : 0; }
-// The cards of `suit` and the jokers; anything when none of `suit` is held.
-constexpr std::uint8_t onlyThis(std::uint8_t held, int suit) {
-  return (held & suitBit(suit)) != 0 ? static_cast<std::uint8_t>(suitBit(suit) | suitBit(kJokerSuit)) : kAllSuits;
-}
-}  // namespace
+using legal_detail::suitBit;
 
 std::uint32_t LegalPlay::mask(std::span<const CardValue> hand) const {
   std::uint32_t m = 0;
   for (std::size_t i = 0; i < hand.size() && i < 32; ++i)
     if (allows(hand[i])) m |= std::uint32_t{1} << i;
   return m;
-}
-
-LegalPlay markTurn(std::uint8_t held, const Trick& trick, int hakam, GameMode mode, bool hiddenCardDown,
-                   int hiddenCardSuit, bool ownHidden) {
-  LegalPlay out;
-  out.Hakam = hakam;
-  // Leading: anything but a joker (a joker only from a hand of jokers).
-  if (trick.empty()) {
-    out.suits = (held & kNoJokers) != 0 ? kNoJokers : kAllSuits;
-    return out;
-  }
-  const int led = trick.ledSuit();
-  // A joker led: anything.
-  if (led == kJokerSuit) {
-    out.suits = kAllSuits;
-    return out;
-  }
-  // Follow the led suit, or play a joker.
-  if ((held & suitBit(led)) != 0) {
-    out.suits = static_cast<std::uint8_t>(suitBit(led) | suitBit(kJokerSuit));
-    return out;
-  }
-  // Void (a led dead joker, suit -1, is a suit no hand holds): anything.
-  out.addInfo = led;
-  out.suits = kAllSuits;
-  if (hakam != 0) return out;
-  // No trump yet: this void fixes it.
-  if (mode == GameMode::Hide) {
-    if (!hiddenCardDown) return out;
-    out.opensHiddenCard = true;
-    out.Hakam = hiddenCardSuit;
-    out.suits = onlyThis(static_cast<std::uint8_t>(held | (ownHidden ? suitBit(hiddenCardSuit) : 0)), hiddenCardSuit);
-  } else {
-    out.setsHakamPadvani = true;
-  }
-  return out;
 }
 
 LegalCards ChangeCardState(std::span<const CardValue> hand, const Trick& trick, int hakam, GameMode mode,

@@ -41,8 +41,53 @@ struct LegalPlay {
 // of the suits `held` (bit s: suit s, 0 jokers). `hiddenCardDown` with
 // `hiddenCardSuit`: Hide mode, a card lies hidden; `ownHidden`: it is this
 // seat's, so it counts once its opening brings it back.
-LegalPlay markTurn(std::uint8_t held, const Trick& trick, int hakam, GameMode mode, bool hiddenCardDown,
-                   int hiddenCardSuit, bool ownHidden = false);
+namespace legal_detail {
+inline constexpr std::uint8_t kAllSuits = 0x1F;  // jokers and the four suits
+inline constexpr std::uint8_t kNoJokers = 0x1E;  // the four suits
+constexpr std::uint8_t suitBit(int suit) { return suit >= 0 && suit <= kSpade ? static_cast<std::uint8_t>(1u << suit) : 0; }
+// The cards of `suit` and the jokers; anything when none of `suit` is held.
+constexpr std::uint8_t onlyThis(std::uint8_t held, int suit) {
+  return (held & suitBit(suit)) != 0 ? static_cast<std::uint8_t>(suitBit(suit) | suitBit(kJokerSuit)) : kAllSuits;
+}
+}  // namespace legal_detail
+
+inline LegalPlay markTurn(std::uint8_t held, const Trick& trick, int hakam, GameMode mode, bool hiddenCardDown,
+                   int hiddenCardSuit, bool ownHidden = false) {
+  using namespace legal_detail;
+  LegalPlay out;
+  out.Hakam = hakam;
+  // Leading: anything but a joker (a joker only from a hand of jokers).
+  if (trick.empty()) {
+    out.suits = (held & kNoJokers) != 0 ? kNoJokers : kAllSuits;
+    return out;
+  }
+  const int led = trick.ledSuit();
+  // A joker led: anything.
+  if (led == kJokerSuit) {
+    out.suits = kAllSuits;
+    return out;
+  }
+  // Follow the led suit, or play a joker.
+  if ((held & suitBit(led)) != 0) {
+    out.suits = static_cast<std::uint8_t>(suitBit(led) | suitBit(kJokerSuit));
+    return out;
+  }
+  // Void (a led dead joker, suit -1, is a suit no hand holds): anything.
+  out.addInfo = led;
+  out.suits = kAllSuits;
+  if (hakam != 0) return out;
+  // No trump yet: this void fixes it.
+  if (mode == GameMode::Hide) {
+    if (!hiddenCardDown) return out;
+    out.opensHiddenCard = true;
+    out.Hakam = hiddenCardSuit;
+    out.suits = onlyThis(static_cast<std::uint8_t>(held | (ownHidden ? suitBit(hiddenCardSuit) : 0)), hiddenCardSuit);
+  } else {
+    out.setsHakamPadvani = true;
+  }
+  return out;
+}
+
 
 struct LegalCards {
   CardMask enabled = 0;

@@ -12,7 +12,7 @@ bool PlainGame::playTurn(int seat) {
   MaybeCard card = d.card;
   if (d.reveals) {
     round_.revealHiddenCard();
-    round_.killJokers();
+    round_.killJokers();  // the badge comes at once
     if (observer_) observer_->onTrumpFixed(seat, round_.Hakam(), true);
     card = round_.botThrowCard(seat, random_).card;
   }

@@ -8,13 +8,6 @@ namespace zorvi {
 namespace {
 constexpr std::uint8_t kAllSuits = 0x1F;  // jokers and the four suits
 constexpr std::uint8_t suitBit(int suit) { return suit >= 0 && suit <= kSpade ? static_cast<std::uint8_t>(1u << suit) : 0; }
-// The suits a hand holds, as bits.
-std::uint8_t heldSuits(const BotHand& hand) {
-  std::uint8_t held = 0;
-  for (int s = kJokerSuit; s <= kSpade; ++s)
-    if (hand.size(s) > 0) held |= suitBit(s);
-  return held;
-}
 }  // namespace
 
 const char* roundStatusText(RoundStatus status) {
@@ -38,18 +31,24 @@ Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& rando
       score_(config.deckCount) {
   initView();
   knowledge_.setUp(config_.noOfPlayer, config_.deckCount);
-  Deck deck(config_.deckCount, config_.hasJoker, remaining_, random);
-  // One card at a time, seat after seat from the dealer's first-card seat.
-  int seat = dealer_;
-  for (int round = 0; round < 13; ++round) {
-    for (int k = 0; k < config_.noOfPlayer; ++k) {
-      if (MaybeCard cv = deck.dealCardValue()) {
-        hands_[index(seat)].addCard(*cv);
-        deck_[static_cast<std::size_t>(dealt_++)] = *cv;
-      }
-      seat = MathUtil::getNextPlayerId(seat, config_.noOfPlayer);
-    }
+  // The shape's deck as built, shuffled with the same draws as Deck's own
+  // shuffle, then dealt one card at a time, seat after seat from the dealer's
+  // first-card seat.
+  const Deck::Built& built = Deck::built(config_.deckCount, config_.hasJoker);
+  remaining_ = built.remaining;
+  const int n = config_.noOfPlayer;
+  const int cards = built.size < 13 * n ? built.size : 13 * n;
+  for (int i = 0; i < built.size; ++i) deck_[static_cast<std::size_t>(i)] = built.cards[static_cast<std::size_t>(i)];
+  if (auto* fast = dynamic_cast<FastRandom*>(&random))
+    Deck::shuffle(deck_.data(), built.size, *fast);  // the same draws, without the virtual calls
+  else
+    Deck::shuffle(deck_.data(), built.size, random);
+  int seat = dealer_ - 1;
+  for (int i = 0; i < cards; ++i) {
+    hands_[static_cast<std::size_t>(seat)].addCard(deck_[static_cast<std::size_t>(i)]);
+    if (++seat == n) seat = 0;
   }
+  dealt_ = cards;
   remaining_.SortRemaingCard();
   currentTurn_ = dealer_;
   knowledge_.firstPid = dealer_;
@@ -72,7 +71,6 @@ Round::Round(const TableConfig& config, const RoundPosition& p)
   }
   currentTurn_ = seat;
   rescanWinner();
-  for (const Move& m : trick_.moves()) trickTens_ += m.CV.isZorvi() ? 1 : 0;
 }
 
 void Round::initView() {
@@ -114,6 +112,7 @@ bool Round::revealHiddenCard() {
   // is back.
   revealerVoid_ = legalCards(currentTurn_).addInfo;
   revealer_ = currentTurn_;
+  botLegalValid_ = false;
   view_.hiddenCardDown = false;
   hands_[index(view_.hideCardPlayer)].addCard(*hidden_);
   fixHakam(currentTurn_, hidden_->Suit, true);
@@ -122,12 +121,13 @@ bool Round::revealHiddenCard() {
 
 // --- Legal cards -------------------------------------------------------------
 
-LegalPlay Round::legalCards(int seat) const {
+// A card lies hidden, or was opened this turn.
+LegalPlay Round::legalCardsWithHiddenCard(int seat) const {
   if (seat < 1 || seat > config_.noOfPlayer) return LegalPlay{0, kNoSuit, false, false, view_.Hakam};
   const BotHand& hand = hands_[index(seat)];
   const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
   const int led = trick_.empty() ? kNoSuit : trick_.ledSuit();
-  const std::uint8_t held = heldSuits(hand);
+  const std::uint8_t held = hand.suitsHeld();
   // The hider's hand is empty: its hidden card is its last card; it opens it
   // (the trump is its suit) and plays it.
   if (ownHidden && hand.empty()) {
@@ -157,27 +157,32 @@ LegalPlay Round::legalCards(int seat) const {
 PlayOutcome Round::play(int seat, CardValue card) {
   PlayOutcome out;
   out.Hakam = view_.Hakam;
-  if (isOver()) out.status = RoundStatus::RoundOver;
-  else if (mustHide_) out.status = RoundStatus::MustHideFirst;
-  else if (trickComplete()) out.status = RoundStatus::TrickComplete;
-  else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
-  if (out.status != RoundStatus::Ok) return out;
-
-  const LegalPlay legal = legalCards(seat);
-  const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
-  // The own hidden card is playable only when this turn opens it.
-  const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
-  if (!held) {
-    out.status = RoundStatus::NotInHand;
-    return out;
-  }
-  if (!legal.allows(card)) {
-    out.status = RoundStatus::NotLegal;
-    return out;
+  const bool bot = botSeat_ == seat;
+  // The card a bot's decision has just checked (its turn, in its hand,
+  // legal) needs no second check.
+  const bool checked = bot && botLegalValid_ && botCard_ == card;
+  LegalPlay legal = botLegal_;
+  if (!checked) {
+    if (isOver()) out.status = RoundStatus::RoundOver;
+    else if (mustHide_) out.status = RoundStatus::MustHideFirst;
+    else if (trickComplete()) out.status = RoundStatus::TrickComplete;
+    else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
+    if (out.status != RoundStatus::Ok) return out;
+    if (!(bot && botLegalValid_)) legal = legalCards(seat);
+    const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
+    // The own hidden card is playable only when this turn opens it.
+    const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
+    if (!held) {
+      out.status = RoundStatus::NotInHand;
+      return out;
+    }
+    if (!legal.allows(card)) {
+      out.status = RoundStatus::NotLegal;
+      return out;
+    }
   }
 
   if (legal.opensHiddenCard && view_.hiddenCardDown) out.revealed = revealHiddenCard();
-  const bool bot = botSeat_ == seat;
   if (!bot) {
     // What the human's marking and click record.
     if (trick_.empty() && knowledge_.GetMangeliUttr(seat) == 0) knowledge_.addToMangeliUtter(card.Suit, seat);
@@ -202,6 +207,7 @@ PlayOutcome Round::play(int seat, CardValue card) {
   }
   botSeat_ = 0;
   botDeclares_ = 0;
+  botLegalValid_ = false;
   if (seat == revealer_) revealer_ = 0;
   currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
   out.Hakam = view_.Hakam;
@@ -214,33 +220,15 @@ void Round::addToTrick(int seat, CardValue card) {
   trick_.addToTrick(card, seat);
   remaining_.removeFromRemainCards(card);
   hands_[index(seat)].removeCard(card);
-  if (card.isZorvi()) {
-    knowledge_.onZorviPlayed(card.Suit);
-    ++trickTens_;
-  }
-  // The winner so far, by the trick rule, from the previous winner: the last
-  // live joker; else the highest trump, of equals the later; else the
-  // highest card of the led suit, of equals the later.
-  if (winner_ < 0) {
-    winner_ = 0;
-    return;
-  }
-  const CardValue w = trick_[winner_].CV;
-  const int hakam = view_.Hakam;
-  if (config_.hasJoker && card.isJoker()) {
-    winner_ = i;
-    return;
-  }
-  if (config_.hasJoker && w.isJoker()) return;
-  if (hakam != 0 && card.Suit == hakam) {
-    if (w.Suit != hakam || card.Rank >= w.Rank) winner_ = i;
-    return;
-  }
-  if (hakam != 0 && w.Suit == hakam) return;
-  if (card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank) winner_ = i;
+  if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
+  winner_ = nextWinner(i, card);
+  trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }
 
-void Round::rescanWinner() { winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam); }
+void Round::rescanWinner() {
+  winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam);
+  trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
+}
 
 void Round::fixHakam(int seat, int suit, bool byReveal) {
   if (view_.Hakam != 0) return;  // fixed once a game
@@ -271,14 +259,14 @@ TrickOutcome Round::endTrick() {
   currentTurn_ = out.winner;
   knowledge_.firstPid = out.winner;
   ++view_.handsPlayed;
-  out.tens = score_.updateScore(out.winner, trick_.moves());
+  out.tens = score_.updateScore(out.winner, trick_.moves(), trick_.tens());
   trick_.clear();
   winner_ = -1;
-  trickTens_ = 0;
   revealer_ = 0;
   revealerVoid_ = kNoSuit;
   botSeat_ = 0;
   botDeclares_ = 0;
+  botLegalValid_ = false;
   out.winnerTeam = score_.winnerTeam;
   out.isZorviKot = score_.isZorviKot;
   out.decided = score_.winnerTeam != 0;
@@ -319,7 +307,11 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
   BotDecision d;
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
   const BotHand& hand = hands_[index(seat)];
-  d = ChooseCard(hand, view_, knowledge_, random, seat, notes);
+  {
+    // ChooseCard, writing straight into the answer.
+    BotRules rules(hand, view_, knowledge_, random, seat, notes, &d);
+    rules.ChooseCard();
+  }
   applyKnowledge(knowledge_, d, seat);
   if (d.fallback) ++fallbacks_;
   botSeat_ = seat;
@@ -328,10 +320,14 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
     if (view_.hiddenCardDown) return d;
     d.reveals = false;  // nothing lies hidden: play instead
   }
-  if (!d.card || !hand.contains(*d.card) || !legalCards(seat).allows(*d.card)) {
+  botLegal_ = legalCards(seat);
+  botLegalValid_ = true;
+  if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) {
     d.card = legalFallback(seat, random, notes, d);
     botDeclares_ = 0;
   }
+  if (d.card) botCard_ = *d.card;
+  else botLegalValid_ = false;
   return d;
 }
 
@@ -341,10 +337,13 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
   if (view_.hiddenCardDown) revealHiddenCard();
   const BotHand& hand = hands_[index(seat)];
   d.card = ThrowHakamCard(hand, view_, knowledge_, random, seat, notes);
-  if (!d.card || !hand.contains(*d.card) || !legalCards(seat).allows(*d.card))
-    d.card = legalFallback(seat, random, notes, d);
   botSeat_ = seat;
   botDeclares_ = 0;
+  botLegal_ = legalCards(seat);
+  botLegalValid_ = true;
+  if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) d.card = legalFallback(seat, random, notes, d);
+  if (d.card) botCard_ = *d.card;
+  else botLegalValid_ = false;
   return d;
 }
 

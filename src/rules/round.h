@@ -201,7 +201,12 @@ class Round {
 
   // --- Playing -------------------------------------------------------------
   // The legal cards of `seat` if it played now (any seat may be asked).
-  LegalPlay legalCards(int seat) const;
+  LegalPlay legalCards(int seat) const {
+    // Most turns: no card lies hidden and nobody opened one this turn.
+    if (!view_.hiddenCardDown && revealer_ == 0 && seat >= 1 && seat <= config_.noOfPlayer)
+      return markTurn(hands_[index(seat)].suitsHeld(), trick_, view_.Hakam, config_.gameMode, false, 0);
+    return legalCardsWithHiddenCard(seat);
+  }
   // `seat` plays `card`: refused unless it is the seat's turn and the card is
   // legal. A human's play records what its marking shows (its first asked
   // suit when leading, its void), opens the hidden card when its void does,
@@ -214,7 +219,7 @@ class Round {
 
   // The trick so far: the winning seat (0 when empty) and the tens in it.
   int trickWinner() const { return winner_ < 0 ? 0 : trick_[winner_].playerID; }
-  int trickTens() const { return trickTens_; }
+  int trickTens() const { return trick_.tens(); }
   bool trickComplete() const { return trick_.size() == config_.noOfPlayer; }
   // Ends a complete trick: the winner takes it (score), leads the next.
   TrickOutcome endTrick();
@@ -237,9 +242,27 @@ class Round {
  private:
   static std::size_t index(int seat) { return static_cast<std::size_t>(seat >= 1 && seat <= 8 ? seat - 1 : 0); }
   void initView();
+  LegalPlay legalCardsWithHiddenCard(int seat) const;
   void fixHakam(int seat, int suit, bool byReveal);
   void addToTrick(int seat, CardValue card);
   void rescanWinner();
+  // The winner after card i, by the trick rule, from the winner before it:
+  // the last live joker; else the highest trump, of equals the later; else
+  // the highest card of the led suit, of equals the later.
+  int nextWinner(int i, CardValue card) const {
+    if (winner_ < 0) return 0;
+    const CardValue w = trick_[winner_].CV;
+    const int hakam = view_.Hakam;
+    if (config_.hasJoker) {
+      if (card.isJoker()) return i;
+      if (w.isJoker()) return winner_;
+    }
+    if (hakam != 0) {
+      if (card.Suit == hakam) return w.Suit != hakam || card.Rank >= w.Rank ? i : winner_;
+      if (w.Suit == hakam) return winner_;
+    }
+    return card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank ? i : winner_;
+  }
   MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
 
   TableConfig config_;
@@ -265,9 +288,13 @@ class Round {
   // The bot whose decision is pending, and the trump it declares.
   int botSeat_ = 0;
   int botDeclares_ = 0;
-  // The trick's winner so far (index), its tens.
+  // The legal cards found for that decision, while they hold, and the card
+  // it checked.
+  LegalPlay botLegal_;
+  bool botLegalValid_ = false;
+  CardValue botCard_;
+  // The trick's winner so far (index).
   int winner_ = -1;
-  int trickTens_ = 0;
   int fallbacks_ = 0;
 };
 

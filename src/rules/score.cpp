@@ -26,10 +26,19 @@ int ScoreRules::updateScore(int winner, std::span<const Move> hand) {
   return tens;
 }
 
+int ScoreRules::updateScore(int winner, std::span<const Move> hand, int tens) {
+  if (tens != 0) return updateScore(winner, hand);
+  (teamOf(winner) == 2 ? team2Score : team1Score).hand += 1;
+  checkWinner();
+  return 0;
+}
+
 ScoreDecision ScoreRules::decide(const Score& a, const Score& b, int n, int r) {
   const int t1 = a.zorvi(), t2 = b.zorvi();
   const int h1 = a.hand, h2 = b.hand;
   const int half = n / 2;
+  // Every rule needs one team at half the tens or more.
+  if (t1 < half && t2 < half) return {0, false};
   if (t1 >= r && t2 > 0 && t2 < r) return {1, false};
   if (t1 > 0 && t1 < r && t2 >= r) return {2, false};
   if (t1 == half && t2 == half) {

@@ -48,6 +48,9 @@ class ScoreRules {
   // Adds the trick to the winner's team (odd seat: team 2, else team 1),
   // then decides. Returns the number of tens the trick carried.
   int updateScore(int winner, std::span<const Move> hand);
+  // The same when the trick's tens are known (a trick without tens is not
+  // read).
+  int updateScore(int winner, std::span<const Move> hand, int tens);
 
   // The seven rules, first that holds; sets winnerTeam and isZorviKot once.
   ScoreDecision checkWinner();

@@ -2,7 +2,7 @@
 
 namespace zorvi {
 
-int Trick::winnerIndex(bool hasJoker, int hakam) const {
+int Trick::scanWinner(bool hasJoker, int hakam) const {
   if (count_ == 0) return -1;
   // One pass: the last live joker; the highest trump, of equals the later;
   // the highest card of the led suit (-1 when a dead joker leads), of equals
@@ -23,22 +23,6 @@ int Trick::winnerIndex(bool hasJoker, int hakam) const {
   return best;
 }
 
-Move Trick::GetMaxTrickMove(bool hasJoker, int hakam) const {
-  const int i = winnerIndex(hasJoker, hakam);
-  return i < 0 ? Move() : moves_[i];
-}
-
-int Trick::getTrickWinner(bool hasJoker, int hakam) const {
-  const int i = winnerIndex(hasJoker, hakam);
-  return i < 0 ? 0 : moves_[i].playerID;
-}
-
-bool Trick::TrickContainsZorvi() const {
-  for (int i = 0; i < count_; ++i)
-    if (moves_[i].CV.isZorvi()) return true;
-  return false;
-}
-
 int Trick::IgnoreJokers(bool hasJoker) {
   if (!hasJoker) return 0;
   int turned = 0;
@@ -48,6 +32,7 @@ int Trick::IgnoreJokers(bool hasJoker) {
       ++turned;
     }
   }
+  if (turned != 0) hintCount_ = -1;
   return turned;
 }
 

@@ -12,10 +12,26 @@ class Trick {
  public:
   static constexpr int kMaxSeats = 8;
 
-  void clear() { count_ = 0; }
+  void clear() {
+    count_ = 0;
+    tens_ = 0;
+    hintCount_ = -1;
+  }
   // Appends a move; ignored once every seat of the largest table has played.
   void addToTrick(CardValue cv, int pId) {
-    if (count_ < kMaxSeats) moves_[count_++] = Move(cv, pId);
+    if (count_ < kMaxSeats) {
+      moves_[count_++] = Move(cv, pId);
+      tens_ += cv.isZorvi() ? 1 : 0;
+    }
+  }
+  // The owner of the trick (Round) keeps its winner as cards come: the hint
+  // answers winnerIndex while the moves, the trump and the joker rule it was
+  // found for are unchanged.
+  void setWinnerHint(int index, bool hasJoker, int hakam) {
+    hint_ = index;
+    hintCount_ = count_;
+    hintHakam_ = hakam;
+    hintJoker_ = hasJoker;
   }
 
   int size() const { return count_; }
@@ -30,22 +46,39 @@ class Trick {
   // Index of the winning move: the last live joker (when the table has
   // jokers), else the highest trump with the later of equals winning, else
   // the highest card of the led suit, later of equals winning. -1 when empty.
-  int winnerIndex(bool hasJoker, int hakam) const;
+  int winnerIndex(bool hasJoker, int hakam) const {
+    if (count_ != 0 && hintCount_ == count_ && hintHakam_ == hakam && hintJoker_ == hasJoker) return hint_;
+    return scanWinner(hasJoker, hakam);
+  }
   // The winning move; a default move (seat 0) for an empty trick.
-  Move GetMaxTrickMove(bool hasJoker, int hakam) const;
+  Move GetMaxTrickMove(bool hasJoker, int hakam) const {
+    const int i = winnerIndex(hasJoker, hakam);
+    return i < 0 ? Move() : moves_[i];
+  }
   // The seat of the winning move; 0 for an empty trick.
-  int getTrickWinner(bool hasJoker, int hakam) const;
+  int getTrickWinner(bool hasJoker, int hakam) const {
+    const int i = winnerIndex(hasJoker, hakam);
+    return i < 0 ? 0 : moves_[i].playerID;
+  }
 
   // True when a ten lies in the trick.
-  bool TrickContainsZorvi() const;
+  bool TrickContainsZorvi() const { return tens_ != 0; }
+  int tens() const { return tens_; }
 
   // Turns every joker of the trick into a dead joker (a table without jokers
   // has none to turn). Returns how many were turned.
   int IgnoreJokers(bool hasJoker);
 
  private:
+  int scanWinner(bool hasJoker, int hakam) const;
+
   std::array<Move, kMaxSeats> moves_{};
   int count_ = 0;
+  int tens_ = 0;
+  int hint_ = -1;
+  int hintCount_ = -1;
+  int hintHakam_ = 0;
+  bool hintJoker_ = false;
 };
 
 }  // namespace zorvi
