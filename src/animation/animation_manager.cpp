@@ -6,9 +6,8 @@
 
 #include "engine/log.h"
 #include "profile/user_prefs.h"
+#include "profile/wallet.h"
 #include "engine/ui.h"
-#include "table/board_manager.h"
-#include "table/dealer.h"
 
 namespace zorvi::game {
 
@@ -139,9 +138,14 @@ Sequence AnimationManager::RunScaleAnimation(GameObject* target, Vec3 to, float 
   co_await engine::wait_until([h] { return !h.running(); });
 }
 
-Sequence AnimationManager::CollectBootAmount() {
-  const int n = Dealer::noOfPlayer;
-  const std::int64_t bet = BoardManager::betAmount;
+Sequence AnimationManager::CollectBootAmount(const std::vector<GameObject*>& seats, std::int64_t bet, Label* betCoins) {
+  // Kept by the manager, which owns the stakes' sequences.
+  bootSeats_ = seats;
+  return collectBoot(bet, betCoins);
+}
+
+Sequence AnimationManager::collectBoot(std::int64_t bet, Label* betCoins) {
+  const int n = static_cast<int>(bootSeats_.size());
   for (int i = 0; i < n; ++i) {
     if (i < n - 1)
       start_sequence(ShowBootCollectAnimation(i, bet).named("ShowBootCollectAnimation"));
@@ -150,17 +154,15 @@ Sequence AnimationManager::CollectBootAmount() {
   }
   co_await engine::end_of_frame();
   Wallet::change(-bet);
-  if (BoardManager* board = BoardManager::instance; board && board->betCoins)
-    board->betCoins->text = std::to_string(bet * n);
+  if (betCoins) betCoins->text = std::to_string(bet * n);
 }
 
 Sequence AnimationManager::ShowBootCollectAnimation(int i, std::int64_t coins) {
-  BoardManager* board = BoardManager::instance;
-  if (!board || i < 0 || i >= static_cast<int>(board->Players.size()) || !coinPrefab) {
+  if (i < 0 || i >= static_cast<int>(bootSeats_.size()) || !coinPrefab) {
     engine::Log::warning("ShowBootCollectAnimation: no seat ", i);
     co_return;
   }
-  GameObject* chip = engine::instantiate(coinPrefab, board->Players[i]);
+  GameObject* chip = engine::instantiate(coinPrefab, bootSeats_[static_cast<std::size_t>(i)]);
   if (!chip) co_return;
   ObjectRef<GameObject> ref(chip);
   if (Label* label = first_label(chip)) label->text = std::to_string(coins);

@@ -10,12 +10,17 @@
 //   owner->start_sequence(AnimationManager::Rotation(card, {0, 0, 180}, 0.3f));  // beside
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "engine/singleton.h"
+
+namespace zorvi::engine {
+class Label;
+}
 
 namespace zorvi::game {
 
@@ -56,15 +61,23 @@ class AnimationManager : public engine::MakeSingleton<AnimationManager> {
   // ScaleAnimation as a sequence of the manager's object; ends when it ends.
   engine::Sequence RunScaleAnimation(engine::GameObject* target, engine::Vec3 to, float animTime, float delay);
 
-  // Every seat's stake flies to the pot at once; then the boot leaves the
-  // human's balance and the pot label shows the whole pot.
-  engine::Sequence CollectBootAmount();
-  // One seat's stake (seat index i from 0) flying to the pot.
+  // Every seat's stake (`bet`, from each of the table's `seats`, seat 1
+  // first) flies to the pot at once; then the boot leaves the human's balance
+  // and the pot label `betCoins` shows the whole pot.
+  engine::Sequence CollectBootAmount(const std::vector<engine::GameObject*>& seats, std::int64_t bet,
+                                     engine::Label* betCoins);
+  // One seat's stake (seat index i from 0 of the seats being collected)
+  // flying to the pot.
   engine::Sequence ShowBootCollectAnimation(int i, std::int64_t coins);
 
  protected:
   void awake() override;
   void on_destroy() override;
+
+ private:
+  engine::Sequence collectBoot(std::int64_t bet, engine::Label* betCoins);
+
+  std::vector<engine::GameObject*> bootSeats_;
 };
 
 // 3t^2 - 2t^3 of t clamped to [0, 1].

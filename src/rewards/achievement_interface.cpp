@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "profile/user_prefs.h"
+#include "table/board_manager.h"
 
 namespace zorvi::game {
 
@@ -48,6 +49,19 @@ void AchievementInterface::Increment(std::string_view id) {
     engine::log("Exception While Decrement Achievement Id", id, " ", e.what());
   }
 }
+
+void AchievementInterface::OnGameOver(const GameOutcome& outcome, AfterGame moment) {
+  if (moment == AfterGame::Decided && outcome.humanWon()) {
+    if (outcome.isZorviKot) Increment("zorvikot");
+    // Their thresholds belong to the achievements: each is raised once.
+    for (const char* key : {"won10", "won50", "won100", "won250", "won500"}) Increment(key);
+  } else if (moment == AfterGame::Settled) {
+    Increment("welcome");
+  }
+}
+
+void AchievementListener::on_enable() { token_ = BoardManager::OnGameOver.subscribe(&AchievementInterface::OnGameOver); }
+void AchievementListener::on_disable() { BoardManager::OnGameOver.unsubscribe(token_); }
 
 void AchievementInterface::Decrement(std::string_view id) {
   try {

@@ -7,7 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/event.h"
+#include "engine/game_object.h"
+
 namespace zorvi::game {
+
+struct GameOutcome;
+enum class AfterGame;
 
 class AchievementInterface {
  public:
@@ -19,6 +25,22 @@ class AchievementInterface {
 
   // The record text for a progress and claim state.
   static std::string record(long long progress, bool isClaimed);
+
+  // What a game's outcome raises: "zorvikot" for the human side's clean
+  // sweep and the "won…" counters for its win when the game is decided,
+  // "welcome" once the table has settled after it.
+  static void OnGameOver(const GameOutcome& outcome, AfterGame moment);
+};
+
+// On a scene object of scene Game: raises the achievements of each game
+// (AchievementInterface::OnGameOver) while enabled.
+class AchievementListener : public engine::Behaviour {
+ protected:
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  engine::Event<>::Token token_ = 0;
 };
 
 }  // namespace zorvi::game

@@ -1,15 +1,18 @@
 #pragma once
 // Plays the human seat by itself through the real click path: on the human's
-// turn it clicks an enabled card (the one the bots' strategy would choose
-// when that card is enabled, else the first enabled card); when the human
+// turn, once the hand is open, it clicks the card the bots' strategy would
+// choose (the first enabled card when that one is locked); when the human
 // must hide a card it clicks one. Clicks go through the input queue, as a
-// pointer's would.
+// pointer's would; while the table is paused it waits.
 
 #include <cstdint>
 
 #include "engine/game_object.h"
+#include "rules/card_value.h"
 
 namespace zorvi::game {
+
+class Player;
 
 class AutoPlayer : public engine::Behaviour {
  public:
@@ -19,6 +22,12 @@ class AutoPlayer : public engine::Behaviour {
   void update() override;
   // Nothing to click unless it is the human's turn to hide a card or to play.
   bool idle() const override;
+
+ private:
+  engine::GameObject* chooseCard(const Player& human);
+
+  int chosenFor_ = -1;  // the turn the choice was made for
+  MaybeCard chosen_;
 };
 
 }  // namespace zorvi::game

@@ -8,6 +8,7 @@
 #include "menu/rate_us_popup.h"
 #include "animation/animation_manager.h"
 #include "profile/user_dp.h"
+#include "rewards/achievement_interface.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_menu.h"
 #include "scenes/hand_layout.h"
@@ -232,6 +233,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   auto* trump = managers->add_component<HakamManager>();
   auto* score = managers->add_component<ScoreBoard>();
   managers->add_component<RandomPlayerManager>();
+  managers->add_component<AchievementListener>();
 
   // The table information, top left.
   auto* setup = object("TableSetup", root)->add_component<SetupGameBoard>();
@@ -268,6 +270,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   // The human's seat, bottom centre.
   GameObject* seat = object("HumanSeat", root, kHumanSeat, {200, 200});
   auto* human = seat->add_component<Player>();
+  setup->humanSeat = seat;
   image("Ring", seat, "ui/team_ring_1", {-830, -60, 0}, {150, 150});
   human->playerImage = image("Picture", seat, "avatar/0", {-830, -60, 0}, {120, 120});
   human->playerName = label("Name", seat, "", {-830, -155, 0}, {220, 36}, 28);

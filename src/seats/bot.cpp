@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 #include "seats/bot_helper.h"
 #include "rules/bot_rules.h"
+#include "rules/round.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -38,11 +39,6 @@ BotNotes* notes() {
   return engine::Log::enabled() ? &log : nullptr;
 }
 
-const zorvi::BotHelper& knowledge() {
-  static const zorvi::BotHelper none;
-  return BotHelper::instance ? BotHelper::instance->knowledge() : none;
-}
-
 }  // namespace
 
 void Bot::awake() {
@@ -52,12 +48,6 @@ void Bot::awake() {
 
 void Bot::on_enable() { dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); }); }
 void Bot::on_disable() { Dealer::OnCardDealt.unsubscribe(dealtToken_); }
-
-void Bot::updatePlayer(int dp) {
-  const auto& names = RandomPlayerManager::playerNames;
-  if (playerName && dp >= 0 && dp < static_cast<int>(names.size())) playerName->text = names[static_cast<std::size_t>(dp)];
-  if (playerImage && UserDP::instance) playerImage->picture = UserDP::instance->getSprite(dp);
-}
 
 void Bot::addCard(CardValue cv) {
   if (cv.Suit < 0 || cv.Suit > kSpade) return;
@@ -99,16 +89,6 @@ GameObject* Bot::findCard(CardValue cv) const {
   return nullptr;
 }
 
-GameObject* Bot::lowestNotZorvi() const {
-  BoardManager* board = BoardManager::instance;
-  if (!board) return nullptr;
-  const BotHand h = hand();
-  const TableView view = board->view();
-  BotRules rules(h, view, knowledge(), engineRandom(), playerId, notes());
-  MaybeCard c = rules.GetLowestCardNotZorvi();
-  return c ? findCard(*c) : nullptr;
-}
-
 Sequence Bot::turnHandler() {
   if (turnStatus) turnStatus->set_active(true);
   isPlayed = false;
@@ -120,51 +100,49 @@ Sequence Bot::turnHandler() {
 
 Sequence Bot::Play() {
   BoardManager* board = BoardManager::instance;
-  if (!board) co_return;
-  const BotHand h = hand();
-  const TableView view = board->view();
-  const BotDecision d = zorvi::ChooseCard(h, view, knowledge(), engineRandom(), playerId, notes());
-  if (BotHelper::instance) applyKnowledge(BotHelper::instance->knowledge(), d, playerId);
+  Round* round = board ? board->round() : nullptr;
+  if (!round) co_return;
+  // Step one of the Round's bot turn: the card, or a reveal.
+  const BotDecision d = round->decideBotTurn(playerId, engineRandom(), notes());
   if (d.showsHakamChat) ShowChatBox("It's Time For Hakam");
-  if (d.fallback) {
-    // A strategy gave no card: the lowest card that is not a ten is played
-    // (or, with only the hidden card left, it is opened and thrown).
-    ++fallbackCount;
-    engine::Log::warning("Bot ", playerId, ": no card chosen, playing the lowest card not a ten");
-  }
+  noteFallback(d);
   if (d.reveals) {
     board->OpenHiddenCard();
     start_sequence(ThrowHakamCard().named("Bot.ThrowHakamCard"));
     co_return;
   }
-  if (d.declaresHakam != 0 && board->Hakam == 0) {
-    board->Hakam = d.declaresHakam;
-    board->start_sequence(board->ShowHakam().named("ShowHakam"));
-  }
+  playDecided(d);
+  co_await engine::wait_until([this] { return isPlayed; });
+}
+
+void Bot::noteFallback(const BotDecision& d) {
+  if (!d.fallback) return;
+  // A strategy gave no card: the Round plays the lowest card not a ten.
+  ++fallbackCount;
+  engine::Log::warning("Bot ", playerId, ": no card chosen, playing the lowest card not a ten");
+}
+
+void Bot::playDecided(const BotDecision& d) {
   GameObject* c = d.card ? findCard(*d.card) : nullptr;
   if (!c) {
-    ++fallbackCount;
-    engine::Log::warning("Bot ", playerId, ": the chosen card is not in the hand, playing the lowest card not a ten");
-    c = lowestNotZorvi();
-  }
-  if (!c) {
-    engine::Log::error("Bot ", playerId, ": no card left to play");
-    co_return;
+    engine::Log::error("Bot ", playerId, ": the decided card is not in the hand");
+    return;
   }
   OnCardChoose(c);
-  co_await engine::wait_until([this] { return isPlayed; });
 }
 
 void Bot::OnCardChoose(GameObject* g) {
   BoardManager* board = BoardManager::instance;
   Card* card = cardOf(g);
   if (!board || !card || !isMyTurn()) return;
-  board->addToTrick(g, playerId);
+  const PlayOutcome o = board->addToTrick(g, playerId);
+  if (o.status != RoundStatus::Ok) return;
   start_sequence(showAnimation(g).named("Bot.showAnimation"));
   playSound(Enums::Sound::CardPut);
   removeFromHand(g);
+  // The trump this card declared (Katte): the badge follows.
+  if (o.fixedHakam) board->start_sequence(board->ShowHakam().named("ShowHakam"));
   isPlayed = true;
-  board->removeFromRemainCards(card->CV);
 }
 
 void Bot::removeFromHand(GameObject* g) {
@@ -177,21 +155,12 @@ void Bot::removeFromHand(GameObject* g) {
 Sequence Bot::ThrowHakamCard() {
   co_await engine::wait_seconds(3);
   BoardManager* board = BoardManager::instance;
-  if (!board) co_return;
-  const BotHand h = hand();
-  const TableView view = board->view();
-  MaybeCard c = zorvi::ThrowHakamCard(h, view, knowledge(), engineRandom(), playerId, notes());
-  GameObject* g = c ? findCard(*c) : nullptr;
-  if (!g) {
-    ++fallbackCount;
-    engine::Log::warning("Bot ", playerId, ": no card to throw, playing the lowest card not a ten");
-    g = lowestNotZorvi();
-  }
-  if (g) OnCardChoose(g);
-}
-
-void Bot::addInfo(int suit) {
-  if (BotHelper::instance) BotHelper::instance->addInfo(playerId, suit);
+  Round* round = board ? board->round() : nullptr;
+  if (!round) co_return;
+  // Step two, once the hidden card is back: the card to throw.
+  const BotDecision d = round->botThrowCard(playerId, engineRandom(), notes());
+  noteFallback(d);
+  playDecided(d);
 }
 
 Sequence Bot::HideCard() {
@@ -202,7 +171,10 @@ Sequence Bot::HideCard() {
 }
 
 Sequence Bot::Hide() {
-  MaybeCard c = ChooseHiddenCard(hand(), engineRandom());
+  BoardManager* board = BoardManager::instance;
+  Round* round = board ? board->round() : nullptr;
+  const MaybeCard c = round ? round->botHideCard(engineRandom()) : std::nullopt;
+  if (board) board->sync();
   if (GameObject* g = c ? findCard(*c) : nullptr) OnHideCard(g);
   hideCard = false;
   co_await engine::wait_until([this] { return !hideCard; });
@@ -221,23 +193,13 @@ void Bot::OnHideCard(GameObject* g) {
 }
 
 void Bot::OpenHiddenCard() {
+  // The Round has opened it and fixed the trump; the card comes back.
   Card* card = cardOf(hiddenCard);
-  if (!card || !BoardManager::instance) return;
+  if (!card) return;
   card->isFaceUp = true;
   card->ShowCard();
-  BoardManager::instance->Hakam = card->CV.Suit;
   start_sequence(animateHiddenCardOpen().named("Bot.animateHiddenCardOpen"));
   playSound(Enums::Sound::GameDeclare);
-}
-
-void Bot::HideCards() {
-  if (!handTransform) return;
-  CanvasGroup* group = handTransform->get_component<CanvasGroup>();
-  if (!group) return;
-  if (group->alpha == 0)
-    group->alpha = 1;
-  else if (group->alpha == 1)
-    group->alpha = 0;
 }
 
 void Bot::ShowChatBox(std::string msg) { showChatBox(this, chatBox, std::move(msg)); }

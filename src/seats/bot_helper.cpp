@@ -1,15 +1,19 @@
 #include "seats/bot_helper.h"
 
+#include "rules/round.h"
 #include "table/board_manager.h"
-#include "table/dealer.h"
 
 namespace zorvi::game {
 
-void BotHelper::start() { setUp(Dealer::noOfPlayer, Dealer::deckCount); }
+const zorvi::BotHelper& BotHelper::knowledge() const {
+  static const zorvi::BotHelper none;
+  const Round* round = BoardManager::instance ? BoardManager::instance->round() : nullptr;
+  return round ? round->knowledge() : none;
+}
 
 bool BotHelper::isKape(int suit, int pId) const {
   const int hakam = BoardManager::instance ? BoardManager::instance->Hakam : 0;
-  return zorvi::BotHelper::isKape(suit, pId, hakam);
+  return knowledge().isKape(suit, pId, hakam);
 }
 
 }  // namespace zorvi::game

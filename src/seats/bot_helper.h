@@ -1,25 +1,28 @@
 #pragma once
 // The table's shared memory of what the play has shown about each seat, as
-// the scene's shared instance: the knowledge of the rules core, set up before
-// the first frame, fed by every seat and read by the bots.
+// the scene's shared instance. The knowledge itself is the Round's: every
+// play records what it shows there (asked suits, voids, the leader, the tens
+// still out); this reads it for the seats and the bots.
 
 #include "engine/singleton.h"
 #include "rules/bot_helper.h"
 
 namespace zorvi::game {
 
-class BotHelper : public engine::MakeSingleton<BotHelper>, public zorvi::BotHelper {
+class BotHelper : public engine::MakeSingleton<BotHelper> {
  public:
-  using zorvi::BotHelper::isKape;
+  // The Round's knowledge now (empty before the deal).
+  const zorvi::BotHelper& knowledge() const;
+
+  int GetMangeliUttr(int pId) const { return knowledge().GetMangeliUttr(pId); }
   // Reads the trump of the table now.
   bool isKape(int suit, int pId) const;
-  // The core knowledge, for the rules.
-  const zorvi::BotHelper& knowledge() const { return *this; }
-  zorvi::BotHelper& knowledge() { return *this; }
+  bool isZorviOutOf(int suit) const { return knowledge().isZorviOutOf(suit); }
+  bool hasNoCard(int pId, int suit) const { return knowledge().hasNoCard(pId, suit); }
+  int firstPid() const { return knowledge().firstPid; }
 
  protected:
   void awake() override { claim_instance(); }
-  void start() override;
   void on_destroy() override { MakeSingleton::on_destroy(); }
 };
 

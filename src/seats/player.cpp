@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animation/animation_manager.h"
+#include "table/needs.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "profile/user_dp.h"
@@ -10,6 +11,7 @@
 #include "engine/ui.h"
 #include "seats/bot_helper.h"
 #include "rules/legal_cards.h"
+#include "rules/round.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -23,20 +25,6 @@ using engine::ObjectRef;
 using engine::Sequence;
 using MoveType = AnimationManager::MoveType;
 
-namespace {
-std::vector<CardValue> valuesOf(const std::vector<GameObject*>& cards) {
-  std::vector<CardValue> out;
-  out.reserve(cards.size());
-  for (GameObject* g : cards)
-    if (Card* c = cardOf(g)) out.push_back(c->CV);
-  return out;
-}
-int suitOf(GameObject* g) {
-  Card* c = cardOf(g);
-  return c ? c->CV.Suit : 0;
-}
-}  // namespace
-
 void Player::awake() {
   if (chatBox) chatBox->set_active(false);
   if (!claim_instance()) return;
@@ -49,6 +37,17 @@ void Player::on_disable() { Dealer::OnCardDealt.unsubscribe(dealtToken_); }
 void Player::start() {
   if (playerName) playerName->text = UserPrefs::UserName();
   setDp();
+  // Whatever changes the Round during the human's turn (dead jokers, a
+  // reveal) changes which cards it may click at once.
+  if (BoardManager* board = need<BoardManager>("BoardManager"))
+    roundToken_ = board->onRoundChanged.subscribe([this] {
+      if (waitsForCard()) refreshLooks();
+    });
+}
+
+void Player::on_destroy() {
+  if (BoardManager* board = BoardManager::instance) board->onRoundChanged.unsubscribe(roundToken_);
+  MakeSingleton::on_destroy();
 }
 
 void Player::setDp() {
@@ -57,8 +56,8 @@ void Player::setDp() {
   // Pictures above 3 are the player's own picture, kept by the profile.
   if (dp > 3)
     playerImage->picture = "profile/own";
-  else if (UserDP::instance)
-    playerImage->picture = UserDP::instance->getSprite(dp);
+  else if (UserDP* userDp = need<UserDP>("UserDP"))
+    playerImage->picture = userDp->getSprite(dp);
 }
 
 void Player::addCard(CardValue cv) {
@@ -95,13 +94,11 @@ Sequence Player::OpenCards() {
     if (Card* c = ref.get()) {
       c->isFaceUp = true;
       c->ShowCard();
-      c->setInteractable(true);
+      // Clickable as it turns face up, if the turn under way allows it.
+      setLook(c->game_object(), mayClick(c->game_object()));
     }
     co_await engine::wait_seconds(0.02);
   }
-  // Opening made every card clickable: a turn already under way keeps its
-  // marking (a locked joker must stay locked).
-  reapplyMarkingIfTurn();
 }
 
 Sequence Player::turnHandler() {
@@ -115,68 +112,39 @@ Sequence Player::turnHandler() {
 
 Sequence Player::Play() {
   co_await engine::wait_until([this] { return isPlayed; });
-  marking_ = Marking::None;
   enableCards(true);
 }
 
 void Player::ChangeCardState() {
   BoardManager* board = BoardManager::instance;
-  if (!board) return;
-  const Trick& trick = board->currentTrick;
-  if (trick.empty()) {
-    // A hand emptied while this seat's own card still lies hidden: the
-    // hidden card is the one left to play, so it is opened.
-    if (handCards.empty() && board->hiddenCardDown() && board->hideCardPlayer == playerId) {
-      marking_ = Marking::All;
-      board->OpenHiddenCard();
-      return;
-    }
-    marking_ = Marking::Lead;
-    applyMarking();
-    return;
-  }
-  const int L = trick.ledSuit();
-  if (L == 0) {
-    marking_ = Marking::All;
-    applyMarking();
-    return;
-  }
-  const bool follows = std::any_of(handCards.begin(), handCards.end(), [L](GameObject* g) { return suitOf(g) == L; });
-  if (follows) {
-    marking_ = Marking::OnlyThis;
-    markingSuit_ = L;
-    applyMarking();
-    return;
-  }
-  addInfo(L);
-  marking_ = Marking::All;
-  applyMarking();
-  if (board->Hakam != 0) return;
-  if (BoardManager::gameMode == GameMode::Hide) {
+  const Round* round = board ? board->round() : nullptr;
+  if (!round) return;
+  const LegalPlay legal = round->legalCards(playerId);
+  if (legal.opensHiddenCard) {
+    // A void with the trump unknown (Hide mode), or the hider's last card:
+    // the hidden card is opened, the trump fixed at once.
     board->OpenHiddenCard();
-    marking_ = Marking::OnlyThis;
-    markingSuit_ = board->Hakam;
-    applyMarking();
-  } else {
+  } else if (legal.setsHakamPadvani) {
+    // Katte mode: the card played now declares the trump.
     hakamPadvani = true;
     ShowChatBox("It's Time For Hakam");
   }
+  refreshLooks();
 }
 
-void Player::applyMarking() {
-  const std::vector<CardValue> hand = valuesOf(handCards);
-  CardMask mask = 0;
-  switch (marking_) {
-    case Marking::None:
-    case Marking::All: mask = zorvi::enableCards(hand, true); break;
-    case Marking::Lead: mask = zorvi::enableCards(hand, false); break;
-    case Marking::OnlyThis: mask = zorvi::enableOnlyThis(hand, markingSuit_); break;
-  }
-  for (std::size_t i = 0; i < handCards.size(); ++i) setLook(handCards[i], (mask >> i) & 1u);
+bool Player::waitsForCard() const { return isMyTurn() && !isPlayed; }
+
+bool Player::mayClick(GameObject* g) const {
+  if (!waitsForCard()) return true;  // outside the turn every card looks enabled; clicks are ignored
+  Card* c = cardOf(g);
+  const Round* round = BoardManager::instance ? BoardManager::instance->round() : nullptr;
+  // A card is played only once the player has seen it, and only when the
+  // Round allows it now.
+  return c && c->isFaceUp && inHand(g) && round && round->legalCards(playerId).allows(c->CV);
 }
 
-void Player::reapplyMarkingIfTurn() {
-  if (marking_ != Marking::None && isMyTurn() && !isPlayed) applyMarking();
+void Player::refreshLooks() {
+  for (GameObject* g : handCards) setLook(g, mayClick(g));
 }
 
 void Player::setLook(GameObject* g, bool enabled) {
@@ -190,6 +158,16 @@ bool Player::looksEnabled(GameObject* g) {
   Card* c = cardOf(g);
   return c && c->interactable() && c->cardImage && c->cardImage->tint == kEnabledTint;
 }
+
+namespace {
+std::vector<CardValue> valuesOf(const std::vector<GameObject*>& cards) {
+  std::vector<CardValue> out;
+  out.reserve(cards.size());
+  for (GameObject* g : cards)
+    if (Card* c = cardOf(g)) out.push_back(c->CV);
+  return out;
+}
+}  // namespace
 
 void Player::enableCards(bool enableJoker) {
   const CardMask mask = zorvi::enableCards(valuesOf(handCards), enableJoker);
@@ -205,47 +183,39 @@ void Player::disableCards() {
   for (GameObject* g : handCards) setLook(g, false);
 }
 
-void Player::addInfo(int suit) {
-  if (BotHelper::instance) BotHelper::instance->addInfo(playerId, suit);
-}
-
 bool Player::inHand(GameObject* g) const { return std::find(handCards.begin(), handCards.end(), g) != handCards.end(); }
 
 void Player::OnCardClick(GameObject* g) {
   BoardManager* board = BoardManager::instance;
   Card* card = cardOf(g);
-  // Only the human's own hand takes clicks (a bot's card has a button too).
-  if (!board || !card || !inHand(g)) return;
+  // Only the human's own hand takes clicks (a bot's card has a button too);
+  // while the table stands still, nothing is played or hidden.
+  if (!board || !card || !inHand(g) || BoardManager::isPaused()) return;
   if (isMyTurn() && !isPlayed) {
-    if (board->currentTrick.empty() && BotHelper::instance && BotHelper::instance->GetMangeliUttr(playerId) == 0) {
-      engine::log("User Mangeli Utter: ", card->CV.Suit);
-      BotHelper::instance->addToMangeliUtter(card->CV.Suit, playerId);
-    }
-    board->addToTrick(g, playerId);
+    if (!mayClick(g)) return;
+    const bool leads = board->currentTrick.empty();
+    const PlayOutcome o = board->addToTrick(g, playerId);
+    if (o.status != RoundStatus::Ok) return;
+    if (leads) engine::log("User Mangeli Utter: ", card->CV.Suit);
     start_sequence(showAnimation(g).named("Player.showAnimation"));
     playSound(Enums::Sound::CardPut);
     card->setInteractable(false);
     handCards.erase(std::find(handCards.begin(), handCards.end(), g));
-    if (hakamPadvani) ChooseHakam(g);
+    if (o.fixedHakam) ChooseHakam(g);
+    hakamPadvani = board->round()->hakamPadvani(playerId);
     isPlayed = true;
-    board->removeFromRemainCards(card->CV);
   } else if (isMyTurn() && hideCard) {
     OnHideCard(g);
-    hideCard = false;
+    if (hiddenCard) hideCard = false;
   }
 }
 
-void Player::ChooseHakam(GameObject* g) {
+void Player::ChooseHakam(GameObject*) {
   BoardManager* board = BoardManager::instance;
-  Card* card = cardOf(g);
-  if (!board || !card) return;
-  // The flag lapses once any seat has fixed the trump: never a second one.
-  const HakamChoice choice = zorvi::ChooseHakam(card->CV, board->Hakam, hakamPadvani);
-  hakamPadvani = choice.hakamPadvani;
-  if (choice.showHakam) {
-    board->Hakam = choice.Hakam;
-    board->start_sequence(board->ShowHakam().named("ShowHakam"));
-  }
+  if (!board) return;
+  // The Round fixed the trump with this card: the badge follows.
+  hakamPadvani = false;
+  board->start_sequence(board->ShowHakam().named("ShowHakam"));
 }
 
 Sequence Player::HideCard() {
@@ -260,9 +230,14 @@ Sequence Player::Hide() { co_await engine::wait_until([this] { return !hideCard;
 
 void Player::OnHideCard(GameObject* g) {
   engine::log("I'm hiding this card");
+  BoardManager* board = BoardManager::instance;
+  Round* round = board ? board->round() : nullptr;
+  if (!round || !cardOf(g)) return;
   if (cardOf(g)->isJoker()) g = GetAnyCardThanJoker();
   if (!g) return;
   Card* card = cardOf(g);
+  if (round->hideCard(playerId, card->CV) != RoundStatus::Ok) return;
+  board->sync();
   hiddenCard = g;
   card->setInteractable(false);
   card->isFaceUp = false;
@@ -281,9 +256,8 @@ GameObject* Player::GetAnyCardThanJoker() {
 }
 
 void Player::OpenHiddenCard() {
-  Card* card = cardOf(hiddenCard);
-  if (!card || !BoardManager::instance) return;
-  BoardManager::instance->Hakam = card->CV.Suit;
+  // The Round has opened it and fixed the trump; the card comes back.
+  if (!cardOf(hiddenCard)) return;
   start_sequence(animateHiddenCardOpen().named("Player.animateHiddenCardOpen"));
   playSound(Enums::Sound::GameDeclare);
 }
@@ -324,11 +298,10 @@ Sequence Player::animateHiddenCardOpen() {
   g->set_parent(handTransform);
   g->transform().set_local_rotation(engine::Quat::identity());
   g->transform().set_local_scale({1, 1, 1});
-  cardOf(g)->setInteractable(true);
   handCards.push_back(g);
   SortHand();
-  // The card came back clickable: a turn under way keeps its marking.
-  reapplyMarkingIfTurn();
+  // Back in the hand: clickable if the turn under way allows it.
+  setLook(g, mayClick(g));
   board->start_sequence(board->ShowHakam().named("ShowHakam"));
 }
 

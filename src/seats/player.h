@@ -1,7 +1,8 @@
 #pragma once
-// The human's seat: its hand, the legal cards of each turn (locked cards are
-// greyed out and cannot be clicked), trump declaration in Katte mode, the
-// hidden card in Hide mode, and the chat bubble.
+// The human's seat: its hand, the legal cards of each turn as the Round
+// answers them (locked cards are greyed out and cannot be clicked; a card is
+// clickable exactly when it is face up and the Round allows it now), trump
+// declaration in Katte mode, the hidden card in Hide mode, the chat bubble.
 //
 // Input: every card object carries a Button whose click reaches
 // Card::OnCardClick, which hands the card to Player::instance->OnCardClick.
@@ -16,6 +17,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "engine/singleton.h"
+#include "table/seat.h"
 
 namespace zorvi::engine {
 class Image;
@@ -27,18 +29,11 @@ namespace zorvi::game {
 inline constexpr engine::Color kEnabledTint{1, 1, 1, 1};
 inline constexpr engine::Color kDisabledTint{180.0f / 255.0f, 180.0f / 255.0f, 180.0f / 255.0f, 1};
 
-class Player : public engine::MakeSingleton<Player> {
+class Player : public engine::MakeSingleton<Player>, public Seat {
  public:
-  engine::GameObject* handTransform = nullptr;
-  engine::GameObject* turnStatus = nullptr;
-  engine::Label* playerName = nullptr;
-  engine::Image* playerImage = nullptr;
-  engine::GameObject* chatBox = nullptr;
   engine::GameObject* hiddenCardTransform = nullptr;
 
   std::vector<engine::GameObject*> handCards;
-  int playerId = 0;
-  engine::GameObject* hiddenCard = nullptr;
   bool hideCard = false;
   // True while no turn waits for the human's card: a click before the first
   // turn (the deal's last moment, when the human leads) plays nothing.
@@ -46,27 +41,27 @@ class Player : public engine::MakeSingleton<Player> {
   bool hakamPadvani = false;
 
   void setDp();
-  void addCard(CardValue cv);
+  void addCard(CardValue cv) override;
+  int cardCount() const override { return static_cast<int>(handCards.size()); }
   void OnCardDealt();
   bool isMyTurn() const;
   // The hand's comparer: card order of the two cards (Card::CompareTo).
   static int SortCards(engine::GameObject* a, engine::GameObject* b);
   void SortHand();
   engine::Sequence OpenCards();
-  engine::Sequence turnHandler();
+  engine::Sequence turnHandler() override;
   engine::Sequence Play();
   void ChangeCardState();
   void enableCards(bool enableJoker);
   void enableOnlyThis(int suit);
   void disableCards();
-  void addInfo(int suit);
-  void OnCardClick(engine::GameObject* g);
+  void OnCardClick(engine::GameObject* g) override;
   void ChooseHakam(engine::GameObject* g);
-  engine::Sequence HideCard();
+  engine::Sequence HideCard() override;
   engine::Sequence Hide();
   void OnHideCard(engine::GameObject* g);
   engine::GameObject* GetAnyCardThanJoker();
-  void OpenHiddenCard();
+  void OpenHiddenCard() override;
   void ShowChatBox(std::string msg);
   engine::Sequence WaitAndDo(float time, std::function<void()> callback);
   engine::Sequence showAnimation(engine::GameObject* g);
@@ -81,19 +76,22 @@ class Player : public engine::MakeSingleton<Player> {
   void on_enable() override;
   void on_disable() override;
   void start() override;
+  void on_destroy() override;
 
  private:
-  // The marking of the turn under way, so that it can be applied again when
-  // cards come back to life (the hand opening, the hidden card returning).
-  enum class Marking { None, Lead, All, OnlyThis };
-  void applyMarking();
-  void reapplyMarkingIfTurn();
+  // A turn waits for the human's card.
+  bool waitsForCard() const;
+  // Whether card object g may be clicked now: always outside a turn (the
+  // click is then ignored); during a turn, when it is face up, in the hand
+  // and legal in the Round now.
+  bool mayClick(engine::GameObject* g) const;
+  // Gives every card of the hand the look mayClick says.
+  void refreshLooks();
   void setLook(engine::GameObject* g, bool enabled);
   bool inHand(engine::GameObject* g) const;
 
-  Marking marking_ = Marking::None;
-  int markingSuit_ = 0;
   engine::Event<>::Token dealtToken_ = 0;
+  engine::Event<>::Token roundToken_ = 0;
 };
 
 }  // namespace zorvi::game

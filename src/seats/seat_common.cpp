@@ -20,11 +20,6 @@ using engine::ObjectRef;
 using engine::Sequence;
 using MoveType = AnimationManager::MoveType;
 
-Sequence waitAndDo(float time, std::function<void()> callback) {
-  co_await engine::wait_seconds(time);
-  if (callback) callback();
-}
-
 void showChatBox(engine::Behaviour* seat, GameObject* chatBox, std::string msg) {
   if (!chatBox) return;
   if (Label* label = first_label(chatBox)) label->text = std::move(msg);

@@ -11,6 +11,7 @@
 #include "rules/card_value.h"
 #include "engine/game_object.h"
 #include "engine/sequence.h"
+#include "table/seat.h"
 
 namespace zorvi::game {
 
@@ -18,9 +19,6 @@ class Card;
 
 // How long a seat's chat bubble stays up.
 inline constexpr float kChatBoxSeconds = 1.25f;
-
-// Calls `callback` (when there is one) `time` scaled seconds later.
-engine::Sequence waitAndDo(float time, std::function<void()> callback);
 
 // Writes `msg` into the bubble's label, shows the bubble and has `seat` hide
 // it kChatBoxSeconds later. Nothing without a bubble.

@@ -1,18 +1,15 @@
 #include "table/board_manager.h"
 
-#include "ads/ad_manager.h"
 #include "animation/animation_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profile/user_prefs.h"
-#include "rewards/achievement_interface.h"
-#include "seats/bot.h"
-#include "seats/bot_helper.h"
-#include "seats/player.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
+#include "table/needs.h"
 #include "table/score_board.h"
+#include "table/seat.h"
 #include "table/trick_helper.h"
 #include "text/sound_manager.h"
 
@@ -21,43 +18,63 @@ namespace zorvi::game {
 using engine::GameObject;
 using engine::Sequence;
 
-namespace {
-// The part of the seat whose turn it is: the human's when the turn is the
-// last seat's, a bot's otherwise; an empty sequence without such a seat.
-Sequence partOfCurrentSeat(const BoardManager& board, Sequence (Player::*human)(), Sequence (Bot::*bot)()) {
-  const int turn = board.currentTurn;
-  if (turn < 1 || turn > static_cast<int>(board.Players.size())) return {};
-  GameObject* seat = board.Players[static_cast<std::size_t>(turn - 1)];
-  if (turn == Dealer::noOfPlayer) {
-    Player* p = seat->get_component<Player>();
-    return p ? (p->*human)() : Sequence{};
-  }
-  Bot* b = seat->get_component<Bot>();
-  return b ? (b->*bot)() : Sequence{};
-}
-}  // namespace
-
 void BoardManager::awake() {
   if (!claim_instance()) return;
   // Diagnostics are for development builds: the table runs with the log off.
   engine::Log::set_enabled(false);
-  remainingCards.clear();
 }
 
-void BoardManager::on_enable() { dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); }); }
-void BoardManager::on_disable() { Dealer::OnCardDealt.unsubscribe(dealtToken_); }
+void BoardManager::on_enable() {
+  dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); });
+  overToken_ = OnGameOver.subscribe([this](const GameOutcome& o, AfterGame m) { afterGame(o, m); });
+}
+
+void BoardManager::on_disable() {
+  Dealer::OnCardDealt.unsubscribe(dealtToken_);
+  OnGameOver.unsubscribe(overToken_);
+}
 
 void BoardManager::start() {
   currentTrick.clear();
-  trickCards_.clear();
-  if (AdManager::instance) AdManager::instance->ShowBannerAd();
+  OnTableStart.raise();
+}
+
+Round& BoardManager::newRound(const TableConfig& config, int dealerPlyayerId, RandomSource& random) {
+  round_ = std::make_unique<Round>(config, dealerPlyayerId, random);
+  sync();
+  return *round_;
+}
+
+Round& BoardManager::continueRound(const TableConfig& config, const RoundPosition& position) {
+  round_ = std::make_unique<Round>(config, position);
+  currentTurn = round_->currentTurn();
+  sync();
+  return *round_;
+}
+
+void BoardManager::sync() {
+  if (!round_) return;
+  Hakam = round_->Hakam();
+  hideCardPlayer = round_->hideCardPlayer();
+  // Once the result shows, the round plays no further trick (13).
+  if (handsPlayed < 13) handsPlayed = round_->handsPlayed();
+  currentTrick = round_->trick();
+  onRoundChanged.raise();
 }
 
 void BoardManager::on_destroy() { MakeSingleton::on_destroy(); }
 
+Seat* BoardManager::seat(int playerId) const {
+  if (playerId < 1 || playerId > static_cast<int>(Players.size())) return nullptr;
+  return Seat::of(Players[static_cast<std::size_t>(playerId - 1)]);
+}
+
+Seat* BoardManager::humanSeat() const { return seat(Dealer::noOfPlayer); }
+
+bool BoardManager::isPaused() { return engine::Time::time_scale() == 0; }
+
 void BoardManager::OnCardDealt() {
   engine::log("OnCardDealt");
-  SortRemaingCard();
   if (gameMode == GameMode::Hide)
     start_sequence(HideCard().named("BoardManager.HideCard"));
   else
@@ -66,19 +83,17 @@ void BoardManager::OnCardDealt() {
 
 Sequence BoardManager::HideCard() {
   co_await engine::end_of_frame();
-  co_await partOfCurrentSeat(*this, &Player::HideCard, &Bot::HideCard);
+  if (Seat* s = seat(currentTurn)) co_await s->HideCard();
   start_sequence(StartGame().named("StartGame"));
 }
 
 Sequence BoardManager::StartGame() {
   engine::log("Game Satrted");
   while (true) {
-    if (handsPlayed > 12) {
+    if (!round_ || round_->isOver()) {
       start_sequence(GameOver().named("GameOver"));
       co_return;
     }
-    currentTrick.clear();
-    trickCards_.clear();
     const std::size_t seats = Players.size();
     for (std::size_t k = 0; k < seats; ++k) co_await TurnHandler();
     co_await EvaluateTrick();
@@ -86,29 +101,31 @@ Sequence BoardManager::StartGame() {
 }
 
 Sequence BoardManager::TurnHandler() {
-  co_await partOfCurrentSeat(*this, &Player::turnHandler, &Bot::turnHandler);
-  currentTurn = MathUtil::getNextPlayerId(currentTurn);
+  if (Seat* s = seat(currentTurn)) co_await s->turnHandler();
+  currentTurn = round_ ? round_->currentTurn() : MathUtil::getNextPlayerId(currentTurn);
 }
 
 Sequence BoardManager::EvaluateTrick() {
-  const int w = getTrickWinner();
+  if (!round_ || !round_->trickComplete()) {
+    engine::Log::error("EvaluateTrick: the trick is not complete");
+    co_return;
+  }
+  const Trick trick = round_->trick();  // as it lies, dead jokers included
+  const int w = endTrick().winner;
   engine::log("Trick Winner :", w);
-  currentTurn = w;
-  if (BotHelper::instance) BotHelper::instance->firstPid = w;
-  handsPlayed += 1;
-  onTrickEvaluated.raise(currentTrick, w);
+  onTrickEvaluated.raise(trick, w);
   co_await engine::wait_seconds(2.5);
-  if (ScoreBoard::instance) ScoreBoard::instance->updateScore(w, currentTrick.moves());
-  currentTrick.clear();
-  trickCards_.clear();
-  if (TrickHelper::instance) TrickHelper::instance->clearTrick();
+  if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->updateScore(w, trick.moves());
+  sync();  // the next trick, empty
+  if (TrickHelper* th = need<TrickHelper>("TrickHelper")) th->clearTrick();
   co_await showTrickAnimation(w);
   playSound(Enums::Sound::CardDeal2);
 }
 
 Sequence BoardManager::showTrickAnimation(int winner) {
-  if (!Dealer::instance || winner < 1 || winner > static_cast<int>(Players.size())) co_return;
-  GameObject* card = Dealer::instance->createCard();
+  Dealer* dealer = need<Dealer>("Dealer");
+  if (!dealer || winner < 1 || winner > static_cast<int>(Players.size())) co_return;
+  GameObject* card = dealer->createCard();
   if (!card) co_return;
   engine::ObjectRef<GameObject> ref(card);
   start_sequence(AnimationManager::Rotation(card, {0, 0, 180}, 0.3f).named("Rotation"));
@@ -119,60 +136,94 @@ Sequence BoardManager::showTrickAnimation(int winner) {
 
 Sequence BoardManager::GameOver() {
   engine::log("Game Over");
-  UserPrefs::set_GamesPlayed(UserPrefs::GamesPlayed() + 1);
   isGameOver = true;
+  const GameOutcome outcome = outcome_;
+  OnGameOver.raise(outcome, AfterGame::Counted);
   onGameOver.raise();
   co_await engine::wait_seconds(1);
-  const int played = UserPrefs::GamesPlayed();
-  if (played % 5 == 0 && UserPrefs::RateUs() == 0) {
-    if (rateUsPopup) rateUsPopup->set_active(true);
-  } else if (played % 100 == 0 && UserPrefs::RateUs() == 1) {
-    if (rateUsPopup) rateUsPopup->set_active(true);
-    UserPrefs::set_RateUs(0);
+  OnGameOver.raise(outcome, AfterGame::Settled);
+}
+
+void BoardManager::afterGame(const GameOutcome& outcome, AfterGame moment) {
+  switch (moment) {
+    case AfterGame::Decided:
+      outcome_ = outcome;
+      if (outcome.humanWon()) UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
+      break;
+    case AfterGame::Counted: UserPrefs::set_GamesPlayed(UserPrefs::GamesPlayed() + 1); break;
+    case AfterGame::Settled: {
+      const int played = UserPrefs::GamesPlayed();
+      if (played % 5 == 0 && UserPrefs::RateUs() == 0) {
+        if (rateUsPopup) rateUsPopup->set_active(true);
+      } else if (played % 100 == 0 && UserPrefs::RateUs() == 1) {
+        if (rateUsPopup) rateUsPopup->set_active(true);
+        UserPrefs::set_RateUs(0);
+      }
+      break;
+    }
   }
-  AchievementInterface::Increment("welcome");
 }
 
 Sequence BoardManager::ShowHakam() {
   co_await engine::wait_seconds(0);
-  if (HakamManager::instance) HakamManager::instance->ShowHakam(Hakam);
+  if (HakamManager* hm = need<HakamManager>("HakamManager")) hm->ShowHakam(Hakam);
 }
 
-void BoardManager::addToTrick(GameObject* c, int pId) {
+PlayOutcome BoardManager::addToTrick(GameObject* c, int pId) {
   Card* card = cardOf(c);
-  if (!card) return;
-  currentTrick.addToTrick(card->CV, pId);
-  trickCards_.emplace_back(card);
+  PlayOutcome o;
+  o.status = RoundStatus::NotInHand;
+  if (!card || !round_) return o;
+  o = round_->play(pId, card->CV);
+  if (o.status != RoundStatus::Ok) {
+    engine::Log::warning("Seat ", pId, ": ", cardText(card->CV), " refused: ", roundStatusText(o.status));
+    return o;
+  }
+  sync();
+  return o;
 }
 
-int BoardManager::getTrickWinner() const { return currentTrick.getTrickWinner(Dealer::hasJoker, Hakam); }
-Move BoardManager::GetMaxTrickMove() const { return currentTrick.GetMaxTrickMove(Dealer::hasJoker, Hakam); }
-bool BoardManager::TrickContainsZorvi() const { return currentTrick.TrickContainsZorvi(); }
+const TrickOutcome& BoardManager::endTrick() {
+  lastTrick_ = round_ ? round_->endTrick() : TrickOutcome{};
+  if (lastTrick_.status == RoundStatus::Ok) {
+    currentTurn = lastTrick_.winner;
+    handsPlayed = round_->handsPlayed();
+  }
+  return lastTrick_;
+}
+
+int BoardManager::getTrickWinner() const { return round_ ? round_->trickWinner() : 0; }
+Move BoardManager::GetMaxTrickMove() const {
+  for (const Move& m : currentTrick.moves())
+    if (m.playerID == getTrickWinner()) return m;
+  return Move{};
+}
+bool BoardManager::TrickContainsZorvi() const { return round_ && round_->trickTens() > 0; }
 
 void BoardManager::IgnoreJokers() {
-  if (!Dealer::hasJoker) return;
-  currentTrick.IgnoreJokers(true);
-  // The card objects in the trick hold the same values.
-  for (auto& ref : trickCards_)
-    if (Card* c = ref.get(); c && c->CV.isJoker()) c->CV = CardValue::DeadJoker();
+  if (!round_) return;
+  round_->killJokers();
+  sync();
 }
 
 CardValue BoardManager::GetMaxCardFromRemainingCards(int suit) const {
-  return remainingCards.GetMaxCardFromRemainingCards(suit);
+  return remainingCards().GetMaxCardFromRemainingCards(suit);
 }
 
-void BoardManager::removeFromRemainCards(CardValue cv) {
-  if (!remainingCards.removeFromRemainCards(cv)) engine::Log::warning("removeFromRemainCards: not remaining ", cardText(cv));
+const RemainingCards& BoardManager::remainingCards() const {
+  static const RemainingCards none;
+  return round_ ? round_->remainingCards() : none;
 }
 
-void BoardManager::SortRemaingCard() { remainingCards.SortRemaingCard(); }
+// The Round took the card out of its remaining cards when it was played.
+void BoardManager::removeFromRemainCards(CardValue) {}
+
+void BoardManager::SortRemaingCard() {}
 
 void BoardManager::OpenHiddenCard() {
-  if (hideCardPlayer == Dealer::noOfPlayer) {
-    if (Player::instance) Player::instance->OpenHiddenCard();
-  } else if (hideCardPlayer >= 1 && hideCardPlayer <= static_cast<int>(Players.size())) {
-    if (Bot* b = Players[static_cast<std::size_t>(hideCardPlayer - 1)]->get_component<Bot>()) b->OpenHiddenCard();
-  }
+  if (!round_ || !round_->revealHiddenCard()) return;
+  sync();
+  if (Seat* s = seat(hideCardPlayer)) s->OpenHiddenCard();
 }
 
 void BoardManager::PauseGame() {
@@ -185,32 +236,36 @@ void BoardManager::PauseGame() {
 
 void BoardManager::HideBotsCard() {
   for (std::size_t i = 0; i + 1 < Players.size(); ++i)
-    if (Bot* b = Players[i]->get_component<Bot>()) b->HideCards();
+    if (Seat* s = Seat::of(Players[i])) s->HideCards();
 }
 
-bool BoardManager::hiddenCardDown() const { return gameMode == GameMode::Hide && hideCardPlayer != 0 && Hakam == 0; }
+bool BoardManager::hiddenCardDown() const { return round_ && round_->hiddenCardDown(); }
 
 CardValue BoardManager::hiddenCardValue() const {
-  GameObject* hidden = nullptr;
-  if (hideCardPlayer == Dealer::noOfPlayer) {
-    if (Player::instance) hidden = Player::instance->hiddenCard;
-  } else if (hideCardPlayer >= 1 && hideCardPlayer <= static_cast<int>(Players.size())) {
-    if (Bot* b = Players[static_cast<std::size_t>(hideCardPlayer - 1)]->get_component<Bot>()) hidden = b->hiddenCard;
-  }
-  Card* c = cardOf(hidden);
-  return c ? c->CV : CardValue{};
+  const MaybeCard c = round_ ? round_->hiddenCard() : std::nullopt;
+  return c ? *c : CardValue{};
 }
 
 TableView BoardManager::view() const {
+  if (round_) return round_->view();
   TableView v;
   v.config = Dealer::tableConfig();
-  v.Hakam = Hakam;
-  v.handsPlayed = handsPlayed;
-  v.currentTrick = &currentTrick;
-  v.remainingCards = &remainingCards;
-  v.hideCardPlayer = hideCardPlayer;
-  v.hiddenCardDown = hiddenCardDown();
   return v;
+}
+
+GameOutcome BoardManager::outcome() const {
+  GameOutcome o;
+  if (!round_) return o;
+  const RoundResult r = round_->result();
+  o.winnerTeam = r.winnerTeam;
+  o.isZorviKot = r.isZorviKot;
+  o.team1Score = r.team1Score;
+  o.team2Score = r.team2Score;
+  o.tricksPlayed = r.tricksPlayed;
+  o.betAmount = betAmount;
+  o.payout = r.payout(betAmount);
+  o.config = round_->config();
+  return o;
 }
 
 }  // namespace zorvi::game

@@ -2,8 +2,9 @@
 
 #include "engine/log.h"
 #include "engine/ui.h"
-#include "seats/player.h"
 #include "shop/card_model.h"
+#include "table/board_manager.h"
+#include "table/seat.h"
 
 namespace zorvi::game {
 
@@ -33,7 +34,9 @@ void Card::ShowCard() {
 
 void Card::OnCardClick() {
   engine::log("User Clicked Card");
-  if (Player::instance) Player::instance->OnCardClick(game_object());
+  // Only the human's seat takes clicks; it ignores cards not of its hand.
+  if (Seat* human = BoardManager::instance ? BoardManager::instance->humanSeat() : nullptr)
+    human->OnCardClick(game_object());
 }
 
 bool Card::interactable() const { return button && button->interactable; }

@@ -3,13 +3,13 @@
 #include "animation/animation_manager.h"
 #include "engine/log.h"
 #include "engine/ui.h"
-#include "seats/bot.h"
-#include "seats/bot_helper.h"
-#include "seats/player.h"
 #include "shop/card_model.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/engine_random.h"
+#include "rules/round.h"
+#include "table/needs.h"
+#include "table/seat.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -41,7 +41,7 @@ GameObject* Dealer::createCard() {
   if (!g) return nullptr;
   if (Card* card = cardOf(g)) {
     card->isFaceUp = false;
-    if (card->cardImage && CardModel::instance) card->cardImage->picture = CardModel::instance->cardBack;
+    if (CardModel* model = need<CardModel>("CardModel"); card->cardImage && model) card->cardImage->picture = model->cardBack;
   }
   g->transform().set_local_position({0, 0, 0});
   g->transform().set_local_scale({1, 1, 0});
@@ -49,11 +49,10 @@ GameObject* Dealer::createCard() {
 }
 
 Sequence Dealer::DistributeToAll() {
-  BoardManager* board = BoardManager::instance;
+  BoardManager* board = need<BoardManager>("BoardManager");
   if (!board) co_return;
-  deck.reset();
-  board->remainingCards.clear();
-  deck.emplace(deckCount, hasJoker, board->remainingCards, engineRandom());
+  // The game's Round: the deck of the table's shape, shuffled, dealt.
+  board->newRound(tableConfig(), dealerPlyayerId, engineRandom());
   GameObject* pile = createCard();
   engine::ObjectRef<GameObject> pileRef(pile);
   co_await dealCards();
@@ -63,26 +62,18 @@ Sequence Dealer::DistributeToAll() {
 Sequence Dealer::dealCards() {
   co_await engine::wait_seconds(1.5);
   BoardManager* board = BoardManager::instance;
-  if (!board || !deck) co_return;
-  for (int round = 0; round < 13; ++round) {
-    int seat = dealerPlyayerId;
-    for (int k = 0; k < noOfPlayer; ++k) {
-      const MaybeCard cv = deck->dealCardValue();
-      if (cv && seat >= 1 && seat <= static_cast<int>(board->Players.size())) {
-        GameObject* obj = board->Players[static_cast<std::size_t>(seat - 1)];
-        if (seat == noOfPlayer) {
-          if (Player* p = obj->get_component<Player>()) p->addCard(*cv);
-        } else if (Bot* b = obj->get_component<Bot>()) {
-          b->addCard(*cv);
-        }
-      }
-      playSound(Enums::Sound::CardDeal2);
-      co_await showAnimation(seat);
-      seat = MathUtil::getNextPlayerId(seat);
-    }
+  const Round* round = board ? board->round() : nullptr;
+  if (!round) co_return;
+  // Thirteen rounds from the dealer's seat, one card to each seat in turn:
+  // the Round's deal, shown card by card.
+  for (int i = 0; i < round->dealtCount(); ++i) {
+    const int seat = round->dealtSeat(i);
+    if (Seat* s = board->seat(seat)) s->addCard(round->dealtCard(i));
+    playSound(Enums::Sound::CardDeal2);
+    co_await showAnimation(seat);
   }
-  board->currentTurn = dealerPlyayerId;
-  if (BotHelper::instance) BotHelper::instance->firstPid = dealerPlyayerId;
+  // The dealer's seat leads the first trick.
+  board->currentTurn = round->currentTurn();
   co_await engine::wait_seconds(0.2);
   OnCardDealt.raise();
 }
@@ -91,14 +82,8 @@ Sequence Dealer::showAnimation(int playerID) {
   GameObject* card = createCard();
   if (!card) co_return;
   engine::ObjectRef<GameObject> ref(card);
-  GameObject* hand = nullptr;
-  BoardManager* board = BoardManager::instance;
-  if (playerID == noOfPlayer) {
-    if (Player::instance) hand = Player::instance->handTransform;
-  } else if (board && playerID >= 1 && playerID <= static_cast<int>(board->Players.size())) {
-    if (Bot* b = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>()) hand = b->handTransform;
-  }
-  if (hand)
+  const Seat* seat = BoardManager::instance ? BoardManager::instance->seat(playerID) : nullptr;
+  if (GameObject* hand = seat ? seat->handTransform : nullptr)
     co_await AnimationManager::TranslateDealerCardTo(card, hand->transform().position(), 0.08f,
                                                      AnimationManager::MoveType::Time);
   if (ref) engine::destroy(card);

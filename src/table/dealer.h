@@ -24,10 +24,10 @@ class Dealer : public engine::MakeSingleton<Dealer> {
   using CardDealt = engine::Event<>;
   static inline CardDealt OnCardDealt;
 
-  std::optional<Deck> deck;
   engine::GameObject* deckTransform = nullptr;  // the pile
   engine::Template cardPrefab;                  // a card object carrying a Card
 
+  // Deals the game's Round (BoardManager::newRound) and shows the deal.
   engine::Sequence DistributeToAll();
   engine::Sequence dealCards();
   engine::Sequence showAnimation(int playerID);

@@ -1,6 +1,7 @@
 #include "table/hakam_manager.h"
 
 #include "animation/animation_manager.h"
+#include "table/needs.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "table/board_manager.h"
@@ -24,13 +25,13 @@ void HakamManager::ShowHakam(int i) {
     if (Image* image = face->get_component<Image>()) image->picture = hakamSprite[static_cast<std::size_t>(i - 1)];
   start_sequence(showAnimation().named("HakamManager.showAnimation"));
   playSound(Enums::Sound::DiamondSparkle);
-  if (BoardManager::instance) BoardManager::instance->IgnoreJokers();
+  if (BoardManager* board = need<BoardManager>("BoardManager")) board->IgnoreJokers();
 }
 
 engine::Sequence HakamManager::showAnimation() {
   engine::GameObject* badge = hakamDisplay;
   BoardManager* board = BoardManager::instance;
-  AnimationManager* anim = AnimationManager::instance;
+  AnimationManager* anim = need<AnimationManager>("AnimationManager");
   if (!badge || !anim) co_return;
   const engine::Vec3 remembered = badge->transform().position();
   if (board && board->overlay) board->overlay->set_active(true);

@@ -3,15 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "ads/ad_manager.h"
-#include "profile/user_prefs.h"
-#include "rewards/achievement_interface.h"
 #include "engine/ui.h"
-#include "seats/bot.h"
-#include "seats/player.h"
-#include "seats/seat_common.h"
+#include "profile/user_prefs.h"
+#include "profile/wallet.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
+#include "table/seat.h"
+#include "rules/round.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -43,16 +41,9 @@ void forRows(GameObject* container, Fn fn) {
 // --- rows ---------------------------------------------------------------------
 
 void ScoreBoardPlayer::set(int id) {
-  BoardManager* board = BoardManager::instance;
-  Player* human = Player::instance;
-  if (human && id == human->playerId) {
-    if (image && human->playerImage) image->picture = human->playerImage->picture;
-    if (name && human->playerName) name->text = human->playerName->text;
-  } else if (board && id >= 1 && id <= static_cast<int>(board->Players.size())) {
-    if (Bot* bot = board->Players[static_cast<std::size_t>(id - 1)]->get_component<Bot>()) {
-      if (image && bot->playerImage) image->picture = bot->playerImage->picture;
-      if (name && bot->playerName) name->text = bot->playerName->text;
-    }
+  if (const Seat* seat = BoardManager::instance ? BoardManager::instance->seat(id) : nullptr) {
+    if (image && seat->playerImage) image->picture = seat->playerImage->picture;
+    if (name && seat->playerName) name->text = seat->playerName->text;
   }
   if (animatedRing) animatedRing->set_active(false);
 }
@@ -79,26 +70,38 @@ void ScoreBoard::awake() {
   if (zorviTakenAnimation) zorviTakenAnimation->set_active(false);
 }
 
+void ScoreBoard::on_enable() {
+  overToken_ = BoardManager::OnGameOver.subscribe([this](const GameOutcome& o, AfterGame moment) {
+    if (moment != AfterGame::Decided) return;
+    outcome_ = o;
+    ShowScoreBoard();
+  });
+}
+
+void ScoreBoard::on_disable() { BoardManager::OnGameOver.unsubscribe(overToken_); }
+
 void ScoreBoard::start() {
   if (winnerAnimationPopup) winnerAnimationPopup->set_active(false);
   if (scoreBoardPopup) scoreBoardPopup->set_active(false);
   team1Score.init();
   team2Score.init();
   ShowScores();
-  totalZorvi = Dealer::deckCount * 4;
-  reqWinZorvi = (totalZorvi >> 1) | 1;
+  const ScoreRules rules(Dealer::deckCount);
+  totalZorvi = rules.totalZorvi;
+  reqWinZorvi = rules.reqWinZorvi;
 }
 
 void ScoreBoard::setUpScoreBoard() {
   if (!rowTemplate) return;
   for (int id = 1; id <= Dealer::noOfPlayer; ++id) {
-    GameObject* row = engine::instantiate(rowTemplate, id % 2 == 1 ? team2Player : team1Player);
+    GameObject* row = engine::instantiate(rowTemplate, zorvi::teamOf(id) == 2 ? team2Player : team1Player);
     if (auto* r = row ? row->get_component<ScoreBoardPlayer>() : nullptr) r->set(id);
   }
 }
 
 void ScoreBoard::updateScore(int winner, std::span<const Move> hand) {
-  if (winner % 2 == 1)
+  // The Round has scored the trick already; the board shows it.
+  if (zorvi::teamOf(winner) == 2)
     updateTeam2Score(hand);
   else
     updateTeam1Score(hand);
@@ -113,33 +116,33 @@ void ScoreBoard::showZorviTaken(int count) {
   start_sequence(WaitAndDo(0.8f, [this] { zorviTakenAnimation->set_active(false); }));
 }
 
-void ScoreBoard::updateTeam1Score(std::span<const Move> hand) {
+void ScoreBoard::readScores() {
+  const Round* round = BoardManager::instance ? BoardManager::instance->round() : nullptr;
+  if (!round) return;
+  team1Score = round->score().team1Score;
+  team2Score = round->score().team2Score;
+}
+
+int ScoreBoard::tensOfLastTrick() const {
+  return BoardManager::instance ? BoardManager::instance->lastTrick().tens : 0;
+}
+
+void ScoreBoard::updateTeam1Score(std::span<const Move>) {
   if (Team1Hand)
     if (auto* a = Team1Hand->game_object()->get_component<Animator>()) a->play("handAnim");
-  team1Score.hand += 1;
-  int count = 0;
-  for (const Move& m : hand)
-    if (m.CV.Rank == 10) {
-      ++count;
-      team1Score.addZorvi(m.CV.Suit);
-    }
+  readScores();
+  const int count = tensOfLastTrick();
   if (count > 0) {
     showZorviTaken(count);
     playSound(Enums::Sound::ScorePoint);
   }
 }
 
-void ScoreBoard::updateTeam2Score(std::span<const Move> hand) {
-  int count = 0;
-  for (const Move& m : hand)
-    if (m.CV.Rank == 10) {
-      ++count;
-      team2Score.addZorvi(m.CV.Suit);
-    }
-  showZorviTaken(count);
+void ScoreBoard::updateTeam2Score(std::span<const Move>) {
+  showZorviTaken(tensOfLastTrick());
   if (Team2Hand)
     if (auto* a = Team2Hand->game_object()->get_component<Animator>()) a->play("handAnim");
-  team2Score.hand += 1;
+  readScores();
 }
 
 void ScoreBoard::ShowScores() {
@@ -156,17 +159,18 @@ void ScoreBoard::ShowScores() {
 }
 
 void ScoreBoard::checkWinner() {
-  if (winnerTeam != 0) return;
-  const ScoreDecision d = ScoreRules::decide(team1Score, team2Score, totalZorvi, reqWinZorvi);
-  if (d.winnerTeam == 0) return;
-  winnerTeam = d.winnerTeam;
-  isZorviKot = d.isZorviKot;
-  if (isZorviKot && winnerTeam == 1) AchievementInterface::Increment("zorvikot");
-  ShowScoreBoard();
+  BoardManager* board = BoardManager::instance;
+  const Round* round = board ? board->round() : nullptr;
+  if (winnerTeam != 0 || !round || round->score().winnerTeam == 0) return;
+  // The Round decided the game with this trick: the outcome goes to every
+  // listener, the score board's own panel among them.
+  winnerTeam = round->score().winnerTeam;
+  isZorviKot = round->score().isZorviKot;
+  BoardManager::OnGameOver.raise(board->outcome(), AfterGame::Decided);
 }
 
 void ScoreBoard::ShowScoreBoard() {
-  const std::int64_t bet = BoardManager::betAmount;
+  const std::int64_t bet = outcome_.betAmount;
   GameObject* winners = winnerTeam == 1 ? team1Player : team2Player;
   GameObject* losers = winnerTeam == 1 ? team2Player : team1Player;
   forRows(winners, [bet](ScoreBoardPlayer& r) {
@@ -176,10 +180,7 @@ void ScoreBoard::ShowScoreBoard() {
   forRows(losers, [bet](ScoreBoardPlayer& r) { r.setCoins(-bet); });
   setText(team1WinnerText, winnerTeam == 1 ? "Winner" : "Loser");
   setText(team2WinnerText, winnerTeam == 1 ? "Loser" : "Winner");
-  if (winnerTeam == 1) {
-    Wallet::change(2 * bet);
-    for (const char* key : {"won10", "won50", "won100", "won250", "won500"}) AchievementInterface::Increment(key);
-  }
+  if (outcome_.payout != 0) Wallet::change(outcome_.payout);
   setText(team1InfoText, "Total Hands : " + std::to_string(team1Score.hand) +
                              "\nTotal Zorvi : " + std::to_string(team1Score.zorvi()) + "\n");
   setText(team2InfoText, "Total Hands : " + std::to_string(team2Score.hand) +
@@ -189,14 +190,9 @@ void ScoreBoard::ShowScoreBoard() {
 }
 
 Sequence ScoreBoard::ShowAnimation() {
-  if (AdManager::instance) {
-    AdManager::instance->HideBanner();
-    AdManager::instance->ShowInterstitialAd();
-  }
   const bool won = winnerTeam == 1;
   if (won) {
     playSound(Enums::Sound::GameAward);
-    UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
     setText(winnerAnimationPanelText, isZorviKot ? "Zorvikot !!!!" : "You Won");
     setText(winAniInfoText, "You have taken  <style=H1> " + std::to_string(team1Score.zorvi()) +
                                 " zorvi</style> & <style=H1>" + std::to_string(team1Score.hand) + " hands</style> ");

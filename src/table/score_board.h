@@ -1,8 +1,9 @@
 #pragma once
 // The score of the two teams during a game (team 1: the even seats, the
-// human's side), the decision as soon as the tens make it certain, the payout
-// of twice the boot when the human's side wins, and the result: the winner
-// animation, then the score board panel with one row per seat.
+// human's side) as the Round keeps it, shown after each trick; the Round's
+// decision, raised as the game-over event once the trick has been shown; and
+// the board's part of the result: the payout, the winner animation, then the
+// score board panel with one row per seat.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/sequence.h"
 #include "engine/singleton.h"
 #include "rules/score.h"
+#include "table/game_over.h"
 
 namespace zorvi::engine {
 class Image;
@@ -77,17 +79,27 @@ class ScoreBoard : public engine::MakeSingleton<ScoreBoard> {
   void updateTeam2Score(std::span<const Move> hand);
   void ShowScores();
   void checkWinner();
+  // The payout and the panel's texts of the decided game, then the result
+  // animation (a listener of the game-over event's decision).
   void ShowScoreBoard();
   engine::Sequence ShowAnimation();
   engine::Sequence WaitAndDo(float time, std::function<void()> callback);
 
  protected:
   void awake() override;
+  void on_enable() override;
+  void on_disable() override;
   void start() override;
   void on_destroy() override { MakeSingleton::on_destroy(); }
 
  private:
   void showZorviTaken(int count);
+  // The teams' scores as the Round keeps them.
+  void readScores();
+  int tensOfLastTrick() const;
+
+  GameOutcome outcome_;  // what the game came to, once decided
+  engine::Event<const GameOutcome&, AfterGame>::Token overToken_ = 0;
 };
 
 }  // namespace zorvi::game

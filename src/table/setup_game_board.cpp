@@ -7,12 +7,13 @@
 #include "engine/random.h"
 #include "profile/user_dp.h"
 #include "engine/ui.h"
-#include "seats/bot.h"
-#include "seats/player.h"
+#include "rules/score.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
+#include "table/needs.h"
 #include "table/score_board.h"
+#include "table/seat.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -44,7 +45,8 @@ void RandomPlayerManager::fill() {
   for (std::string name; std::getline(in, name, ',');) playerNames.push_back(name);
   if (!playerNamesString.empty() && playerNamesString.back() == ',') playerNames.emplace_back();
   std::vector<int> candidates;
-  const int pictures = UserDP::instance ? static_cast<int>(UserDP::instance->avatars.size()) : 0;
+  UserDP* userDp = need<UserDP>("UserDP");
+  const int pictures = userDp ? static_cast<int>(userDp->avatars.size()) : 0;
   const int last = std::min(pictures, static_cast<int>(playerNames.size()));
   for (int i = 4; i < last; ++i) candidates.push_back(i);
   for (int& d : dp) {
@@ -73,7 +75,12 @@ Sequence SetupGameBoard::setUpBoard() {
   SpawnBots();
   co_await engine::wait_seconds(0.5);
   playSound(Enums::Sound::ChipCollect);
-  if (AnimationManager::instance) co_await AnimationManager::instance->CollectBootAmount();
+  if (AnimationManager* anim = need<AnimationManager>("AnimationManager")) {
+    static const std::vector<GameObject*> none;
+    BoardManager* board = BoardManager::instance;
+    co_await anim->CollectBootAmount(board ? board->Players : none, BoardManager::betAmount,
+                                     board ? board->betCoins : nullptr);
+  }
   ChooseFirstDealer();
 }
 
@@ -84,7 +91,7 @@ void SetupGameBoard::ShowTableInfoText() {
 }
 
 void SetupGameBoard::SpawnBots() {
-  BoardManager* board = BoardManager::instance;
+  BoardManager* board = need<BoardManager>("BoardManager");
   if (!board) return;
   board->Players.clear();
   const std::vector<GameObject*>* anchors = &fourPlayerTrans;
@@ -102,24 +109,30 @@ void SetupGameBoard::SpawnBots() {
   }
   for (int k = 0; k < bots && k < static_cast<int>(anchors->size()); ++k) {
     GameObject* seat = engine::instantiate(botTemplate, (*anchors)[static_cast<std::size_t>(k)]);
-    Bot* bot = seat ? seat->get_component<Bot>() : nullptr;
-    if (!bot) continue;
+    Seat* bot = Seat::of(seat);
+    if (!bot) {
+      engine::Log::error("SpawnBots: the bot seat template makes no seat");
+      continue;
+    }
     bot->playerId = k + 1;
     const auto& dp = RandomPlayerManager::dp;
     bot->updatePlayer(k < static_cast<int>(dp.size()) ? dp[static_cast<std::size_t>(k)] : 4);
-    if (bot->groupRing) bot->groupRing->tint = (k + 1) % 2 == 0 ? userGroupColor : botGroupColor;
+    if (bot->groupRing) bot->groupRing->tint = zorvi::teamOf(k + 1) == 1 ? userGroupColor : botGroupColor;
     board->Players.push_back(seat);
   }
-  if (Player* human = Player::instance) {
+  if (Seat* human = Seat::of(humanSeat)) {
     human->playerId = Dealer::noOfPlayer;
-    board->Players.push_back(human->game_object());
+    board->Players.push_back(humanSeat);
+  } else {
+    engine::Log::error("SpawnBots: the table has no human seat");
   }
-  if (ScoreBoard::instance) ScoreBoard::instance->setUpScoreBoard();
+  if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->setUpScoreBoard();
 }
 
 void SetupGameBoard::SpawnTrickCard(int i) {
-  if (!Dealer::instance || i < 0 || i > 2 || !trickTemplates[static_cast<std::size_t>(i)]) return;
-  engine::instantiate(trickTemplates[static_cast<std::size_t>(i)], Dealer::instance->deckTransform);
+  Dealer* dealer = need<Dealer>("Dealer");
+  if (!dealer || i < 0 || i > 2 || !trickTemplates[static_cast<std::size_t>(i)]) return;
+  engine::instantiate(trickTemplates[static_cast<std::size_t>(i)], dealer->deckTransform);
 }
 
 void SetupGameBoard::ChooseFirstDealer() {
@@ -127,7 +140,7 @@ void SetupGameBoard::ChooseFirstDealer() {
     start_sequence(DealRandomCard().named("DealRandomCard"));
   } else {
     Dealer::dealerPlyayerId = MathUtil::getNextPlayerId(Dealer::dealerPlyayerId);
-    if (Dealer::instance) Dealer::instance->start_sequence(Dealer::instance->DistributeToAll().named("DistributeToAll"));
+    if (Dealer* dealer = need<Dealer>("Dealer")) dealer->start_sequence(dealer->DistributeToAll().named("DistributeToAll"));
   }
 }
 
@@ -145,16 +158,15 @@ std::vector<CardValue> SetupGameBoard::creatRandomCards() {
 }
 
 namespace {
-// An object of the seat playerID: the human's (the last seat) or a bot's.
-GameObject* seatObjectOf(int playerID, GameObject* Player::*human, GameObject* Bot::*bot) {
-  BoardManager* board = BoardManager::instance;
-  if (playerID == Dealer::noOfPlayer) return Player::instance ? Player::instance->*human : nullptr;
-  if (!board || playerID < 1 || playerID > static_cast<int>(board->Players.size())) return nullptr;
-  Bot* seat = board->Players[static_cast<std::size_t>(playerID - 1)]->get_component<Bot>();
-  return seat ? seat->*bot : nullptr;
+const Seat* seatOf(int playerID) { return BoardManager::instance ? BoardManager::instance->seat(playerID) : nullptr; }
+GameObject* handAreaOf(int playerID) {
+  const Seat* s = seatOf(playerID);
+  return s ? s->handTransform : nullptr;
 }
-GameObject* handAreaOf(int playerID) { return seatObjectOf(playerID, &Player::handTransform, &Bot::handTransform); }
-GameObject* turnMarkerOf(int playerID) { return seatObjectOf(playerID, &Player::turnStatus, &Bot::turnStatus); }
+GameObject* turnMarkerOf(int playerID) {
+  const Seat* s = seatOf(playerID);
+  return s ? s->turnStatus : nullptr;
+}
 }  // namespace
 
 Sequence SetupGameBoard::DealRandomCard() {
@@ -162,7 +174,7 @@ Sequence SetupGameBoard::DealRandomCard() {
   int best = 0;
   int candidate = 1;
   co_await engine::wait_seconds(1.5);
-  Dealer* dealer = Dealer::instance;
+  Dealer* dealer = need<Dealer>("Dealer");
   if (!dealer) co_return;
   GameObject* pile = dealer->createCard();
   std::vector<engine::ObjectRef<GameObject>> drawn;

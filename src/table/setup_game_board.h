@@ -41,7 +41,8 @@ class SetupGameBoard : public engine::MakeSingleton<SetupGameBoard> {
   std::array<engine::Template, 3> trickTemplates;  // 4, 6, 8 seats
   // The bot seat anchors of each table size, anchor k for seat k + 1.
   std::vector<engine::GameObject*> fourPlayerTrans, sixPlayerTrans, eightPlayerTrans;
-  engine::Template botTemplate;
+  engine::Template botTemplate;  // a seat object carrying a computer seat
+  engine::GameObject* humanSeat = nullptr;  // the human's seat object (seated last)
   engine::Color userGroupColor{0.2f, 0.6f, 1.0f, 1};
   engine::Color botGroupColor{1.0f, 0.35f, 0.3f, 1};
   engine::Label* deckCountText = nullptr;

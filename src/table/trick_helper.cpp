@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "seats/bot_helper.h"
+#include "rules/score.h"
 #include "table/card.h"
 
 namespace zorvi::game {
@@ -10,13 +10,12 @@ namespace zorvi::game {
 void TrickHelper::addCardToTricksHand(engine::GameObject* g, int pId) {
   Card* card = cardOf(g);
   if (!card || pId < 1 || pId > static_cast<int>(trickCards.size())) return;
-  if (pId % 2 == 1 && card->cardImage) card->cardImage->tint = enemyCardColor;
+  if (zorvi::teamOf(pId) == 2 && card->cardImage) card->cardImage->tint = enemyCardColor;
   g->set_parent(trickCards[static_cast<std::size_t>(pId - 1)]);
   g->transform().set_size(trickCardSize());
   g->transform().set_local_scale({1, 1, 1});  // the same size whichever hand it came from
   g->transform().set_local_position({0, 0, 0});
   g->transform().set_local_rotation(engine::Quat::identity());
-  if (card->isZorvi() && BotHelper::instance) BotHelper::instance->onZorviPlayed(card->CV.Suit);
 }
 
 void TrickHelper::clearTrick() {

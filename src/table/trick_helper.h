@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/game_object.h"
+#include "rules/card_value.h"
 #include "engine/math.h"
 #include "engine/singleton.h"
 #include "profile/constants.h"
@@ -16,6 +18,7 @@ inline engine::Vec2 trickCardSize() { return {Constants::trickCardSize[0], Const
 
 class TrickHelper : public engine::MakeSingleton<TrickHelper> {
  public:
+
   std::vector<engine::GameObject*> trickCards;  // slot pId - 1 belongs to seat pId
   engine::Color enemyCardColor{0.78f, 0.86f, 1.0f, 1};
 

@@ -249,7 +249,7 @@ class BootTest : public ::testing::Test {
 TEST_F(BootTest, FourSeatsOfAThousandTakeOneBootFromTheHumanAndShowTheWholePotAfterAboutOnePointFourSeconds) {
   buildTable(4, 1000);
   const double t0 = engine::Time::time();
-  anim->start_sequence(anim->CollectBootAmount());
+  anim->start_sequence(anim->CollectBootAmount(board->Players, BoardManager::betAmount, board->betCoins));
   ASSERT_EQ(chips().size(), 4u);  // every stake at once
   for (GameObject* chip : chips()) EXPECT_EQ(first_label(chip)->text, "1000");
 
@@ -273,7 +273,7 @@ TEST_F(BootTest, FourSeatsOfAThousandTakeOneBootFromTheHumanAndShowTheWholePotAf
 
 TEST_F(BootTest, ChipsLandOnThePotBeforeTheyVanish) {
   buildTable(6, 250);
-  anim->start_sequence(anim->CollectBootAmount());
+  anim->start_sequence(anim->CollectBootAmount(board->Players, BoardManager::betAmount, board->betCoins));
   std::vector<engine::ObjectRef<GameObject>> flying;
   for (GameObject* c : chips()) flying.emplace_back(c);
   std::vector<Vec3> lastSeen(flying.size());
@@ -292,7 +292,7 @@ TEST_F(BootTest, ChipsLandOnThePotBeforeTheyVanish) {
 
 TEST_F(BootTest, TimeScaleZeroHoldsTheCollection) {
   buildTable(4, 1000);
-  anim->start_sequence(anim->CollectBootAmount());
+  anim->start_sequence(anim->CollectBootAmount(board->Players, BoardManager::betAmount, board->betCoins));
   engine.set_time_scale(0);
   driver.run_for(10);
   EXPECT_EQ(UserPrefs::Coins(), 10000);

@@ -25,11 +25,10 @@ TEST_P(BotOnADeadJokerLead, PlaysACardOfItsHandAndRecordsTheDeadSuit) {
   const DeadJokerCase c = GetParam();
   Bot::fallbackCount = 0;
   seat({2, true, GameMode::Katte, 100, 0});
-  board->Hakam = kClub;
   botHolds(c.seat, c.hand);
   trickIs(c.trick);
+  turnOf(c.seat, kClub);
   const int before = board->currentTrick.size();
-  board->currentTurn = c.seat;
   auto h = bot(c.seat)->start_sequence(bot(c.seat)->turnHandler());
   driver.run_for(1);
   EXPECT_FALSE(h.running());
@@ -52,7 +51,7 @@ TEST_F(SeatFixture, AVoidBotInKatteDeclaresItsLongestSuitWithItsTen) {
   Bot::fallbackCount = 0;
   botHolds(3, "2H 5H 10H KH 3S 6S 9S QS");
   trickIs("1:7D 2:9D");
-  board->currentTurn = 3;
+  turnOf(3);
   bot(3)->start_sequence(bot(3)->turnHandler());
   driver.run_for(0.45);
   EXPECT_TRUE(board->currentTrick.size() == 2);  // the pause before playing
@@ -67,31 +66,30 @@ TEST_F(SeatFixture, AVoidBotInKatteDeclaresItsLongestSuitWithItsTen) {
 
 TEST_F(SeatFixture, ABotLeadingFirstInHideModeHidesANonJokerThatSpinsBesideItsSeat) {
   seat({2, true, GameMode::Hide, 100, 0});
-  botHolds(2, "JK JK 4C");
-  board->currentTurn = 2;
+  dealt(2);
   bot(2)->start_sequence(bot(2)->HideCard());
   EXPECT_EQ(board->hideCardPlayer, 2);
   GameObject* hidden = bot(2)->hiddenCard;
   ASSERT_NE(hidden, nullptr);
-  EXPECT_EQ(cardText(cardOf(hidden)->CV), "4C");
+  EXPECT_FALSE(cardOf(hidden)->isJoker());
+  EXPECT_EQ(board->round()->hiddenCard(), cardOf(hidden)->CV);
   EXPECT_FALSE(cardOf(hidden)->isFaceUp);
   EXPECT_EQ(hidden->parent(), bot(2)->game_object());
   const engine::Quat before = hidden->transform().local_rotation();
   driver.run_for(1);
   EXPECT_NE(hidden->get_component<Rotator>(), nullptr);
   EXPECT_NEAR(engine::angle_between(before, hidden->transform().local_rotation()), 50, 3);
-  EXPECT_EQ(bot(2)->cardCount(), 2);
+  EXPECT_EQ(bot(2)->cardCount(), 12);
 }
 
 TEST_F(SeatFixture, ABotWithOnlyItsHiddenCardLeftOpensItAndThrowsIt) {
   seat({2, false, GameMode::Hide, 100, 0});
   Bot::fallbackCount = 0;
   botHolds(1, "7H");
-  board->hideCardPlayer = 1;
   bot(1)->OnHideCard(bot(1)->findCard(*parseCard("7H")));
   driver.frame();
-  board->currentTurn = 1;
-  board->handsPlayed = 12;
+  held[1].clear();  // the Round knows it as hidden, not in the hand
+  turnOf(1, 0, 1, "7H", 12);
   auto h = bot(1)->start_sequence(bot(1)->turnHandler());
   driver.run_for(0.6);
   EXPECT_EQ(board->Hakam, kHeart);  // opened at once

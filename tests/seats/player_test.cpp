@@ -31,14 +31,14 @@ TEST_P(HumanLegalCards, MarksTheLegalCardsAndLocksTheOthers) {
   seat({2, true, c.mode, 100, 0});
   humanHolds(c.hand);
   botHolds(1, "3C 9D");
+  trickIs(c.trick);
   if (c.mode == GameMode::Hide) {
     // Seat 1 hid the three of clubs.
-    board->hideCardPlayer = 1;
     bot(1)->OnHideCard(bot(1)->findCard(*parseCard("3C")));
+    turnOf(4, c.hakam, 1, "3C");
+  } else {
+    turnOf(4, c.hakam);
   }
-  board->Hakam = c.hakam;
-  trickIs(c.trick);
-  board->currentTurn = 4;
   human->start_sequence(human->turnHandler());
   EXPECT_EQ(enabledCards(), c.enabled);
   EXPECT_EQ(board->Hakam, c.trumpAfter);
@@ -82,7 +82,7 @@ TEST_F(SeatFixture, ADisabledCardCannotBeClickedAndAnEnabledOnePlaysOnce) {
   seat({2, true, GameMode::Katte, 100, 0});
   humanHolds("4C 9S KS");
   trickIs("3:7S");
-  board->currentTurn = 4;
+  turnOf(4);
   auto h = human->start_sequence(human->turnHandler());
   GameObject* club = human->handCards[0];
   driver.click(cardOf(club)->button);
@@ -103,7 +103,7 @@ TEST_F(SeatFixture, AClickOnABotsCardPlaysNothing) {
   seat({2, true, GameMode::Katte, 100, 0});
   humanHolds("4C 9S");
   botHolds(2, "AS");
-  board->currentTurn = 4;
+  turnOf(4);
   human->start_sequence(human->turnHandler());
   driver.click(cardOf(bot(2)->findCard(*parseCard("AS")))->button);
   driver.frame();
@@ -113,8 +113,11 @@ TEST_F(SeatFixture, AClickOnABotsCardPlaysNothing) {
 
 TEST_F(SeatFixture, ALockedJokerStaysLockedWhenTheHandOpensDuringTheTurn) {
   seat({2, true, GameMode::Katte, 100, 0});
-  for (CardValue cv : cards("JK 4C 9H 2D")) human->addCard(cv);  // face down, as dealt
-  board->currentTurn = 4;
+  for (CardValue cv : cards("JK 4C 9H 2D")) {
+    human->addCard(cv);  // face down, as dealt
+    held[4].push_back(cv);
+  }
+  turnOf(4);
   // The round's handler starts the human's lead before the seat opens its hand.
   human->start_sequence(human->turnHandler());
   human->OnCardDealt();
@@ -127,7 +130,7 @@ TEST_F(SeatFixture, TheHumansTrumpCallLapsesOnceAnotherSeatFixedTheTrump) {
   seat({2, true, GameMode::Katte, 100, 0});
   humanHolds("JK 9H 4H");
   trickIs("3:7S");
-  board->currentTurn = 4;
+  turnOf(4);
   human->start_sequence(human->turnHandler());
   EXPECT_TRUE(human->hakamPadvani);
   EXPECT_TRUE(human->chatBox->active_self());
@@ -139,9 +142,11 @@ TEST_F(SeatFixture, TheHumansTrumpCallLapsesOnceAnotherSeatFixedTheTrump) {
   driver.run_for(1.3);
   EXPECT_FALSE(human->chatBox->active_self());  // the bubble shows 1.25 s
 
-  board->Hakam = kDiamond;  // a bot declared diamonds meanwhile
-  board->currentTrick.clear();
+  // A bot declared diamonds meanwhile; the human's flag was set by its joker.
+  held[4] = cards("9H 4H");
+  trick.clear();
   trickIs("1:5C");
+  turnOf(4, kDiamond);
   human->start_sequence(human->turnHandler());
   driver.click(cardOf(human->handCards[0])->button);  // a heart
   driver.frames(3);
@@ -153,7 +158,7 @@ TEST_F(SeatFixture, TheHumansDeclaringCardFixesItsSuitAndShowsTheBadge) {
   seat({2, true, GameMode::Katte, 100, 0});
   humanHolds("9D 4H");
   trickIs("3:7S");
-  board->currentTurn = 4;
+  turnOf(4);
   human->start_sequence(human->turnHandler());
   driver.click(cardOf(human->handCards[0])->button);
   driver.frames(2);
@@ -163,41 +168,56 @@ TEST_F(SeatFixture, TheHumansDeclaringCardFixesItsSuitAndShowsTheBadge) {
   EXPECT_EQ(HakamManager::instance->hakamDisplay->child(0)->get_component<Image>()->picture, "badge/2");
 }
 
+// A seed whose deal gives seat `seat` a joker.
+std::uint64_t seedWithJokerAt(int seat, int dealer) {
+  for (std::uint64_t seed = 1;; ++seed) {
+    FastRandom random(seed);
+    Round r(Dealer::tableConfig(), dealer, random);
+    if (r.hand(seat).size(kJokerSuit) > 0) return seed;
+  }
+}
+
 TEST_F(SeatFixture, TheHumanHidesAChosenCardAndGetsItBackWhenRevealed) {
-  seat({2, true, GameMode::Hide, 100, 0});
-  for (CardValue cv : cards("JK 4C 9H 2D 5S")) human->addCard(cv);
-  board->currentTurn = 4;
+  seat({3, true, GameMode::Hide, 100, 0});
+  dealt(6, seedWithJokerAt(6, 6));
   human->start_sequence(human->HideCard());
   driver.frame();
-  EXPECT_EQ(board->hideCardPlayer, 4);
-  driver.click(cardOf(human->handCards[0])->button);  // a joker: another card is hidden
+  EXPECT_EQ(board->hideCardPlayer, 6);
+  GameObject* joker = nullptr;
+  for (GameObject* g : human->handCards)
+    if (cardOf(g)->isJoker()) joker = g;
+  ASSERT_NE(joker, nullptr);
+  driver.click(cardOf(joker)->button);  // a joker: another card is hidden
   driver.run_for(1.5);
   ASSERT_NE(human->hiddenCard, nullptr);
   EXPECT_FALSE(cardOf(human->hiddenCard)->isJoker());
   EXPECT_FALSE(cardOf(human->hiddenCard)->isFaceUp);
   EXPECT_EQ(human->hiddenCard->parent(), human->hiddenCardTransform);
-  EXPECT_EQ(human->handCards.size(), 4u);
+  EXPECT_EQ(human->handCards.size(), 12u);
   for (auto* g : human->handCards) EXPECT_TRUE(cardOf(g)->isFaceUp);
+  EXPECT_EQ(board->round()->hiddenCard(), cardOf(human->hiddenCard)->CV);
 
   const int suit = cardOf(human->hiddenCard)->CV.Suit;
   board->OpenHiddenCard();
   EXPECT_EQ(board->Hakam, suit);  // at once
   driver.run_for(2.0);
-  EXPECT_EQ(human->handCards.size(), 4u);
+  EXPECT_EQ(human->handCards.size(), 12u);
   driver.run_for(0.3);  // back in the hand about 2.1 s later
-  EXPECT_EQ(human->handCards.size(), 5u);
+  EXPECT_EQ(human->handCards.size(), 13u);
   EXPECT_EQ(human->hiddenCard->parent(), human->handTransform);
 }
 
 TEST_F(SeatFixture, AHumanLeadingWithOnlyItsHiddenCardLeftHasItOpenedAndPlaysIt) {
   seat({2, false, GameMode::Hide, 100, 0});
   human->addCard(*parseCard("7H"));
-  human->OnHideCard(human->handCards[0]);
+  // The card lies hidden beside the seat; the Round knows it as hidden.
+  GameObject* g = human->handCards[0];
+  human->hiddenCard = g;
+  cardOf(g)->isFaceUp = false;
+  human->handCards.clear();
+  human->start_sequence(human->animateHiddenCard(g));
   driver.run_for(1);
-  ASSERT_TRUE(human->handCards.empty());
-  board->hideCardPlayer = 4;
-  board->handsPlayed = 12;
-  board->currentTurn = 4;
+  turnOf(4, 0, 4, "7H", 12);
   GameObject* seatObject = human->game_object();
   auto* autoplay = seatObject->add_component<AutoPlayer>();
   auto h = human->start_sequence(human->turnHandler());

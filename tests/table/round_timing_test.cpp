@@ -46,8 +46,8 @@ TEST_F(TableFixture, DealingGoesRoundFromTheDealerThirteenTimesAndTheDealerLeads
   ASSERT_EQ(watch.order.size(), 52u);
   for (std::size_t i = 0; i < 52; ++i) EXPECT_EQ(watch.order[i], static_cast<int>((i + 2) % 4) + 1) << "card " << i;
   EXPECT_EQ(BoardManager::instance->currentTurn, 3);
-  EXPECT_EQ(BotHelper::instance->firstPid, 3);
-  EXPECT_FALSE(Dealer::instance->deck->dealCardValue().has_value());
+  EXPECT_EQ(BotHelper::instance->firstPid(), 3);
+  EXPECT_EQ(BoardManager::instance->round()->dealtCount(), 52);
 }
 
 TEST_F(TableFixture, TheFirstGameDrawsTheDealerAndTheDealStartsAtTheHighestCard) {

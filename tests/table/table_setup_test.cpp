@@ -100,14 +100,13 @@ TEST_F(SeatFixture, ATrumpDeclaredOnAJokerKillsItAFrameLaterAndTheTrumpTakesTheT
   seat({2, true, GameMode::Katte, 100, 0});
   botHolds(3, "4C 6C 9D");
   trickIs("1:7S 2:JK");
-  board->currentTurn = 3;
+  turnOf(3);
   bot(3)->start_sequence(bot(3)->turnHandler());
   ASSERT_TRUE(driver.run_until([&] { return board->currentTrick.size() == 3; }, 2));
   EXPECT_EQ(board->Hakam, kClub);
   EXPECT_TRUE(board->currentTrick[1].CV.isJoker());  // still live in the frame of the declaration
   driver.frames(2);
   EXPECT_EQ(board->currentTrick[1].CV, CardValue::DeadJoker());
-  board->currentTrick.addToTrick(*parseCard("AS"), 4);
   EXPECT_EQ(board->getTrickWinner(), 3);
 }
 
