@@ -8,8 +8,10 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "art/card_decks.h"
+#include "art/picture_cache.h"
 #include "art/picture_workers.h"
 #include "art/pictures.h"
 #include "art/sound_synth.h"
@@ -96,6 +98,47 @@ void BM_CachedPicture(benchmark::State& state, const char* id, int w, int h) {
 }
 BENCHMARK_CAPTURE(BM_CachedPicture, table_1080p, "table/0", 1920, 1080)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CachedPicture, silhouettes_king, "card/face/4/37", 158, 224)->Unit(benchmark::kMillisecond);
+
+// Opening the kept pictures' folder at start: the listing, with the files
+// of another build removed and the size cap applied (nothing to remove here).
+void BM_OpenKeptFolder(benchmark::State& state) {
+  const std::string folder = "/tmp/zorvi-art-bench-folder";
+  std::filesystem::remove_all(folder);
+  {
+    PictureFolder f(folder, "bench");
+    PictureFileHead head;
+    head.width = head.height = 8;
+    const std::vector<std::uint8_t> px(8 * 8 * 4, 1);
+    for (int i = 0; i < state.range(0); ++i) f.write(kept_name("bench", "p" + std::to_string(i), 8, 8), head, px.data(), 32);
+  }
+  for (auto _ : state) {
+    PictureFolder f(folder, "bench");
+    benchmark::DoNotOptimize(f.bytes());
+  }
+  std::filesystem::remove_all(folder);
+  state.SetLabel(std::to_string(state.range(0)) + " files");
+}
+BENCHMARK(BM_OpenKeptFolder)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// Reading one kept 1080p texture file, its checksum checked, as the game's
+// textures do at a warm start.
+void BM_ReadKeptFile(benchmark::State& state) {
+  const std::string folder = "/tmp/zorvi-art-bench-read";
+  std::filesystem::remove_all(folder);
+  PictureFolder f(folder, "bench");
+  PictureFileHead head;
+  head.width = 1920;
+  head.height = 1080;
+  std::vector<std::uint8_t> px(1920 * 1080 * 4, 3);
+  const std::string name = kept_name("bench", "table_0", 1920, 1080);
+  f.write(name, head, px.data(), 1920 * 4);
+  for (auto _ : state) {
+    auto r = f.open(name, 1920, 1080);
+    if (!r || !r->read_rows(px.data(), 1920 * 4)) state.SkipWithError("not read");
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadKeptFile)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesizeAllSounds(benchmark::State& state) {
   for (auto _ : state) {

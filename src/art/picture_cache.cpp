@@ -176,8 +176,9 @@ std::string kept_name(std::string_view tag, std::string_view key, int width, int
 
 PictureFolder::PictureFolder(const std::string& path, std::string stamp, std::uint64_t max_bytes)
     : path_(path), max_bytes_(max_bytes) {
+  // The tag kept_name() makes of the stamp.
   for (char c : stamp)
-    if (alnum(c)) stamp_ += c;
+    if (alnum(c) && stamp_.size() < 64) stamp_ += c;
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -337,6 +338,12 @@ bool PictureFolder::write(const std::string& name, PictureFileHead head, const s
   PixelChecksum sum;
   for (int y = 0; y < head.height; ++y) sum.add(first_row + static_cast<std::size_t>(y) * pitch, row);
   head.checksum = sum.value();
+  // Something else under our name (a folder, a symlink, a file of another
+  // owner) is left as it is.
+  struct stat there{};
+  if (::fstatat(dir_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (!S_ISREG(there.st_mode) || there.st_uid != ::geteuid()))
+    return false;
   const std::string temp = name + "." + std::to_string(::getpid()) + "-" + std::to_string(++writes_) + std::string(kTempEnd);
   const int fd = ::openat(dir_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;

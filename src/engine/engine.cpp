@@ -422,12 +422,33 @@ bool Engine::due(detail::Runner& r) {
   }
 }
 
+void Engine::note_wait(const detail::Runner& r) {
+  using detail::WaitKind;
+  switch (r.wait) {
+    case WaitKind::ScaledTime: next_scaled_due_ = std::min(next_scaled_due_, r.deadline); break;
+    case WaitKind::RealTime: next_real_due_ = std::min(next_real_due_, r.deadline); break;
+    case WaitKind::EndOfFrame: break;  // the end-of-frame pass has its own count
+    default: frame_waits_ = true; break;
+  }
+}
+
 void Engine::run_sequences() {
+  // Nothing can be due yet: the pass would look at every sequence for nothing.
+  if (!frame_waits_ && time_.time < next_scaled_due_ - kTimeEpsilon &&
+      time_.unscaled_time < next_real_due_ - kTimeEpsilon)
+    return;
+  frame_waits_ = false;
+  next_scaled_due_ = INFINITY;
+  next_real_due_ = INFINITY;
   std::size_t n = runners_.size();
   for (std::size_t i = 0; i < n; ++i) {
     detail::Runner* r = runners_[i];
-    if (!r->active || r->running || !due(*r)) continue;
-    if (r->active) resume(r);
+    if (!r->active) continue;
+    if (!r->running && due(*r)) {
+      resume(r);  // a new wait of it is noted as it suspends
+      continue;
+    }
+    note_wait(*r);
   }
 }
 

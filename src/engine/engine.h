@@ -119,6 +119,9 @@ class Engine {
   void list_for_update(Behaviour* b);
   void stop_runner(detail::Runner* r);
   void note_end_of_frame_wait() { ++end_of_frame_waits_; }
+  // A sequence now waits as `r` says: keeps the sequence phase's bound on
+  // when anything can next be due up to date.
+  void note_wait(const detail::Runner& r);
   std::vector<std::unique_ptr<GameObject>>& root_list() { return roots_; }
   // Runs the destruction of everything destroyed so far (scene loads).
   void finish_destruction() { run_destruction(); }
@@ -170,6 +173,12 @@ class Engine {
   std::vector<detail::Runner*> runners_;  // in start order
   bool runners_dirty_ = false;
   std::size_t end_of_frame_waits_ = 0;  // an upper bound: skip the pass at 0
+  // A bound on the sequence phase: no sequence is due before these times
+  // unless one waits for a frame or a condition. Made again by each full
+  // pass, lowered by each new wait; a stale bound is only ever too early.
+  bool frame_waits_ = true;
+  double next_scaled_due_ = 0;
+  double next_real_due_ = 0;
   std::uint64_t next_serial_ = 1;
   std::vector<GameObject*> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;

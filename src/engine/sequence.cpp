@@ -51,23 +51,30 @@ detail::Runner& mark(Sequence::Handle h, detail::WaitKind kind) {
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
   if (seconds <= 0) {
-    mark(h, detail::WaitKind::Frame);
+    detail::Runner& r = mark(h, detail::WaitKind::Frame);
+    r.engine->note_wait(r);
     return;
   }
   detail::Runner& r = mark(h, detail::WaitKind::ScaledTime);
   r.deadline = r.engine->time().time + seconds;
+  r.engine->note_wait(r);
 }
 
 void WaitRealSeconds::await_suspend(Sequence::Handle h) const noexcept {
   if (seconds <= 0) {
-    mark(h, detail::WaitKind::Frame);
+    detail::Runner& r = mark(h, detail::WaitKind::Frame);
+    r.engine->note_wait(r);
     return;
   }
   detail::Runner& r = mark(h, detail::WaitKind::RealTime);
   r.deadline = r.engine->time().unscaled_time + seconds;
+  r.engine->note_wait(r);
 }
 
-void NextFrame::await_suspend(Sequence::Handle h) const noexcept { mark(h, detail::WaitKind::Frame); }
+void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
+  detail::Runner& r = mark(h, detail::WaitKind::Frame);
+  r.engine->note_wait(r);
+}
 
 void EndOfFrame::await_suspend(Sequence::Handle h) const noexcept {
   mark(h, detail::WaitKind::EndOfFrame).engine->note_end_of_frame_wait();
@@ -76,6 +83,7 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const noexcept {
 void WaitUntil::await_suspend(Sequence::Handle h) noexcept {
   detail::Runner& r = mark(h, detail::WaitKind::Condition);
   r.condition = std::move(condition);
+  r.engine->note_wait(r);
 }
 
 bool SequenceHandle::running() const {

@@ -263,11 +263,31 @@ TEST_F(PictureFolderTest, WritesWholeFilesUnderOurNamesOnly) {
   const std::uint8_t px[4] = {1, 2, 3, 4};
   EXPECT_FALSE(folder.write("../escape-a-1x1.rgba", head, px, 4));
   EXPECT_FALSE(folder.write("notes.txt", head, px, 4));
+  fs::create_directories(documents());
+  write_file(documents() / "letter.odt");
+  fs::create_symlink(documents() / "letter.odt", dir() / "pic-link-1x1.rgba");
+  EXPECT_FALSE(folder.write("pic-link-1x1.rgba", head, px, 4)) << "a symlink under our name stays";
+  EXPECT_TRUE(fs::is_symlink(dir() / "pic-link-1x1.rgba"));
+  EXPECT_EQ(fs::file_size(documents() / "letter.odt"), 10u);
+  fs::remove(dir() / "pic-link-1x1.rgba");
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir())) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"pic-a-4x4.rgba"});
   EXPECT_EQ(fs::file_size(dir() / "pic-a-4x4.rgba"), 32u + 64u);
   EXPECT_FALSE(fs::exists(dir().parent_path() / "escape-a-1x1.rgba"));
+}
+
+// A build's own files survive its next start, whatever its stamp looks like.
+TEST_F(PictureFolderTest, KeepsTheFilesOfItsOwnBuild) {
+  for (const std::string& stamp : {std::string("b1"), std::string(70, 'a'), std::string("1.2-rc/3")}) {
+    const std::string name = kept_name(stamp, "bg/0", 4, 4);
+    {
+      PictureFolder folder(dir().string(), stamp);
+      keep(folder, name, 4);
+    }
+    PictureFolder again(dir().string(), stamp);
+    EXPECT_TRUE(fs::exists(dir() / name)) << stamp;
+  }
 }
 
 struct NameCase {

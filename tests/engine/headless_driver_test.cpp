@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@ namespace {
 // What a run saw: "<what>@<frame>:<time>" for each step of its sequences.
 struct Seen {
   std::vector<std::string> lines;
+  bool flag = false;
   void at(const std::string& what) {
     lines.push_back(what + "@" + std::to_string(Time::frame_count()) + ":" + std::to_string(Time::time()));
   }
@@ -54,7 +54,9 @@ void build(Engine& engine, Seen& log, Watcher*& watcher) {
     log.at("late");
   }));
   table->add_component<Watcher>()->invoke("call", 1.25, [&log] { log.at("invoke"); });
-  auto flag = std::make_shared<bool>(false);
+  // A plain pointer: a capture with a destructor in a co_await operand is
+  // destroyed twice by GCC 12's coroutines.
+  bool* flag = &log.flag;
   table->start_sequence(make_sequence([&log, flag]() -> Sequence {
     co_await wait_seconds(4);
     *flag = true;

@@ -302,6 +302,20 @@ TEST(SqliteSettingsStore, AWriteWaitsForALockHeldForASecond) {
   EXPECT_EQ(reopened->get_string("name"), "Asha");
 }
 
+// The next start opens the store while another program holds the write
+// lock: reading needs no lock, so the store opens on the disk at once.
+TEST(SqliteSettingsStore, OpensOnTheDiskWhileAnotherProgramHoldsTheWriteLock) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  SqliteSettingsStore::open(file)->set_float("coin", 300.0f);
+  WriteLockHolder holder(file, std::chrono::milliseconds(300));
+  LogCapture log;
+  auto store = SqliteSettingsStore::open(file);
+  EXPECT_TRUE(store->persistent());
+  EXPECT_EQ(store->get_float("coin"), 300.0f);
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+}
+
 // A lock held past the whole wait does not turn the store into a memory
 // store: the change waits in this process (and reads see it), and the next
 // write that gets the lock makes it again on what is stored then, so what

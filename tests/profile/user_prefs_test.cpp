@@ -173,7 +173,7 @@ TEST_F(UserPrefsTest, AValueOfAnotherFormReadsAsTheDefault) {
 
 TEST(UserPrefsWithoutStore, UsesMemoryAndNeverCrashes) {
   UserPrefs::set_store(nullptr);
-  UserPrefs::set_Coins(42);
+  Wallet::change(42 - Wallet::balance());
   EXPECT_EQ(UserPrefs::Coins(), 42);
 }
 

@@ -246,6 +246,31 @@ TEST_F(ArtTexturesDiskTest, TouchesOnlyItsOwnFiles) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << "notes, documents, the link";
 }
 
+// A kept file whose pixels were damaged is not shown: the picture is drawn
+// again (and a card whose deck is gone is not shown at all).
+TEST_F(ArtTexturesDiskTest, DamagedFilesAreDrawnAgain) {
+  namespace fs = std::filesystem;
+  {
+    ArtTextures first;
+    first.set_disk_cache(folder(), "build1");
+    ASSERT_NE(first.picture(renderer(), "bg/0", 160, 90), nullptr);
+    ASSERT_NE(first.picture(renderer(), "card/face/0/38", 100, 150), nullptr);
+  }
+  for (const auto& e : fs::directory_iterator(folder())) {
+    std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(32 + 4 * 500 + 1);
+    f.put('\x5a');
+  }
+  ArtTextures next("/nonexistent/carddecks");
+  next.set_disk_cache(folder(), "build1");
+  LogLines log;
+  EXPECT_EQ(next.picture(renderer(), "card/face/0/38", 100, 150), nullptr);
+  SDL_Texture* bg = next.picture(renderer(), "bg/0", 160, 90);
+  ASSERT_NE(bg, nullptr);
+  const SDL_Color under{30, 30, 120, 255};
+  EXPECT_EQ(wrong_pixels(shown(renderer(), bg, under), art::PictureSource().render("bg/0", 160, 90), under), 0);
+}
+
 TEST_F(ArtTexturesDiskTest, AppliesTheSizeCapAtStart) {
   namespace fs = std::filesystem;
   {
