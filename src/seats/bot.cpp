@@ -69,13 +69,6 @@ void Bot::SortHand() {
 
 bool Bot::isMyTurn() const { return BoardManager::instance && playerId == BoardManager::instance->currentTurn; }
 
-BotHand Bot::hand() const {
-  BotHand h;
-  for (const auto& list : handCards)
-    for (GameObject* g : list) h.addCard(cardOf(g)->CV);
-  return h;
-}
-
 int Bot::cardCount() const {
   int n = 0;
   for (const auto& list : handCards) n += static_cast<int>(list.size());

@@ -53,8 +53,6 @@ class Bot : public engine::Behaviour, public Seat {
   engine::Sequence animateHiddenCard(engine::GameObject* g);
   engine::Sequence animateHiddenCardOpen();
 
-  // The hand as the rules see it.
-  BotHand hand() const;
   int cardCount() const override;
   // A card object of the hand with this value; nullptr when none is held.
   engine::GameObject* findCard(CardValue cv) const;
