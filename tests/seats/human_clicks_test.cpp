@@ -85,6 +85,42 @@ TEST_F(HumanClicks, WhileTheHandOpensOnlyItsFaceUpLegalCardsTakeClicks) {
   }
 }
 
+TEST_F(HumanClicks, TheOwnHiddenCardTakesClicksOnceBackWhenTheRoundAllowsIt) {
+  seat({2, false, GameMode::Hide, 100, 0});
+  humanHolds("9C 4C 9H");
+  GameObject* hidden = human->handCards[1];  // the nine of clubs, hidden before the first trick
+  human->hiddenCard = hidden;
+  cardOf(hidden)->isFaceUp = false;
+  human->handCards.erase(human->handCards.begin() + 1);
+  human->start_sequence(human->animateHiddenCard(hidden));
+  driver.run_for(1);
+  held[4] = cards("4C 9H");
+  trickIs("3:7S");
+  turnOf(4, 0, 4, "9C");
+  human->start_sequence(human->turnHandler());
+  EXPECT_EQ(board->Hakam, kClub);  // the void opened the human's own card
+  bool landed = false;
+  const double until = engine::Time::time() + 2.5;
+  while (engine::Time::time() < until) {
+    const LegalPlay legal = board->round()->legalCards(4);
+    for (GameObject* g : human->handCards)
+      EXPECT_EQ(Player::looksEnabled(g), cardOf(g)->isFaceUp && legal.allows(cardOf(g)->CV))
+          << cardText(cardOf(g)->CV) << " at " << engine::Time::time();
+    landed = landed || human->handCards.size() == 3;
+    // On its way back it takes no click.
+    if (!landed) driver.click(cardOf(hidden)->button);
+    driver.frame();
+    EXPECT_TRUE(board->currentTrick.size() == 1) << "played before it was back";
+  }
+  ASSERT_TRUE(landed);
+  EXPECT_TRUE(Player::looksEnabled(hidden));
+  EXPECT_FALSE(Player::looksEnabled(human->handCards.back()));  // the heart: clubs or a joker only
+  driver.click(cardOf(hidden)->button);
+  driver.frame();
+  ASSERT_EQ(board->currentTrick.size(), 2);
+  EXPECT_EQ(cardText(board->currentTrick[1].CV), "9C");
+}
+
 TEST_F(HumanClicks, ADoubleClickWhileHidingHidesOneCardAndLeadsNothingUnseen) {
   dealtWithHumanLeading(GameMode::Hide);
   driver.frame();  // the board asks the leader to hide at the end of the frame
