@@ -70,7 +70,7 @@ class BotRules {
   int GetEnemyNotKapeSuit() const;
 
   // Seats and knowledge.
-  bool isMyPartner(int pid) const { return pid >= 1 && (pid % 2) == (playerId_ % 2); }
+  bool isMyPartner(int pid) const { return pid >= 1 && isPartner(pid, playerId_); }
   SeatList GetRemainingPartnerIds(int pid) const;
   SeatList GetRemainingEnemyIds(int pid) const;
   int EnemyKape(int suit, int pid) const;
