@@ -1,5 +1,7 @@
 #include "rules/bot_helper.h"
 
+#include "rules/table_config.h"
+
 namespace zorvi {
 
 void BotHelper::setUp(int noOfPlayer, int deckCount) {
@@ -10,7 +12,7 @@ void BotHelper::setUp(int noOfPlayer, int deckCount) {
   foundCount_.fill(0);
   Teams[0].clear();
   Teams[1].clear();
-  for (int i = 1; i <= seats_; ++i) Teams[i % 2 == 1 ? 1 : 0].push_back(i);
+  for (int i = 1; i <= seats_; ++i) Teams[teamOf(i) == 2 ? 1 : 0].push_back(i);
   Zorvi.fill(deckCount);
   firstPid = 0;
 }

@@ -6,20 +6,6 @@
 
 namespace zorvi {
 
-BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
-                   int playerId, BotNotes* notes, BotDecision* out)
-    : hand_(hand),
-      view_(view),
-      knowledge_(knowledge),
-      random_(random),
-      playerId_(playerId),
-      notes_(notes),
-      hakam_(view.Hakam),
-      decision_(out ? *out : own_.emplace()) {
-  const int team = teamOf(playerId);
-  partnerBits_ = teamSeats(team, view.config.noOfPlayer);
-  enemyBits_ = teamSeats(3 - team, view.config.noOfPlayer);
-}
 
 
 
@@ -191,8 +177,6 @@ int BotRules::GetEnemyNotKapeSuit() const {
     if (s != hakam_ && hasThisSuitCard(s) && EnemyKape(s, playerId_) == 0) return s;
   return 0;
 }
-
-bool BotRules::isMyPartner(int pid) const { return pid >= 1 && (pid % 2) == (playerId_ % 2); }
 
 // The seats from the one after `pid` up to (not including) the trick leader;
 // p = 0 starts at seat 1. Never more than one round of the table.

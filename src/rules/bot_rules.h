@@ -70,7 +70,7 @@ class BotRules {
   int GetEnemyNotKapeSuit() const;
 
   // Seats and knowledge.
-  bool isMyPartner(int pid) const;
+  bool isMyPartner(int pid) const { return pid >= 1 && isPartner(pid, playerId_); }
   SeatList GetRemainingPartnerIds(int pid) const;
   SeatList GetRemainingEnemyIds(int pid) const;
   int EnemyKape(int suit, int pid) const;
@@ -165,7 +165,25 @@ MaybeCard ThrowHakamCard(const BotHand& hand, const TableView& view, const BotHe
 MaybeCard ChooseHiddenCard(const BotHand& hand, RandomSource& random);
 
 // Records what a decision reveals about seat `playerId`.
-void applyKnowledge(BotHelper& knowledge, const BotDecision& d, int playerId);
+inline void applyKnowledge(BotHelper& knowledge, const BotDecision& d, int playerId) {
+  if (d.mangeliUtter != 0 && knowledge.GetMangeliUttr(playerId) == 0) knowledge.addToMangeliUtter(d.mangeliUtter, playerId);
+  if (d.addInfo != kNoSuit) knowledge.addInfo(playerId, d.addInfo);
+}
+
+inline BotRules::BotRules(const BotHand& hand, const TableView& view, const BotHelper& knowledge, RandomSource& random,
+                   int playerId, BotNotes* notes, BotDecision* out)
+    : hand_(hand),
+      view_(view),
+      knowledge_(knowledge),
+      random_(random),
+      playerId_(playerId),
+      notes_(notes),
+      hakam_(view.Hakam),
+      decision_(out ? *out : own_.emplace()) {
+  const int team = teamOf(playerId);
+  partnerBits_ = teamSeats(team, view.config.noOfPlayer);
+  enemyBits_ = teamSeats(3 - team, view.config.noOfPlayer);
+}
 
 // The small card queries, inline: the strategies ask them many times.
 

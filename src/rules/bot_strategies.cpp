@@ -235,9 +235,4 @@ MaybeCard ChooseHiddenCard(const BotHand& hand, RandomSource& random) {
   return rules.GetAnyCardThanJoker();
 }
 
-void applyKnowledge(BotHelper& knowledge, const BotDecision& d, int playerId) {
-  if (d.mangeliUtter != 0 && knowledge.GetMangeliUttr(playerId) == 0) knowledge.addToMangeliUtter(d.mangeliUtter, playerId);
-  if (d.addInfo != kNoSuit) knowledge.addInfo(playerId, d.addInfo);
-}
-
 }  // namespace zorvi

@@ -31,7 +31,10 @@ const Deck::Built& Deck::built(int deckCount, bool hasJoker) {
         Built& b = all[static_cast<std::size_t>((d - 1) * 2 + j)];
         const Deck deck(d, j != 0, b.remaining);
         b.size = deck.getDeckCount();
-        for (int i = 0; i < b.size; ++i) b.cards[static_cast<std::size_t>(i)] = deck.cardValuesList()[static_cast<std::size_t>(i)];
+        for (int i = 0; i < b.size; ++i) {
+          b.cards[static_cast<std::size_t>(i)] = deck.cardValuesList()[static_cast<std::size_t>(i)];
+          b.codes[static_cast<std::size_t>(i)] = cardCode(b.cards[static_cast<std::size_t>(i)]);
+        }
       }
     }
     return all;

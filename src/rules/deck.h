@@ -4,6 +4,7 @@
 // is built, then shuffled. Index 0 is the top, the next card dealt.
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "rules/card_value.h"
@@ -25,17 +26,21 @@ class Deck {
   // per shape (thread-safe) and copied by each new game.
   struct Built {
     std::array<CardValue, kMaxCards> cards{};
+    std::array<std::uint8_t, kMaxCards> codes{};  // the same, as cardCode()
     int size = 0;
     RemainingCards remaining;
   };
+  // A deck card in one byte (suit * 16 + rank) and back.
+  static constexpr std::uint8_t cardCode(CardValue cv) { return static_cast<std::uint8_t>(cv.Suit * 16 + cv.Rank); }
+  static constexpr CardValue fromCode(std::uint8_t code) { return {code >> 4, code & 15}; }
   static const Built& built(int deckCount, bool hasJoker);
 
   // The shuffle of shuffleDeck on any array: the same draws in the same order.
-  template <typename Random>
-  static void shuffle(CardValue* cards, int size, Random& random) {
+  template <typename Random, typename Card>
+  static void shuffle(Card* cards, int size, Random& random) {
     for (int i = size - 1; i > 0; --i) {
       const int j = random.Range(0, i);
-      const CardValue t = cards[i];
+      const Card t = cards[i];
       cards[i] = cards[j];
       cards[j] = t;
     }

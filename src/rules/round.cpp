@@ -38,14 +38,14 @@ Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& rando
   remaining_ = built.remaining;
   const int n = config_.noOfPlayer;
   const int cards = built.size < 13 * n ? built.size : 13 * n;
-  for (int i = 0; i < built.size; ++i) deck_[static_cast<std::size_t>(i)] = built.cards[static_cast<std::size_t>(i)];
+  deck_ = built.codes;
   if (auto* fast = dynamic_cast<FastRandom*>(&random))
     Deck::shuffle(deck_.data(), built.size, *fast);  // the same draws, without the virtual calls
   else
     Deck::shuffle(deck_.data(), built.size, random);
   int seat = dealer_ - 1;
   for (int i = 0; i < cards; ++i) {
-    hands_[static_cast<std::size_t>(seat)].addCard(deck_[static_cast<std::size_t>(i)]);
+    hands_[static_cast<std::size_t>(seat)].addCard(Deck::fromCode(deck_[static_cast<std::size_t>(i)]));
     if (++seat == n) seat = 0;
   }
   dealt_ = cards;

@@ -162,7 +162,7 @@ class Round {
   int dealer() const { return dealer_; }
   // The deal in order: card i went to seat dealtSeat(i). i < dealtCount().
   int dealtCount() const { return dealt_; }
-  CardValue dealtCard(int i) const { return deck_[static_cast<std::size_t>(i)]; }
+  CardValue dealtCard(int i) const { return Deck::fromCode(deck_[static_cast<std::size_t>(i)]); }
   int dealtSeat(int i) const { return 1 + (dealer_ - 1 + i) % config_.noOfPlayer; }
 
   // --- State ---------------------------------------------------------------
@@ -267,7 +267,7 @@ class Round {
 
   TableConfig config_;
   int dealer_ = 1;
-  std::array<CardValue, Deck::kMaxCards> deck_{};
+  std::array<std::uint8_t, Deck::kMaxCards> deck_{};  // the deal in order, as Deck::cardCode
   int dealt_ = 0;
 
   std::array<BotHand, 8> hands_{};
