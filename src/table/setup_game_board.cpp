@@ -7,10 +7,12 @@
 #include "engine/random.h"
 #include "profile/user_dp.h"
 #include "engine/ui.h"
+#include "rules/first_dealer.h"
 #include "rules/score.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
+#include "table/engine_random.h"
 #include "table/needs.h"
 #include "table/score_board.h"
 #include "table/seat.h"
@@ -145,16 +147,7 @@ void SetupGameBoard::ChooseFirstDealer() {
 }
 
 std::vector<CardValue> SetupGameBoard::creatRandomCards() {
-  std::vector<int> ranks;
-  for (int r = 2; r <= 14; ++r) ranks.push_back(r);
-  std::vector<CardValue> cards;
-  for (int i = 0; i < Dealer::noOfPlayer && !ranks.empty(); ++i) {
-    const int suit = engine::Random::Range(1, 5);
-    const int k = engine::Random::Range(0, static_cast<int>(ranks.size()));
-    cards.emplace_back(suit, ranks[static_cast<std::size_t>(k)]);
-    ranks.erase(ranks.begin() + k);
-  }
-  return cards;
+  return zorvi::creatRandomCards(Dealer::noOfPlayer, engineRandom());
 }
 
 namespace {
@@ -171,8 +164,6 @@ GameObject* turnMarkerOf(int playerID) {
 
 Sequence SetupGameBoard::DealRandomCard() {
   const std::vector<CardValue> cards = creatRandomCards();
-  int best = 0;
-  int candidate = 1;
   co_await engine::wait_seconds(1.5);
   Dealer* dealer = need<Dealer>("Dealer");
   if (!dealer) co_return;
@@ -180,10 +171,6 @@ Sequence SetupGameBoard::DealRandomCard() {
   std::vector<engine::ObjectRef<GameObject>> drawn;
   int seat = 1;
   for (const CardValue& cv : cards) {
-    if (cv.Rank >= best) {
-      best = cv.Rank;
-      candidate = seat;
-    }
     GameObject* g = engine::instantiate(dealer->cardPrefab, dealer->deckTransform);
     if (Card* card = cardOf(g)) {
       card->CV = cv;
@@ -196,6 +183,7 @@ Sequence SetupGameBoard::DealRandomCard() {
     seat = MathUtil::getNextPlayerId(seat);
   }
   if (pile) engine::destroy(pile);
+  const int candidate = firstDealerOfDraw(cards);
   Dealer::dealerPlyayerId = candidate;
   if (GameObject* marker = turnMarkerOf(candidate)) marker->set_active(true);
   co_await engine::wait_seconds(2);
