@@ -1,8 +1,10 @@
 #pragma once
-// A private folder for one fuzzing process, emptied between inputs.
+// A private folder for one fuzzing process, emptied between inputs and
+// removed when the process ends.
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,14 @@ inline const std::filesystem::path& scratch_folder() {
     std::filesystem::create_directories(p);
     return p;
   }();
+  static const bool removed_at_exit = [] {
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    });
+    return true;
+  }();
+  (void)removed_at_exit;
   return folder;
 }
 
