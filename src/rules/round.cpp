@@ -113,6 +113,7 @@ bool Round::revealHiddenCard() {
   revealerVoid_ = legalCards(currentTurn_).addInfo;
   revealer_ = currentTurn_;
   botLegalValid_ = false;
+  botChecked_ = false;
   view_.hiddenCardDown = false;
   hands_[index(view_.hideCardPlayer)].addCard(*hidden_);
   fixHakam(currentTurn_, hidden_->Suit, true);
@@ -155,31 +156,28 @@ LegalPlay Round::legalCardsWithHiddenCard(int seat) const {
 // --- Playing -----------------------------------------------------------------
 
 PlayOutcome Round::play(int seat, CardValue card) {
-  PlayOutcome out;
-  out.Hakam = view_.Hakam;
   const bool bot = botSeat_ == seat;
   // The card a bot's decision has just checked (its turn, in its hand,
   // legal) needs no second check.
-  const bool checked = bot && botLegalValid_ && botCard_ == card;
-  LegalPlay legal = botLegal_;
-  if (!checked) {
-    if (isOver()) out.status = RoundStatus::RoundOver;
-    else if (mustHide_) out.status = RoundStatus::MustHideFirst;
-    else if (trickComplete()) out.status = RoundStatus::TrickComplete;
-    else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
-    if (out.status != RoundStatus::Ok) return out;
-    if (!(bot && botLegalValid_)) legal = legalCards(seat);
-    const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
-    // The own hidden card is playable only when this turn opens it.
-    const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
-    if (!held) {
-      out.status = RoundStatus::NotInHand;
-      return out;
-    }
-    if (!legal.allows(card)) {
-      out.status = RoundStatus::NotLegal;
-      return out;
-    }
+  if (bot && botChecked_ && botCard_ == card) return playChecked(seat, card);
+  PlayOutcome out;
+  out.Hakam = view_.Hakam;
+  if (isOver()) out.status = RoundStatus::RoundOver;
+  else if (mustHide_) out.status = RoundStatus::MustHideFirst;
+  else if (trickComplete()) out.status = RoundStatus::TrickComplete;
+  else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
+  if (out.status != RoundStatus::Ok) return out;
+  const LegalPlay legal = bot && botLegalValid_ ? botLegal_ : legalCards(seat);
+  const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
+  // The own hidden card is playable only when this turn opens it.
+  const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
+  if (!held) {
+    out.status = RoundStatus::NotInHand;
+    return out;
+  }
+  if (!legal.allows(card)) {
+    out.status = RoundStatus::NotLegal;
+    return out;
   }
 
   if (legal.opensHiddenCard && view_.hiddenCardDown) out.revealed = revealHiddenCard();
@@ -205,14 +203,36 @@ PlayOutcome Round::play(int seat, CardValue card) {
       out.fixedHakam = true;
     }
   }
-  botSeat_ = 0;
-  botDeclares_ = 0;
-  botLegalValid_ = false;
-  if (seat == revealer_) revealer_ = 0;
-  currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
+  passTurn(seat);
   out.Hakam = view_.Hakam;
   out.trickComplete = trickComplete();
   return out;
+}
+
+// The card the bot's decision checked: it leaves the hand, the trump it
+// declares is fixed, the turn passes.
+PlayOutcome Round::playChecked(int seat, CardValue card) {
+  PlayOutcome out;
+  if (botOpens_ && view_.hiddenCardDown) out.revealed = revealHiddenCard();
+  addToTrick(seat, card);
+  // The trump a bot's play declares (Katte); the card is played first.
+  if (botDeclares_ != 0 && view_.Hakam == 0) {
+    fixHakam(seat, botDeclares_, false);
+    out.fixedHakam = true;
+  }
+  passTurn(seat);
+  out.Hakam = view_.Hakam;
+  out.trickComplete = trickComplete();
+  return out;
+}
+
+void Round::passTurn(int seat) {
+  botSeat_ = 0;
+  botDeclares_ = 0;
+  botLegalValid_ = false;
+  botChecked_ = false;
+  if (seat == revealer_) revealer_ = 0;
+  currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
 }
 
 void Round::addToTrick(int seat, CardValue card) {
@@ -267,6 +287,7 @@ TrickOutcome Round::endTrick() {
   botSeat_ = 0;
   botDeclares_ = 0;
   botLegalValid_ = false;
+  botChecked_ = false;
   out.winnerTeam = score_.winnerTeam;
   out.isZorviKot = score_.isZorviKot;
   out.decided = score_.winnerTeam != 0;
@@ -306,6 +327,7 @@ MaybeCard Round::legalFallback(int seat, RandomSource& random, BotNotes* notes, 
 BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes) {
   BotDecision d;
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
+  botChecked_ = false;
   const BotHand& hand = hands_[index(seat)];
   {
     // ChooseCard, writing straight into the answer.
@@ -320,31 +342,58 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
     if (view_.hiddenCardDown) return d;
     d.reveals = false;  // nothing lies hidden: play instead
   }
-  botLegal_ = legalCards(seat);
-  botLegalValid_ = true;
-  if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) {
+  if (!d.card || !checkBotCard(seat, *d.card)) {
     d.card = legalFallback(seat, random, notes, d);
     botDeclares_ = 0;
+    if (d.card) checkBotCard(seat, *d.card);
   }
-  if (d.card) botCard_ = *d.card;
-  else botLegalValid_ = false;
   return d;
 }
 
 BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes) {
   BotDecision d;
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
+  botChecked_ = false;
   if (view_.hiddenCardDown) revealHiddenCard();
   const BotHand& hand = hands_[index(seat)];
   d.card = ThrowHakamCard(hand, view_, knowledge_, random, seat, notes);
   botSeat_ = seat;
   botDeclares_ = 0;
-  botLegal_ = legalCards(seat);
-  botLegalValid_ = true;
-  if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) d.card = legalFallback(seat, random, notes, d);
-  if (d.card) botCard_ = *d.card;
-  else botLegalValid_ = false;
+  if (!d.card || !checkBotCard(seat, *d.card)) {
+    d.card = legalFallback(seat, random, notes, d);
+    if (d.card) checkBotCard(seat, *d.card);
+  }
   return d;
+}
+
+// Whether the bot's card is held and legal; if so play() takes it without a
+// second check. Most turns need only the led suit: markTurn's cascade read
+// for one card. The rest (a void that opens the hidden card, the turn that
+// opened it) ask the whole cascade.
+bool Round::checkBotCard(int seat, CardValue card) {
+  const BotHand& hand = hands_[index(seat)];
+  botChecked_ = false;
+  botLegalValid_ = false;
+  botOpens_ = false;
+  if (!hand.contains(card)) return false;
+  bool legal = true;
+  bool quick = revealer_ == 0;
+  if (quick && trick_.empty()) {
+    legal = card.Suit != kJokerSuit || hand.size(kJokerSuit) == hand.total();  // a joker leads only from jokers
+  } else if (quick) {
+    const int led = trick_.ledSuit();  // a led joker (0) allows anything; no hand holds a led dead joker (-1)
+    if (led != kJokerSuit && hand.size(led) > 0) legal = card.Suit == led || card.Suit == kJokerSuit;
+    else if (led != kJokerSuit && view_.hiddenCardDown) quick = false;  // this void opens the hidden card
+  }
+  if (!quick) {
+    botLegal_ = legalCardsWithHiddenCard(seat);
+    botLegalValid_ = true;
+    botOpens_ = botLegal_.opensHiddenCard;
+    legal = botLegal_.allows(card);
+  }
+  botCard_ = card;
+  botChecked_ = legal;
+  return legal;
 }
 
 }  // namespace zorvi

@@ -264,6 +264,9 @@ class Round {
     return card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank ? i : winner_;
   }
   MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
+  bool checkBotCard(int seat, CardValue card);
+  PlayOutcome playChecked(int seat, CardValue card);
+  void passTurn(int seat);
 
   TableConfig config_;
   int dealer_ = 1;
@@ -288,10 +291,12 @@ class Round {
   // The bot whose decision is pending, and the trump it declares.
   int botSeat_ = 0;
   int botDeclares_ = 0;
-  // The legal cards found for that decision, while they hold, and the card
-  // it checked.
+  // The legal cards found for that decision, while they hold (only when a
+  // card lies hidden or was opened this turn), and the card it checked.
   LegalPlay botLegal_;
   bool botLegalValid_ = false;
+  bool botChecked_ = false;  // botCard_ is held and legal: play() needs no check
+  bool botOpens_ = false;    // and playing it opens the hidden card
   CardValue botCard_;
   // The trick's winner so far (index).
   int winner_ = -1;
