@@ -41,6 +41,13 @@ class BotHand {
     return true;
   }
 
+  // Removes a card the hand is known to hold (a deck card, count above
+  // zero): the play's checks have already asked contains().
+  void removeHeld(CardValue cv) {
+    if (--count_[cv.Suit][cv.Rank] == 0) mask_[cv.Suit] &= static_cast<std::uint16_t>(~(1u << cv.Rank));
+    --size_[cv.Suit];
+  }
+
   int size(int suit) const { return valid(suit) ? size_[suit] : 0; }
   // The suits held, as bits (bit s: suit s, 0 jokers).
   std::uint8_t suitsHeld() const {

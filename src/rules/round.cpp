@@ -235,11 +235,12 @@ void Round::passTurn(int seat) {
   currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
 }
 
+// `card` is held by `seat` (play() checked it, or the bot's decision did).
 void Round::addToTrick(int seat, CardValue card) {
   const int i = trick_.size();
   trick_.addToTrick(card, seat);
-  remaining_.removeFromRemainCards(card);
-  hands_[index(seat)].removeCard(card);
+  remaining_.removePlayed(card);
+  hands_[index(seat)].removeHeld(card);
   if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
   winner_ = nextWinner(i, card);
   trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
