@@ -33,6 +33,14 @@ class BotHand {
     mask_[cv.Suit] |= static_cast<std::uint16_t>(1u << cv.Rank);
   }
 
+  // Adds a dealt card given as Deck::cardCode (suit * 16 + rank, a deck card).
+  void addDealt(std::uint8_t code) {
+    const unsigned suit = code >> 4, rank = code & 15u;
+    ++count_[suit][rank];
+    ++size_[suit];
+    mask_[suit] |= static_cast<std::uint16_t>(1u << rank);
+  }
+
   // Removes one card equal in suit and rank; false when it is not held.
   bool removeCard(CardValue cv) {
     if (!contains(cv)) return false;

@@ -1,5 +1,7 @@
 #include "rules/round.h"
 
+#include <typeinfo>
+
 #include "rules/bot_rules.h"
 #include "rules/legal_cards.h"
 
@@ -39,13 +41,14 @@ Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& rando
   const int n = config_.noOfPlayer;
   const int cards = built.size < 13 * n ? built.size : 13 * n;
   deck_ = built.codes;
-  if (auto* fast = dynamic_cast<FastRandom*>(&random))
-    Deck::shuffle(deck_.data(), built.size, *fast);  // the same draws, without the virtual calls
+  // FastRandom is final: its type compares exactly, and cheaper than a cast.
+  if (typeid(random) == typeid(FastRandom))
+    Deck::shuffle(deck_.data(), built.size, static_cast<FastRandom&>(random));  // the same draws, without the virtual calls
   else
     Deck::shuffle(deck_.data(), built.size, random);
   int seat = dealer_ - 1;
   for (int i = 0; i < cards; ++i) {
-    hands_[static_cast<std::size_t>(seat)].addCard(Deck::fromCode(deck_[static_cast<std::size_t>(i)]));
+    hands_[static_cast<std::size_t>(seat)].addDealt(deck_[static_cast<std::size_t>(i)]);
     if (++seat == n) seat = 0;
   }
   dealt_ = cards;
