@@ -235,7 +235,7 @@ void Round::passTurn(int seat) {
   botLegalValid_ = false;
   botChecked_ = false;
   if (seat == revealer_) revealer_ = 0;
-  currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
+  currentTurn_ = currentTurn_ < config_.noOfPlayer ? currentTurn_ + 1 : 1;  // seats 1..noOfPlayer
 }
 
 // `card` is held by `seat` (play() checked it, or the bot's decision did).
