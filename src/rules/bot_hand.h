@@ -64,7 +64,12 @@ class BotHand {
   }
   int total() const { return size_[0] + size_[1] + size_[2] + size_[3] + size_[4]; }
   bool empty() const { return total() == 0; }
-  bool contains(CardValue cv) const { return isDeckValue(cv) && count_[cv.Suit][cv.Rank] != 0; }
+  // A rank's bit is set exactly while its count is above zero, and only deck
+  // values are ever added: the bit alone answers.
+  bool contains(CardValue cv) const {
+    return static_cast<unsigned>(cv.Suit) <= kSpade && static_cast<unsigned>(cv.Rank) < 16 &&
+           ((mask_[cv.Suit] >> cv.Rank) & 1u) != 0;
+  }
   // The ranks present in a suit, as bits (bit r: rank r).
   std::uint16_t ranks(int suit) const { return valid(suit) ? mask_[suit] : 0; }
 
