@@ -158,11 +158,9 @@ LegalPlay Round::legalCardsWithHiddenCard(int seat) const {
 
 // --- Playing -----------------------------------------------------------------
 
-PlayOutcome Round::play(int seat, CardValue card) {
+// A human's play, or a bot's card its decision did not check.
+PlayOutcome Round::playUnchecked(int seat, CardValue card) {
   const bool bot = botSeat_ == seat;
-  // The card a bot's decision has just checked (its turn, in its hand,
-  // legal) needs no second check.
-  if (bot && botChecked_ && botCard_ == card) return playChecked(seat, card);
   PlayOutcome out;
   out.Hakam = view_.Hakam;
   if (isOver()) out.status = RoundStatus::RoundOver;

@@ -212,7 +212,12 @@ class Round {
   // suit when leading, its void), opens the hidden card when its void does,
   // and declares the trump when the marking says so (Katte); a bot's play
   // (after decideBotTurn) records what its decision recorded.
-  PlayOutcome play(int seat, CardValue card);
+  PlayOutcome play(int seat, CardValue card) {
+    // The card a bot's decision has just checked (its turn, in its hand,
+    // legal) needs no second check.
+    if (botSeat_ == seat && botChecked_ && botCard_ == card) return playChecked(seat, card);
+    return playUnchecked(seat, card);
+  }
   // The badge of the trump shows: the jokers lying in the trick turn dead.
   // Returns how many turned.
   int killJokers();
@@ -266,6 +271,7 @@ class Round {
   MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
   bool checkBotCard(int seat, CardValue card);
   PlayOutcome playChecked(int seat, CardValue card);
+  PlayOutcome playUnchecked(int seat, CardValue card);
   void passTurn(int seat);
 
   TableConfig config_;
