@@ -119,7 +119,8 @@ class BotRules {
   int fewestCardsScan(Filter filter) const;
   template <typename Visit>
   void walkSeatsAfter(int pid, Visit visit) const;
-  void splitSeatsAfter(int pid, SeatList& partners, SeatList& enemies) const;
+  struct SeatsAhead;
+  SeatsAhead seatsAhead() const;
   bool canCut(int suit, int seat) const;
   std::uint16_t cutters(int suit) const;
   int firstCutter(int suit, int pid, std::uint16_t among) const;
