@@ -102,7 +102,14 @@ int BotRules::GetMinCardWithZorviSuit() const {
 }
 
 int BotRules::GetMinCardSuitNotEnemyMageliUttr() const {
-  return fewestCardsScan([this](int s) { return !isEnemyMageliUttr(s); });
+  // isEnemyMageliUttr for the four suits, in one walk.
+  unsigned enemyAsked = 0;
+  walkSeatsAfter(playerId_, [&](int seat) {
+    const int s = knowledge_.GetMangeliUttr(seat);
+    if (!isMyPartner(seat) && s >= kClub && s <= kSpade) enemyAsked |= 1u << s;
+    return true;
+  });
+  return fewestCardsScan([enemyAsked](int s) { return ((enemyAsked >> s) & 1u) == 0; });
 }
 
 int BotRules::GetMinCardSuitNotZorvi() const {
