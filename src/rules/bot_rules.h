@@ -182,9 +182,8 @@ inline BotRules::BotRules(const BotHand& hand, const TableView& view, const BotH
       hakam_(view.Hakam),
       decision_(out ? *out : own_.emplace()) {
   // The two teams split the table's seats: the enemies are the rest.
-  const std::uint16_t seats = teamSeats(1, view.config.noOfPlayer) | teamSeats(2, view.config.noOfPlayer);
   partnerBits_ = teamSeats(teamOf(playerId), view.config.noOfPlayer);
-  enemyBits_ = static_cast<std::uint16_t>(seats & ~partnerBits_);
+  enemyBits_ = static_cast<std::uint16_t>(tableSeats(view.config.noOfPlayer) & ~partnerBits_);
 }
 
 // The small card queries, inline: the strategies ask them many times.
