@@ -33,12 +33,27 @@ class BotHand {
     mask_[cv.Suit] |= static_cast<std::uint16_t>(1u << cv.Rank);
   }
 
+  // Adds a dealt card given as Deck::cardCode (suit * 16 + rank, a deck card).
+  void addDealt(std::uint8_t code) {
+    const unsigned suit = code >> 4, rank = code & 15u;
+    ++count_[suit][rank];
+    ++size_[suit];
+    mask_[suit] |= static_cast<std::uint16_t>(1u << rank);
+  }
+
   // Removes one card equal in suit and rank; false when it is not held.
   bool removeCard(CardValue cv) {
     if (!contains(cv)) return false;
     if (--count_[cv.Suit][cv.Rank] == 0) mask_[cv.Suit] &= static_cast<std::uint16_t>(~(1u << cv.Rank));
     --size_[cv.Suit];
     return true;
+  }
+
+  // Removes a card the hand is known to hold (a deck card, count above
+  // zero): the play's checks have already asked contains().
+  void removeHeld(CardValue cv) {
+    if (--count_[cv.Suit][cv.Rank] == 0) mask_[cv.Suit] &= static_cast<std::uint16_t>(~(1u << cv.Rank));
+    --size_[cv.Suit];
   }
 
   int size(int suit) const { return valid(suit) ? size_[suit] : 0; }
@@ -49,7 +64,12 @@ class BotHand {
   }
   int total() const { return size_[0] + size_[1] + size_[2] + size_[3] + size_[4]; }
   bool empty() const { return total() == 0; }
-  bool contains(CardValue cv) const { return isDeckValue(cv) && count_[cv.Suit][cv.Rank] != 0; }
+  // A rank's bit is set exactly while its count is above zero, and only deck
+  // values are ever added: the bit alone answers.
+  bool contains(CardValue cv) const {
+    return static_cast<unsigned>(cv.Suit) <= kSpade && static_cast<unsigned>(cv.Rank) < 16 &&
+           ((mask_[cv.Suit] >> cv.Rank) & 1u) != 0;
+  }
   // The ranks present in a suit, as bits (bit r: rank r).
   std::uint16_t ranks(int suit) const { return valid(suit) ? mask_[suit] : 0; }
 

@@ -102,7 +102,14 @@ int BotRules::GetMinCardWithZorviSuit() const {
 }
 
 int BotRules::GetMinCardSuitNotEnemyMageliUttr() const {
-  return fewestCardsScan([this](int s) { return !isEnemyMageliUttr(s); });
+  // isEnemyMageliUttr for the four suits, in one walk.
+  unsigned enemyAsked = 0;
+  walkSeatsAfter(playerId_, [&](int seat) {
+    const int s = knowledge_.GetMangeliUttr(seat);
+    if (!isMyPartner(seat) && s >= kClub && s <= kSpade) enemyAsked |= 1u << s;
+    return true;
+  });
+  return fewestCardsScan([enemyAsked](int s) { return ((enemyAsked >> s) & 1u) == 0; });
 }
 
 int BotRules::GetMinCardSuitNotZorvi() const {
@@ -139,14 +146,30 @@ int BotRules::GetPartnerKapeSuit() const {
   }
 }
 
-namespace {
-int seatAt(const SeatList& list, int i) { return i < list.size() ? list[i] : 0; }
-}  // namespace
+// The first partners and enemies still to play after the bot, in turn
+// order (0 where there are fewer), found in one walk.
+struct BotRules::SeatsAhead {
+  std::array<int, 2> partner{};
+  std::array<int, 3> enemy{};
+};
+
+BotRules::SeatsAhead BotRules::seatsAhead() const {
+  SeatsAhead out;
+  int partners = 0, enemies = 0;
+  walkSeatsAfter(playerId_, [&](int seat) {
+    if (isMyPartner(seat)) {
+      if (partners < 2) out.partner[static_cast<std::size_t>(partners++)] = seat;
+    } else if (enemies < 3) {
+      out.enemy[static_cast<std::size_t>(enemies++)] = seat;
+    }
+    return true;
+  });
+  return out;
+}
 
 int BotRules::GetPartnerKapeSuit4Player() const {
-  SeatList p, e;
-  splitSeatsAfter(playerId_, p, e);
-  const int p0 = seatAt(p, 0), e1 = seatAt(e, 1);
+  const SeatsAhead ahead = seatsAhead();
+  const int p0 = ahead.partner[0], e1 = ahead.enemy[1];
   int result = 0;
   for (int s = kClub; s <= kSpade; ++s) {
     if (s == hakam_ || !hasThisSuitCard(s)) continue;
@@ -156,9 +179,8 @@ int BotRules::GetPartnerKapeSuit4Player() const {
 }
 
 int BotRules::GetPartnerKapeSuit6Player() const {
-  SeatList p, e;
-  splitSeatsAfter(playerId_, p, e);
-  const int p0 = seatAt(p, 0), p1 = seatAt(p, 1), e1 = seatAt(e, 1), e2 = seatAt(e, 2);
+  const SeatsAhead ahead = seatsAhead();
+  const int p0 = ahead.partner[0], p1 = ahead.partner[1], e1 = ahead.enemy[1], e2 = ahead.enemy[2];
   int result = 0;
   for (int s = kClub; s <= kSpade; ++s) {
     if (s == hakam_ || !hasThisSuitCard(s) || !canCut(s, p0)) continue;
@@ -189,14 +211,6 @@ void BotRules::walkSeatsAfter(int pid, Visit visit) const {
     if (!visit(seat)) return;
     seat = MathUtil::getNextPlayerId(seat, n);
   }
-}
-
-// The partners and the enemies among the seats after `pid`, in one walk.
-void BotRules::splitSeatsAfter(int pid, SeatList& partners, SeatList& enemies) const {
-  walkSeatsAfter(pid, [&](int seat) {
-    (isMyPartner(seat) ? partners : enemies).push_back(seat);
-    return true;
-  });
 }
 
 SeatList BotRules::GetRemainingPartnerIds(int pid) const {

@@ -119,7 +119,8 @@ class BotRules {
   int fewestCardsScan(Filter filter) const;
   template <typename Visit>
   void walkSeatsAfter(int pid, Visit visit) const;
-  void splitSeatsAfter(int pid, SeatList& partners, SeatList& enemies) const;
+  struct SeatsAhead;
+  SeatsAhead seatsAhead() const;
   bool canCut(int suit, int seat) const;
   std::uint16_t cutters(int suit) const;
   int firstCutter(int suit, int pid, std::uint16_t among) const;
@@ -180,9 +181,9 @@ inline BotRules::BotRules(const BotHand& hand, const TableView& view, const BotH
       notes_(notes),
       hakam_(view.Hakam),
       decision_(out ? *out : own_.emplace()) {
-  const int team = teamOf(playerId);
-  partnerBits_ = teamSeats(team, view.config.noOfPlayer);
-  enemyBits_ = teamSeats(3 - team, view.config.noOfPlayer);
+  // The two teams split the table's seats: the enemies are the rest.
+  partnerBits_ = teamSeats(teamOf(playerId), view.config.noOfPlayer);
+  enemyBits_ = static_cast<std::uint16_t>(tableSeats(view.config.noOfPlayer) & ~partnerBits_);
 }
 
 // The small card queries, inline: the strategies ask them many times.

@@ -27,6 +27,12 @@ class RemainingCards {
     return true;
   }
 
+  // The same for a deck card (a card some hand held), without the value check.
+  void removePlayed(CardValue cv) {
+    auto& c = count_[cv.Suit][cv.Rank];
+    if (c != 0) --c;
+  }
+
   // The highest unplayed value of `suit`, or (suit, 0) when none is left.
   CardValue GetMaxCardFromRemainingCards(int suit) const {
     if (suit < 0 || suit > kSpade) return {suit, 0};

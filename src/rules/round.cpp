@@ -1,5 +1,7 @@
 #include "rules/round.h"
 
+#include <typeinfo>
+
 #include "rules/bot_rules.h"
 #include "rules/legal_cards.h"
 
@@ -39,13 +41,14 @@ Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& rando
   const int n = config_.noOfPlayer;
   const int cards = built.size < 13 * n ? built.size : 13 * n;
   deck_ = built.codes;
-  if (auto* fast = dynamic_cast<FastRandom*>(&random))
-    Deck::shuffle(deck_.data(), built.size, *fast);  // the same draws, without the virtual calls
+  // FastRandom is final: its type compares exactly, and cheaper than a cast.
+  if (typeid(random) == typeid(FastRandom))
+    Deck::shuffle(deck_.data(), built.size, static_cast<FastRandom&>(random));  // the same draws, without the virtual calls
   else
     Deck::shuffle(deck_.data(), built.size, random);
   int seat = dealer_ - 1;
   for (int i = 0; i < cards; ++i) {
-    hands_[static_cast<std::size_t>(seat)].addCard(Deck::fromCode(deck_[static_cast<std::size_t>(i)]));
+    hands_[static_cast<std::size_t>(seat)].addDealt(deck_[static_cast<std::size_t>(i)]);
     if (++seat == n) seat = 0;
   }
   dealt_ = cards;
@@ -113,6 +116,7 @@ bool Round::revealHiddenCard() {
   revealerVoid_ = legalCards(currentTurn_).addInfo;
   revealer_ = currentTurn_;
   botLegalValid_ = false;
+  botChecked_ = false;
   view_.hiddenCardDown = false;
   hands_[index(view_.hideCardPlayer)].addCard(*hidden_);
   fixHakam(currentTurn_, hidden_->Suit, true);
@@ -154,32 +158,27 @@ LegalPlay Round::legalCardsWithHiddenCard(int seat) const {
 
 // --- Playing -----------------------------------------------------------------
 
-PlayOutcome Round::play(int seat, CardValue card) {
+// A human's play, or a bot's card its decision did not check.
+PlayOutcome Round::playUnchecked(int seat, CardValue card) {
+  const bool bot = botSeat_ == seat;
   PlayOutcome out;
   out.Hakam = view_.Hakam;
-  const bool bot = botSeat_ == seat;
-  // The card a bot's decision has just checked (its turn, in its hand,
-  // legal) needs no second check.
-  const bool checked = bot && botLegalValid_ && botCard_ == card;
-  LegalPlay legal = botLegal_;
-  if (!checked) {
-    if (isOver()) out.status = RoundStatus::RoundOver;
-    else if (mustHide_) out.status = RoundStatus::MustHideFirst;
-    else if (trickComplete()) out.status = RoundStatus::TrickComplete;
-    else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
-    if (out.status != RoundStatus::Ok) return out;
-    if (!(bot && botLegalValid_)) legal = legalCards(seat);
-    const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
-    // The own hidden card is playable only when this turn opens it.
-    const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
-    if (!held) {
-      out.status = RoundStatus::NotInHand;
-      return out;
-    }
-    if (!legal.allows(card)) {
-      out.status = RoundStatus::NotLegal;
-      return out;
-    }
+  if (isOver()) out.status = RoundStatus::RoundOver;
+  else if (mustHide_) out.status = RoundStatus::MustHideFirst;
+  else if (trickComplete()) out.status = RoundStatus::TrickComplete;
+  else if (seat != currentTurn_) out.status = RoundStatus::NotYourTurn;
+  if (out.status != RoundStatus::Ok) return out;
+  const LegalPlay legal = bot && botLegalValid_ ? botLegal_ : legalCards(seat);
+  const bool ownHidden = view_.hiddenCardDown && hidden_ && seat == view_.hideCardPlayer;
+  // The own hidden card is playable only when this turn opens it.
+  const bool held = hands_[index(seat)].contains(card) || (ownHidden && legal.opensHiddenCard && card == *hidden_);
+  if (!held) {
+    out.status = RoundStatus::NotInHand;
+    return out;
+  }
+  if (!legal.allows(card)) {
+    out.status = RoundStatus::NotLegal;
+    return out;
   }
 
   if (legal.opensHiddenCard && view_.hiddenCardDown) out.revealed = revealHiddenCard();
@@ -205,21 +204,44 @@ PlayOutcome Round::play(int seat, CardValue card) {
       out.fixedHakam = true;
     }
   }
-  botSeat_ = 0;
-  botDeclares_ = 0;
-  botLegalValid_ = false;
-  if (seat == revealer_) revealer_ = 0;
-  currentTurn_ = MathUtil::getNextPlayerId(currentTurn_, config_.noOfPlayer);
+  passTurn(seat);
   out.Hakam = view_.Hakam;
   out.trickComplete = trickComplete();
   return out;
 }
 
+// The card the bot's decision checked: it leaves the hand, the trump it
+// declares is fixed, the turn passes.
+PlayOutcome Round::playChecked(int seat, CardValue card) {
+  PlayOutcome out;
+  if (botOpens_ && view_.hiddenCardDown) out.revealed = revealHiddenCard();
+  addToTrick(seat, card);
+  // The trump a bot's play declares (Katte); the card is played first.
+  if (botDeclares_ != 0 && view_.Hakam == 0) {
+    fixHakam(seat, botDeclares_, false);
+    out.fixedHakam = true;
+  }
+  passTurn(seat);
+  out.Hakam = view_.Hakam;
+  out.trickComplete = trickComplete();
+  return out;
+}
+
+void Round::passTurn(int seat) {
+  botSeat_ = 0;
+  botDeclares_ = 0;
+  botLegalValid_ = false;
+  botChecked_ = false;
+  if (seat == revealer_) revealer_ = 0;
+  currentTurn_ = currentTurn_ < config_.noOfPlayer ? currentTurn_ + 1 : 1;  // seats 1..noOfPlayer
+}
+
+// `card` is held by `seat` (play() checked it, or the bot's decision did).
 void Round::addToTrick(int seat, CardValue card) {
   const int i = trick_.size();
   trick_.addToTrick(card, seat);
-  remaining_.removeFromRemainCards(card);
-  hands_[index(seat)].removeCard(card);
+  remaining_.removePlayed(card);
+  hands_[index(seat)].removeHeld(card);
   if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
   winner_ = nextWinner(i, card);
   trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
@@ -267,6 +289,7 @@ TrickOutcome Round::endTrick() {
   botSeat_ = 0;
   botDeclares_ = 0;
   botLegalValid_ = false;
+  botChecked_ = false;
   out.winnerTeam = score_.winnerTeam;
   out.isZorviKot = score_.isZorviKot;
   out.decided = score_.winnerTeam != 0;
@@ -306,6 +329,7 @@ MaybeCard Round::legalFallback(int seat, RandomSource& random, BotNotes* notes, 
 BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes) {
   BotDecision d;
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
+  botChecked_ = false;
   const BotHand& hand = hands_[index(seat)];
   {
     // ChooseCard, writing straight into the answer.
@@ -320,31 +344,58 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
     if (view_.hiddenCardDown) return d;
     d.reveals = false;  // nothing lies hidden: play instead
   }
-  botLegal_ = legalCards(seat);
-  botLegalValid_ = true;
-  if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) {
+  if (!d.card || !checkBotCard(seat, *d.card)) {
     d.card = legalFallback(seat, random, notes, d);
     botDeclares_ = 0;
+    if (d.card) checkBotCard(seat, *d.card);
   }
-  if (d.card) botCard_ = *d.card;
-  else botLegalValid_ = false;
   return d;
 }
 
 BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes) {
   BotDecision d;
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
+  botChecked_ = false;
   if (view_.hiddenCardDown) revealHiddenCard();
   const BotHand& hand = hands_[index(seat)];
   d.card = ThrowHakamCard(hand, view_, knowledge_, random, seat, notes);
   botSeat_ = seat;
   botDeclares_ = 0;
-  botLegal_ = legalCards(seat);
-  botLegalValid_ = true;
-  if (!d.card || !hand.contains(*d.card) || !botLegal_.allows(*d.card)) d.card = legalFallback(seat, random, notes, d);
-  if (d.card) botCard_ = *d.card;
-  else botLegalValid_ = false;
+  if (!d.card || !checkBotCard(seat, *d.card)) {
+    d.card = legalFallback(seat, random, notes, d);
+    if (d.card) checkBotCard(seat, *d.card);
+  }
   return d;
+}
+
+// Whether the bot's card is held and legal; if so play() takes it without a
+// second check. Most turns need only the led suit: markTurn's cascade read
+// for one card. The rest (a void that opens the hidden card, the turn that
+// opened it) ask the whole cascade.
+bool Round::checkBotCard(int seat, CardValue card) {
+  const BotHand& hand = hands_[index(seat)];
+  botChecked_ = false;
+  botLegalValid_ = false;
+  botOpens_ = false;
+  if (!hand.contains(card)) return false;
+  bool legal = true;
+  bool quick = revealer_ == 0;
+  if (quick && trick_.empty()) {
+    legal = card.Suit != kJokerSuit || hand.size(kJokerSuit) == hand.total();  // a joker leads only from jokers
+  } else if (quick) {
+    const int led = trick_.ledSuit();  // a led joker (0) allows anything; no hand holds a led dead joker (-1)
+    if (led != kJokerSuit && hand.size(led) > 0) legal = card.Suit == led || card.Suit == kJokerSuit;
+    else if (led != kJokerSuit && view_.hiddenCardDown) quick = false;  // this void opens the hidden card
+  }
+  if (!quick) {
+    botLegal_ = legalCardsWithHiddenCard(seat);
+    botLegalValid_ = true;
+    botOpens_ = botLegal_.opensHiddenCard;
+    legal = botLegal_.allows(card);
+  }
+  botCard_ = card;
+  botChecked_ = legal;
+  return legal;
 }
 
 }  // namespace zorvi

@@ -212,7 +212,12 @@ class Round {
   // suit when leading, its void), opens the hidden card when its void does,
   // and declares the trump when the marking says so (Katte); a bot's play
   // (after decideBotTurn) records what its decision recorded.
-  PlayOutcome play(int seat, CardValue card);
+  PlayOutcome play(int seat, CardValue card) {
+    // The card a bot's decision has just checked (its turn, in its hand,
+    // legal) needs no second check.
+    if (botSeat_ == seat && botChecked_ && botCard_ == card) return playChecked(seat, card);
+    return playUnchecked(seat, card);
+  }
   // The badge of the trump shows: the jokers lying in the trick turn dead.
   // Returns how many turned.
   int killJokers();
@@ -264,6 +269,10 @@ class Round {
     return card.Suit == trick_[0].CV.Suit && card.Rank >= w.Rank ? i : winner_;
   }
   MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
+  bool checkBotCard(int seat, CardValue card);
+  PlayOutcome playChecked(int seat, CardValue card);
+  PlayOutcome playUnchecked(int seat, CardValue card);
+  void passTurn(int seat);
 
   TableConfig config_;
   int dealer_ = 1;
@@ -288,10 +297,12 @@ class Round {
   // The bot whose decision is pending, and the trump it declares.
   int botSeat_ = 0;
   int botDeclares_ = 0;
-  // The legal cards found for that decision, while they hold, and the card
-  // it checked.
+  // The legal cards found for that decision, while they hold (only when a
+  // card lies hidden or was opened this turn), and the card it checked.
   LegalPlay botLegal_;
   bool botLegalValid_ = false;
+  bool botChecked_ = false;  // botCard_ is held and legal: play() needs no check
+  bool botOpens_ = false;    // and playing it opens the hidden card
   CardValue botCard_;
   // The trick's winner so far (index).
   int winner_ = -1;

@@ -39,11 +39,14 @@ struct TableConfig {
 constexpr int teamOf(int seat) { return seat % 2 == 0 ? 1 : 2; }
 constexpr bool isPartner(int a, int b) { return teamOf(a) == teamOf(b); }
 // The seats of a team at a table of `noOfPlayer` seats, as bits (bit p: seat p).
+// The seats of a table (bits 1..noOfPlayer, at most 8).
+constexpr std::uint16_t tableSeats(int noOfPlayer) {
+  constexpr std::uint16_t kSeats[9] = {0, 0x2, 0x6, 0xE, 0x1E, 0x3E, 0x7E, 0xFE, 0x1FE};
+  return kSeats[noOfPlayer < 1 ? 0 : (noOfPlayer > 8 ? 8 : noOfPlayer)];
+}
 constexpr std::uint16_t teamSeats(int team, int noOfPlayer) {
-  const int n = noOfPlayer < 1 ? 0 : (noOfPlayer > 8 ? 8 : noOfPlayer);
-  const auto seats = static_cast<std::uint16_t>((1u << (n + 1)) - 2);
   constexpr std::uint16_t kOddSeats = 0xAA, kEvenSeats = 0x154;  // bits 1,3,5,7 and 2,4,6,8
-  return static_cast<std::uint16_t>(seats & (team == 1 ? kEvenSeats : kOddSeats));
+  return static_cast<std::uint16_t>(tableSeats(noOfPlayer) & (team == 1 ? kEvenSeats : kOddSeats));
 }
 
 namespace MathUtil {

@@ -361,6 +361,14 @@ TEST_P(RoundPlayout, InvariantsHoldAtEveryStep) {
         } else {
           card = *d.card;
         }
+        // The bot's card passed the quick check of its decision: the whole
+        // cascade agrees, and any other card the cascade refuses is refused.
+        const LegalPlay legal = round.legalCards(seat);
+        ASSERT_TRUE(legal.allows(card)) << "game " << game << " seat " << seat << " " << cardText(card);
+        for (const CardValue& cv : round.cards(seat)) {
+          if (legal.allows(cv)) continue;
+          ASSERT_EQ(round.play(seat, cv).status, RoundStatus::NotLegal) << cardText(cv);
+        }
       }
       const PlayOutcome o = round.play(seat, card);
       ASSERT_EQ(o.status, RoundStatus::Ok) << "game " << game << " seat " << seat << " " << cardText(card);
