@@ -179,5 +179,33 @@ TEST_F(WalletOnDisk, ALockHeldForASecondLosesNoChange) {
   EXPECT_EQ(platform::SqliteSettingsStore::open(file)->get_float(Constants::coin), 400.0f);
 }
 
+
+// A claim pays its coins and writes its record together, or does nothing:
+// the record's own answer decides, so a second claim of one reward pays
+// nothing and the labels hear of the payment once.
+TEST_F(WalletTest, AClaimPaysOnceWithItsRecord) {
+  using platform::SettingValue;
+  using Values = platform::SettingsStore::Values;
+  store.set_float(Constants::coin, 100.0f);
+  store.set_string("won10", "open");
+  int heard = 0;
+  auto token = Wallet::on_changed.subscribe([&](std::int64_t) { ++heard; });
+  auto claim_once = [](const Values& now) -> std::optional<Values> {
+    const std::string* record = now[0] ? std::get_if<std::string>(&*now[0]) : nullptr;
+    if (!record || *record != "open") return std::nullopt;
+    return Values{SettingValue{std::string("taken")}};
+  };
+  const WalletClaim first = Wallet::claim(250, {"won10"}, claim_once);
+  const WalletClaim second = Wallet::claim(250, {"won10"}, claim_once);
+  Wallet::on_changed.unsubscribe(token);
+  EXPECT_TRUE(first.paid);
+  EXPECT_EQ(first.coins.balance, 350);
+  EXPECT_FALSE(second.paid);
+  EXPECT_EQ(second.coins.balance, 350);
+  EXPECT_EQ(Wallet::balance(), 350);
+  EXPECT_EQ(store.get_string("won10"), "taken");
+  EXPECT_EQ(heard, 1);
+}
+
 }  // namespace
 }  // namespace zorvi

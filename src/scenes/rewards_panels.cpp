@@ -1,0 +1,121 @@
+#include "scenes/rewards_panels.h"
+
+#include <string>
+
+#include "rewards/coin_burst.h"
+#include "scenes/menu_widgets.h"
+#include "text/localized_text.h"
+
+namespace zorvi::game {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr engine::Color kGold{1.0f, 0.84f, 0.35f, 1};
+constexpr engine::Color kSoft{1, 1, 1, 0.85f};
+constexpr engine::Color kDim{0, 0, 0, 0.6f};
+
+engine::Label* localized(engine::Label* label, const char* key) {
+  label->game_object()->add_component<LocalizedText>()->key = key;
+  return label;
+}
+
+// The window every panel shares: a dimmed canvas, the panel, its title and
+// a close button; returns the panel.
+GameObject* window(GameObject* root, Vec2 size, const char* title_key) {
+  widgets::cover(root, "dim", kDim);
+  GameObject* panel = widgets::picture(root, "panel", {0, 0}, size, "ui/panel");
+  localized(widgets::label(panel, "title", {0, size.y / 2 - 70}, {size.x - 300, 90}, title_key, 60, kGold), title_key);
+  widgets::button(panel, "close", {size.x / 2 - 70, size.y / 2 - 70}, {90, 90}, "ui/close", "")
+      ->on_click.subscribe([root] { root->set_active(false); });
+  return panel;
+}
+
+// Where the row about to be added under `content` goes: `columns` columns,
+// filled top to bottom.
+Vec2 next_row_place(GameObject* content, int columns, Vec2 row, float top, float gap) {
+  int index = 0;
+  for (const auto& child : content->children())
+    if (!child->is_destroyed()) ++index;
+  const int rows_per_column = columns > 1 ? 6 : 1000;
+  const int column = index / rows_per_column;
+  const int line = index % rows_per_column;
+  const float width = row.x + gap;
+  const float x = columns > 1 ? (static_cast<float>(column) - (columns - 1) / 2.0f) * width : 0;
+  return {x, top - static_cast<float>(line) * (row.y + gap)};
+}
+
+// One row: icon, title, description, reward, progress and the claim button.
+engine::Template row_template(int columns, Vec2 row, float top) {
+  return [columns, row, top](GameObject* content) {
+    const Vec2 at = next_row_place(content, columns, row, top, 14);
+    GameObject* o = widgets::picture(content, "row", at, row, "ui/panel_light", {0.35f, 0.3f, 0.5f, 0.9f});
+    auto* item = o->add_component<AchievemetItem>();
+    const float left = -row.x / 2;
+    item->icon = widgets::picture(o, "icon", {left + 60, 0}, {84, 84}, "ui/sparkle")->get_component<engine::Image>();
+    const float text_w = row.x - 480;
+    const float text_x = left + 120 + text_w / 2;
+    item->achivementName = widgets::label(o, "name", {text_x, 24}, {text_w, 50}, "", 36, kGold, engine::TextAlign::Left);
+    item->description = widgets::label(o, "description", {text_x, -26}, {text_w, 44}, "", 28, kSoft, engine::TextAlign::Left);
+    widgets::picture(o, "coin", {row.x / 2 - 330, 22}, {40, 40}, "ui/coin");
+    item->rewardText = widgets::label(o, "reward", {row.x / 2 - 250, 22}, {110, 44}, "", 32, kGold, engine::TextAlign::Left);
+    item->condition = widgets::label(o, "condition", {row.x / 2 - 270, -28}, {160, 40}, "", 30, kSoft);
+    item->claim = widgets::button(o, "claim", {row.x / 2 - 100, 0}, {170, 84}, "ui/button_green", "", 30);
+    // The row writes its caption ("Claim", then "Claimed").
+    widgets::label(item->claim->game_object(), "caption", {0, 3}, {150, 60}, "", 30);
+    return o;
+  };
+}
+
+}  // namespace
+
+AchievementInterface* build_achievements_panel(GameObject* parent) {
+  GameObject* root = engine::create_object("AchievementsPanel", parent);
+  root->set_active(false);
+  GameObject* panel = window(root, {1860, 1020}, "achievements");
+  GameObject* content = engine::create_object("Content", panel);
+  content->transform().set_local_position({0, -20, 0});
+  auto* board = engine::create_object("AchievementInterface", parent)->add_component<AchievementInterface>();
+  board->achivement = authored_achievements();
+  board->AchievementBoard = root;
+  board->Content = content;
+  board->AchivementPrefab = row_template(2, {880, 118}, 330);
+  return board;
+}
+
+DailyQuest* build_quests_panel(GameObject* parent) {
+  GameObject* root = engine::create_object("QuestsPanel", parent);
+  root->set_active(false);
+  GameObject* panel = window(root, {1400, 720}, "daily_quests");
+  GameObject* content = engine::create_object("Content", panel);
+  auto* board = engine::create_object("DailyQuest", parent)->add_component<DailyQuest>();
+  board->achivement = authored_daily_quests();
+  board->AchievementBoard = root;
+  board->Content = content;
+  board->AchivementPrefab = row_template(1, {1240, 140}, 150);
+  return board;
+}
+
+DailyRewardsInterface* build_daily_reward_panel(GameObject* parent) {
+  GameObject* root = engine::create_object("DailyRewardPanel", parent);
+  root->set_active(false);
+  GameObject* panel = window(root, {900, 620}, "daily_reward");
+  auto* reward = engine::create_object("DailyRewards", parent)->add_component<DailyRewardsInterface>();
+  reward->panelReward = root;
+  reward->imageReward = widgets::picture(panel, "image", {0, 40}, {200, 200}, "ui/coin")->get_component<engine::Image>();
+  reward->textReward = widgets::label(panel, "text", {0, -130}, {760, 80}, "", 48, kGold);
+  widgets::button(panel, "ok", {0, -230}, {280, 100}, "ui/button_green", "", 40)
+      ->on_click.subscribe([root] { root->set_active(false); });
+  localized(widgets::label(panel->find_child("ok"), "caption", {0, 3}, {240, 70}, "collect", 40), "collect");
+  return reward;
+}
+
+GameObject* build_coin_burst(GameObject* parent) {
+  GameObject* burst = engine::create_object("CoinBurst", parent);
+  burst->add_component<CoinBurst>();
+  return burst;
+}
+
+}  // namespace zorvi::game
