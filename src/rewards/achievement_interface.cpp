@@ -131,6 +131,13 @@ void AchievemetItem::show_claimed() {
   if (!claim) return;
   if (engine::Label* caption = engine::first_label(claim->game_object())) caption->text = reward_text(kClaimedKey);
   claim->interactable = false;
+  show_claim_state();
+}
+
+void AchievemetItem::show_claim_state() {
+  // A claim that can be taken stands out; one that cannot is grey.
+  if (engine::Image* picture = claim ? claim->game_object()->get_component<engine::Image>() : nullptr)
+    picture->picture = claim->interactable ? "ui/button_green" : "ui/button_grey";
 }
 
 void AchievemetItem::setUpAchivement() {
@@ -180,6 +187,7 @@ void AchievemetItem::setUpAchivement() {
   }
   if (claim) claim->interactable = d.isDone && isDone && !isClaimed;
   if (isDone && isClaimed) show_claimed();
+  show_claim_state();
   if (claim && !bound_) {
     bound_ = true;
     claim->on_click.subscribe([this] { claimAchivement(); });

@@ -100,6 +100,7 @@ class AchievemetItem : public engine::Behaviour {
 
  private:
   void show_claimed();
+  void show_claim_state();
   bool bound_ = false;
 };
 

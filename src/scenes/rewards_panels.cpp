@@ -4,6 +4,7 @@
 
 #include "rewards/coin_burst.h"
 #include "scenes/menu_widgets.h"
+#include "text/localization_manager.h"
 #include "text/localized_text.h"
 
 namespace zorvi::game {
@@ -19,6 +20,13 @@ constexpr engine::Color kDim{0, 0, 0, 0.6f};
 
 engine::Label* localized(engine::Label* label, const char* key) {
   label->game_object()->add_component<LocalizedText>()->key = key;
+  return label;
+}
+
+// A label whose text the row writes: drawn in the language's face, its size kept.
+engine::Label* in_language(engine::Label* label) {
+  auto* fonts = label->game_object()->add_component<LocalizedTextEdited>();
+  fonts->customeFonts = {kFontEnglish, kFontHindi, kFontGujarati};
   return label;
 }
 
@@ -57,14 +65,16 @@ engine::Template row_template(int columns, Vec2 row, float top) {
     item->icon = widgets::picture(o, "icon", {left + 60, 0}, {84, 84}, "ui/sparkle")->get_component<engine::Image>();
     const float text_w = row.x - 480;
     const float text_x = left + 120 + text_w / 2;
-    item->achivementName = widgets::label(o, "name", {text_x, 24}, {text_w, 50}, "", 36, kGold, engine::TextAlign::Left);
-    item->description = widgets::label(o, "description", {text_x, -26}, {text_w, 44}, "", 28, kSoft, engine::TextAlign::Left);
+    item->achivementName =
+        in_language(widgets::label(o, "name", {text_x, 24}, {text_w, 50}, "", 36, kGold, engine::TextAlign::Left));
+    item->description =
+        in_language(widgets::label(o, "description", {text_x, -26}, {text_w, 44}, "", 28, kSoft, engine::TextAlign::Left));
     widgets::picture(o, "coin", {row.x / 2 - 330, 22}, {40, 40}, "ui/coin");
     item->rewardText = widgets::label(o, "reward", {row.x / 2 - 250, 22}, {110, 44}, "", 32, kGold, engine::TextAlign::Left);
     item->condition = widgets::label(o, "condition", {row.x / 2 - 270, -28}, {160, 40}, "", 30, kSoft);
     item->claim = widgets::button(o, "claim", {row.x / 2 - 100, 0}, {170, 84}, "ui/button_green", "", 30);
     // The row writes its caption ("Claim", then "Claimed").
-    widgets::label(item->claim->game_object(), "caption", {0, 3}, {150, 60}, "", 30);
+    in_language(widgets::label(item->claim->game_object(), "caption", {0, 3}, {150, 60}, "", 30));
     return o;
   };
 }
@@ -105,7 +115,7 @@ DailyRewardsInterface* build_daily_reward_panel(GameObject* parent) {
   auto* reward = engine::create_object("DailyRewards", parent)->add_component<DailyRewardsInterface>();
   reward->panelReward = root;
   reward->imageReward = widgets::picture(panel, "image", {0, 40}, {200, 200}, "ui/coin")->get_component<engine::Image>();
-  reward->textReward = widgets::label(panel, "text", {0, -130}, {760, 80}, "", 48, kGold);
+  reward->textReward = in_language(widgets::label(panel, "text", {0, -130}, {760, 80}, "", 48, kGold));
   widgets::button(panel, "ok", {0, -230}, {280, 100}, "ui/button_green", "", 40)
       ->on_click.subscribe([root] { root->set_active(false); });
   localized(widgets::label(panel->find_child("ok"), "caption", {0, 3}, {240, 70}, "collect", 40), "collect");
@@ -116,6 +126,14 @@ GameObject* build_coin_burst(GameObject* parent) {
   GameObject* burst = engine::create_object("CoinBurst", parent);
   burst->add_component<CoinBurst>();
   return burst;
+}
+
+RewardPanels build_reward_panels(GameObject* menu) {
+  // The panels' texts come from the menu's text manager.
+  if (!LocalizationManager::instance) menu->add_component<LocalizationManager>();
+  RewardPanels panels{build_achievements_panel(menu), build_quests_panel(menu), build_daily_reward_panel(menu)};
+  build_coin_burst(menu);
+  return panels;
 }
 
 }  // namespace zorvi::game

@@ -24,6 +24,14 @@ DailyQuest* build_quests_panel(engine::GameObject* parent);
 DailyRewardsInterface* build_daily_reward_panel(engine::GameObject* parent);
 engine::GameObject* build_coin_burst(engine::GameObject* parent);
 
+// Every reward panel of a menu, built by build_reward_panels.
+struct RewardPanels {
+  AchievementInterface* achievements = nullptr;
+  DailyQuest* quests = nullptr;
+  DailyRewardsInterface* daily = nullptr;
+};
+RewardPanels build_reward_panels(engine::GameObject* menu);
+
 // The panel a manager shows.
 inline engine::GameObject* panel_object(AchievementInterface* board) { return board->AchievementBoard.get(); }
 inline engine::GameObject* panel_object(DailyRewardsInterface* reward) { return reward->panelReward.get(); }
