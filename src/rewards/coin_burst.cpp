@@ -9,7 +9,7 @@
 namespace zorvi::game {
 
 void CoinBurst::awake() {
-  instance = this;
+  if (shared_) instance = this;
   effect_ = game_object()->get_component<engine::ParticleEffect>();
   if (!effect_) effect_ = game_object()->add_component<engine::ParticleEffect>();
   for (int i = 0; i < kCoins; ++i) {
@@ -27,6 +27,7 @@ void CoinBurst::on_destroy() {
 }
 
 void CoinBurst::play() {
+  if (!effect_) return;
   elapsed_ = 0;
   effect_->play();
   for (engine::GameObject* coin : coins_) {

@@ -18,7 +18,12 @@ class CoinBurst : public engine::Behaviour {
   static constexpr int kCoins = 12;
   static constexpr float kReach = 260;  // canvas units
 
-  // Shows the coins and starts them flying (again from the centre when playing).
+  // A burst that is not `shared` (the chest window's own) leaves the shared
+  // instance alone.
+  explicit CoinBurst(bool shared = true) : shared_(shared) {}
+
+  // Shows the coins and starts them flying (again from the centre when
+  // playing); nothing while its object has never been shown.
   void play();
   bool playing() const;
 
@@ -32,6 +37,7 @@ class CoinBurst : public engine::Behaviour {
   engine::ParticleEffect* effect_ = nullptr;
   std::vector<engine::GameObject*> coins_;
   double elapsed_ = 0;
+  bool shared_ = true;
 };
 
 // Plays the menu's coin burst.

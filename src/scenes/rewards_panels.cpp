@@ -128,10 +128,65 @@ GameObject* build_coin_burst(GameObject* parent) {
   return burst;
 }
 
+MagicChest* build_chest_panel(GameObject* parent) {
+  // The manager's object stays inactive until its fields are set: the chest
+  // reads them when it wakes.
+  GameObject* manager = engine::create_object("MagicChest", parent);
+  manager->set_active(false);
+  auto* chest = manager->add_component<MagicChest>();
+
+  GameObject* buttons = engine::create_object("ChestButtons", parent);
+  buttons->transform().set_local_position({-720, -420, 0});
+  GameObject* root = engine::create_object("ChestPanel", parent);
+  auto open = [root] { root->set_active(true); };
+  engine::Button* timer = widgets::button(buttons, "TimerButon", {0, 0}, {300, 110}, "ui/button_blue", "", 40);
+  widgets::label(timer->game_object(), "text", {0, 3}, {260, 80}, "", 44);
+  timer->on_click.subscribe(open);
+  engine::Button* collect = widgets::button(buttons, "collectButton", {0, 0}, {300, 110}, "ui/button_gold", "", 40);
+  widgets::picture(collect->game_object(), "coin", {-90, 3}, {56, 56}, "ui/coin");
+  widgets::label(collect->game_object(), "text", {30, 3}, {180, 80}, "", 44);
+  collect->on_click.subscribe(open);
+
+  GameObject* panel = window(root, {1500, 820}, "magic_chest");
+  chest->chest = widgets::picture(panel, "chest", {0, 150}, {220, 220}, chest->chestEmpty)->get_component<engine::Image>();
+  chest->infoText = in_language(widgets::label(panel, "info", {0, 5}, {1100, 70}, "", 44, kGold));
+  for (int i = 0; i < MagicChest::kSteps; ++i) {
+    GameObject* item = widgets::picture(panel, "step" + std::to_string(i), {-600.0f + 240.0f * static_cast<float>(i), -160},
+                                        {210, 150}, "ui/panel_light");
+    GameObject* t = engine::create_object("Timer", item);
+    t->transform().set_local_position({0, 35, 0});
+    widgets::label(t, "text", {0, 0}, {190, 56}, "", 38, engine::Color::black());
+    GameObject* c = engine::create_object("Coins", item);
+    c->transform().set_local_position({20, -30, 0});
+    widgets::picture(item, "coin", {-55, -30}, {44, 44}, "ui/coin");
+    widgets::label(c, "text", {0, 0}, {130, 50}, "", 36, {0.45f, 0.3f, 0, 1});
+    chest->rewardsGameObj[static_cast<std::size_t>(i)] = item;
+  }
+  engine::Button* take = widgets::button(panel, "collectWindowButton", {0, -320}, {300, 100}, "ui/button_green", "", 40);
+  localized(widgets::label(take->game_object(), "caption", {0, 3}, {260, 70}, "collect", 40), "collect");
+  take->on_click.subscribe([chest] { chest->OnCollectTreaure(); });
+  engine::Button* close = widgets::button(panel, "closeWindowButton", {0, -320}, {300, 100}, "ui/button_red", "", 40);
+  localized(widgets::label(close->game_object(), "caption", {0, 3}, {260, 70}, "close", 40), "close");
+  close->on_click.subscribe([root] { root->set_active(false); });
+  GameObject* burst = engine::create_object("coinExplosion", panel);
+  burst->add_component<CoinBurst>(false);
+
+  chest->Panel = root;
+  chest->TimerButon = timer->game_object();
+  chest->collectButton = collect->game_object();
+  chest->collectWindowButton = take->game_object();
+  chest->closeWindowButton = close->game_object();
+  chest->coinExplosion = burst;
+  take->game_object()->set_active(false);
+  manager->set_active(true);
+  return chest;
+}
+
 RewardPanels build_reward_panels(GameObject* menu) {
   // The panels' texts come from the menu's text manager.
   if (!LocalizationManager::instance) menu->add_component<LocalizationManager>();
-  RewardPanels panels{build_achievements_panel(menu), build_quests_panel(menu), build_daily_reward_panel(menu)};
+  RewardPanels panels{build_achievements_panel(menu), build_quests_panel(menu), build_daily_reward_panel(menu),
+                      build_chest_panel(menu)};
   build_coin_burst(menu);
   return panels;
 }

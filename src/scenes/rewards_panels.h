@@ -16,6 +16,7 @@
 #include "rewards/achievement_interface.h"
 #include "rewards/daily_quest.h"
 #include "rewards/daily_rewards_interface.h"
+#include "rewards/magic_chest.h"
 
 namespace zorvi::game {
 
@@ -23,17 +24,22 @@ AchievementInterface* build_achievements_panel(engine::GameObject* parent);
 DailyQuest* build_quests_panel(engine::GameObject* parent);
 DailyRewardsInterface* build_daily_reward_panel(engine::GameObject* parent);
 engine::GameObject* build_coin_burst(engine::GameObject* parent);
+// The chest's countdown and collect buttons on the menu (each opens the
+// chest window) and the window with the six steps.
+MagicChest* build_chest_panel(engine::GameObject* parent);
 
 // Every reward panel of a menu, built by build_reward_panels.
 struct RewardPanels {
   AchievementInterface* achievements = nullptr;
   DailyQuest* quests = nullptr;
   DailyRewardsInterface* daily = nullptr;
+  MagicChest* chest = nullptr;
 };
 RewardPanels build_reward_panels(engine::GameObject* menu);
 
 // The panel a manager shows.
 inline engine::GameObject* panel_object(AchievementInterface* board) { return board->AchievementBoard.get(); }
 inline engine::GameObject* panel_object(DailyRewardsInterface* reward) { return reward->panelReward.get(); }
+inline engine::GameObject* panel_object(MagicChest* chest) { return chest->Panel.get(); }
 
 }  // namespace zorvi::game

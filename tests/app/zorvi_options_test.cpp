@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PanelCase{"Achievements", {"--screenshot", "a.png", "--panel", "achievements"}, "achievements"},
                     PanelCase{"Quests", {"--screenshot", "a.png", "--panel", "quests"}, "quests"},
                     PanelCase{"Daily", {"--screenshot", "a.png", "--panel", "daily"}, "daily"},
+                    PanelCase{"Chest", {"--screenshot", "a.png", "--panel", "chest"}, "chest"},
                     PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "shop"}, ""},
                     PanelCase{"WithoutScreenshot", {"--panel", "quests"}, ""},
                     PanelCase{"AtATable", {"--screenshot", "a.png", "--decks", "3", "--panel", "quests"}, ""}),
