@@ -50,7 +50,7 @@ constexpr const char* kUsage =
     "usage: killtest [--kills N] [--seed S] [--dir FOLDER] [--max-wait-us U] [--json]\n"
     "\n"
     "Kills a process that changes coins through the wallet (boots, payouts, achievement\n"
-    "claims and daily rewards, each claim tapped twice) with\n"
+    "claims and daily rewards each tapped twice, magic chests) with\n"
     "SIGKILL N times (default 100) at random moments, reopening the stored settings\n"
     "after each kill. The balance found must be the last acknowledged one or the one\n"
     "after the change in flight. Ends with the line 'N kills, M lost', M counting the\n"
@@ -61,11 +61,11 @@ constexpr const char* kUsage =
     "Exit status: 0 nothing lost, 1 something lost, 2 bad usage.\n";
 
 // The coin-changing actions of the game, each as the wallet change it makes.
-// A claim (an achievement's or a daily quest's, the daily reward) pays with
-// its record in one transaction and is tapped twice: the second tap must pay
-// nothing, and after a kill the record must say claimed exactly when the
-// coins were paid.
-enum class Kind { Change, Claim, Daily };
+// A claim (an achievement's or a daily quest's, the daily reward, the magic
+// chest) pays with its record in one transaction; the first two are tapped
+// twice and the second tap must pay nothing. After a kill the record must
+// say claimed (the chest: its next step) exactly when the coins were paid.
+enum class Kind { Change, Claim, Daily, Chest };
 struct Action {
   const char* name;
   Kind kind;
@@ -76,7 +76,11 @@ const Action kActions[] = {
     {"payout", Kind::Change, [](std::int64_t bet) { return 2 * bet; }},
     {"claim", Kind::Claim, [](std::int64_t bet) { return bet / 2; }},
     {"daily", Kind::Daily, [](std::int64_t bet) { return bet / 5; }},
+    {"chest", Kind::Chest, [](std::int64_t) { return std::int64_t{0}; }},  // the step's reward
 };
+constexpr const char* kChestStepKey = "lastTimerCollect";
+constexpr std::int64_t kChestRewards[] = {50, 100, 150, 200, 400, 800};
+std::int32_t next_step(std::int32_t step) { return step >= 5 ? 5 : step + 1; }
 constexpr std::int32_t kPayout = 1;
 constexpr std::int32_t kBoot = 0;
 constexpr const char* kPaidDateKey = "DailyRewardPaidDate";
@@ -92,6 +96,16 @@ zorvi::WalletClaim claim_record(std::int64_t reward, const std::string& key) {
     const auto record = text ? zorvi::game::read_record(*text) : std::nullopt;
     if (!record || record->isClaimed || record->progress < kClaimGoal) return std::nullopt;
     return Values{zorvi::platform::SettingValue{zorvi::game::record_text(kClaimGoal, true)}};
+  });
+}
+
+// The magic chest at `step`: paid with the next step stored, while the stored step is `step`.
+zorvi::WalletClaim collect_chest(std::int32_t step) {
+  using Values = zorvi::platform::SettingsStore::Values;
+  return Wallet::claim(kChestRewards[step], {kChestStepKey}, [step](const Values& now) -> std::optional<Values> {
+    const std::int32_t* stored = now[0] ? std::get_if<std::int32_t>(&*now[0]) : nullptr;
+    if ((stored ? *stored : 0) != step) return std::nullopt;
+    return Values{zorvi::platform::SettingValue{next_step(step)}};
   });
 }
 
@@ -180,7 +194,7 @@ void send(int fd, const Message& m) {
     std::int32_t action = static_cast<std::int32_t>(random() % std::size(kActions));
     if (balance < kLowBalance && kActions[action].kind == Kind::Change) action = kPayout;
     if (balance > kHighBalance) action = kBoot;
-    const std::int64_t delta = kActions[action].delta(kBets[random() % std::size(kBets)]);
+    std::int64_t delta = kActions[action].delta(kBets[random() % std::size(kBets)]);
     switch (kActions[action].kind) {
       case Kind::Change: {
         send(report, {Message::Intent, action, delta, -1});
@@ -197,6 +211,17 @@ void send(int fd, const Message& m) {
         const zorvi::WalletClaim first = claim_record(delta, claim_key(serial));
         if (!first.paid || !first.coins.durable) _exit(5);
         balance = claim_record(delta, claim_key(serial)).coins.balance;
+        break;
+      }
+      case Kind::Chest: {
+        // A full chest collected (a new day's reset once the top step is reached).
+        std::int32_t step = UserPrefs::store().get_int(kChestStepKey);
+        if (step >= 5) UserPrefs::store().set_int(kChestStepKey, step = 0);
+        delta = kChestRewards[step];
+        send(report, {Message::Intent, action, delta, step});
+        const zorvi::WalletClaim paid = collect_chest(step);
+        if (!paid.paid || !paid.coins.durable) _exit(5);
+        balance = paid.coins.balance;
         break;
       }
       case Kind::Daily: {
@@ -357,6 +382,7 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
   std::vector<std::string> unclaimed_acknowledged;
   std::optional<bool> in_flight_claimed;
   std::optional<std::int32_t> paid_date;
+  std::optional<std::int32_t> chest_step;
   std::optional<std::int64_t> found = restart(o.dir, totals, round, false, [&](zorvi::platform::SettingsStore& store) {
     for (std::int64_t serial : claimed_serials) {
       const auto r = zorvi::game::read_record(store.get_string(claim_key(serial)));
@@ -367,6 +393,7 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
       in_flight_claimed = r && r->isClaimed;
     }
     paid_date = store.get_int(kPaidDateKey);
+    chest_step = store.get_int(kChestStepKey);
   });
   for (const std::string& key : unclaimed_acknowledged) {
     totals.findings.push_back("kill " + std::to_string(round) + ": claim " + key + " was paid but is not claimed");
@@ -374,9 +401,11 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
   }
   if (found && in_flight && kActions[in_flight_intent.action].kind != Kind::Change) {
     const bool coins_paid = *found != acknowledged.back() && *found == after(acknowledged.back(), in_flight_delta);
-    const bool marked = kActions[in_flight_intent.action].kind == Kind::Claim
-                            ? in_flight_claimed.value_or(false)
-                            : paid_date.value_or(0) >= in_flight_intent.claim;
+    const Kind kind = kActions[in_flight_intent.action].kind;
+    const auto step = static_cast<std::int32_t>(in_flight_intent.claim);
+    const bool marked = kind == Kind::Claim   ? in_flight_claimed.value_or(false)
+                        : kind == Kind::Daily ? paid_date.value_or(0) >= in_flight_intent.claim
+                                              : chest_step.value_or(0) == next_step(step);
     if (coins_paid != marked) {
       totals.findings.push_back("kill " + std::to_string(round) + ": " + kActions[in_flight_intent.action].name +
                                 (coins_paid ? " paid without its record" : " recorded without its coins"));
