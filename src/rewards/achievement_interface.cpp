@@ -85,7 +85,18 @@ void AchievementListener::on_disable() { BoardManager::OnGameOver.unsubscribe(to
 // The board.
 
 void AchievementInterface::awake() { instance = this; }
-void AchievementInterface::start() { SetUpAchivement(); }
+void AchievementInterface::start() {
+  started_ = true;
+  SetUpAchivement();
+}
+
+void AchievementInterface::on_enable() {
+  languageToken_ = LocalizationManager::OnChangeFonts.subscribe([this] {
+    if (started_) rebuild();
+  });
+}
+
+void AchievementInterface::on_disable() { LocalizationManager::OnChangeFonts.unsubscribe(languageToken_); }
 void AchievementInterface::on_destroy() {
   if (instance == this) instance = nullptr;
 }

@@ -65,9 +65,17 @@ class AchievementInterface : public engine::Behaviour {
  protected:
   void awake() override;
   void start() override;
+  void on_enable() override;
+  void on_disable() override;
   void on_destroy() override;
   // Rows for `list` under Content, in order.
   void build_rows(std::vector<AchievementSystem::Achievement>& list);
+  // Builds the rows again (a language change rewrites their texts).
+  virtual void rebuild() { SetUpAchivement(); }
+  bool started_ = false;  // its rows are built
+
+ private:
+  engine::Event<>::Token languageToken_ = 0;
 };
 
 // One row of a board.

@@ -55,6 +55,7 @@ void DailyQuest::on_destroy() {
 }
 
 void DailyQuest::start() {
+  started_ = true;
   CheckDate();
   if (isNewDay) {
     FetchQuest();

@@ -44,6 +44,7 @@ class DailyQuest : public AchievementInterface {
   void awake() override;
   void start() override;
   void on_destroy() override;
+  void rebuild() override { SetUpQuest(); }
 };
 
 }  // namespace zorvi::game

@@ -195,3 +195,19 @@ TEST_F(AchievementBoard, OnCloseTogglesTheBoard) {
 
 }  // namespace
 }  // namespace zorvi::game::testing
+
+namespace zorvi::game::testing {
+namespace {
+
+TEST_F(AchievementBoard, ALanguageChangeRewritesTheRows) {
+  store.set_string("welcome", record_text(1, true));
+  open_menu();
+  UserPrefs::set_Language("Gujarati");
+  LocalizationManager::instance->OnFontsChanged();
+  AchievemetItem* row = row_of(achievements, "welcome");
+  EXPECT_EQ(row->achivementName->text, "ટેબલ પર સ્વાગત છે");
+  EXPECT_EQ(engine::first_label(row->claim->game_object())->text, "લઈ લીધું");
+}
+
+}  // namespace
+}  // namespace zorvi::game::testing
