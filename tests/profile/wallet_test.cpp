@@ -179,6 +179,48 @@ TEST_F(WalletOnDisk, ALockHeldForASecondLosesNoChange) {
   EXPECT_EQ(platform::SqliteSettingsStore::open(file)->get_float(Constants::coin), 400.0f);
 }
 
+// Two processes on one data folder race to claim the same 300 rewards: each
+// reward is paid once, by whichever got there first, and every record says
+// so.
+TEST_F(WalletOnDisk, TwoProcessesClaimingTheSameRewardsPayEachOnce) {
+  using platform::SettingValue;
+  using Values = platform::SettingsStore::Values;
+  constexpr int kRewards = 300;
+  {
+    auto store = platform::SqliteSettingsStore::open(file);
+    for (int i = 0; i < kRewards; ++i) store->set_string("r" + std::to_string(i), "open");
+  }
+  std::vector<pid_t> children;
+  for (int c = 0; c < 2; ++c) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::set_log_sink([](platform::LogLevel, std::string_view) {});
+      auto store = platform::SqliteSettingsStore::open(file);
+      UserPrefs::set_store(store.get());
+      int paid = 0;
+      for (int i = 0; i < kRewards; ++i) {
+        paid += Wallet::claim(10, {"r" + std::to_string(i)}, [c](const Values& now) -> std::optional<Values> {
+                  const std::string* record = now[0] ? std::get_if<std::string>(&*now[0]) : nullptr;
+                  if (!record || *record != "open") return std::nullopt;
+                  return Values{SettingValue{"taken by " + std::to_string(c)}};
+                }).paid;
+      }
+      UserPrefs::set_store(nullptr);
+      _exit(store->persistent() && paid <= kRewards ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  auto store = platform::SqliteSettingsStore::open(file);
+  EXPECT_EQ(store->get_float(Constants::coin), 10.0f * kRewards);
+  for (int i = 0; i < kRewards; ++i) EXPECT_TRUE(store->get_string("r" + std::to_string(i)).starts_with("taken by "));
+}
+
 
 // A claim pays its coins and writes its record together, or does nothing:
 // the record's own answer decides, so a second claim of one reward pays
