@@ -31,6 +31,7 @@ const char* usage() {
          "             [--fullscreen] [--size WIDTHxHEIGHT]\n"
          "       zorvi --screenshot FILE.png --seconds S [--moment M] [--seed N] [--autoplay] [table options]\n"
          "             [--language english|hindi|gujarati] [--toast TEXT]\n"
+         "       zorvi --screenshot FILE.png --seconds S --panel achievements|quests|daily|chest [--language L]\n"
          "\n"
          "Without table options the main menu opens; with any of them, --moment or --autoplay\n"
          "a table starts at once (two decks with jokers and trump by the first seat that\n"
@@ -41,6 +42,7 @@ const char* usage() {
          "scoreboard (the score board shows); S seconds are counted from there.\n"
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
+         "--panel opens that reward panel on the main menu, with sample progress.\n"
          "Keys: F11 full screen, Escape back.\n";
 }
 
@@ -107,6 +109,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--toast") {
       if (!value(o.toast)) return r;
       if (o.toast.empty()) return r.error = "--toast needs a text", r;
+    } else if (a == "--panel") {
+      if (!value(o.panel)) return r;
+      if (o.panel != "achievements" && o.panel != "quests" && o.panel != "daily" && o.panel != "chest")
+        return r.error = "--panel takes achievements, quests, daily or chest, not '" + o.panel + "'", r;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--size") {
@@ -128,6 +134,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   // The window plays on the player's stored settings, which these must not change.
   if ((!o.language.empty() || !o.toast.empty()) && o.screenshot.empty())
     r.error = "--language and --toast go with --screenshot";
+  if (!o.panel.empty() && (o.screenshot.empty() || o.table()))
+    r.error = "--panel goes with --screenshot, without table options";
   return r;
 }
 

@@ -14,8 +14,10 @@
 #include "engine/log.h"
 #include "profile/first_launch.h"
 #include "profile/wallet.h"
+#include "profile/user_prefs.h"
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
+#include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
 #include "sdl/audio_out.h"
 #include "table/board_manager.h"
@@ -108,9 +110,40 @@ std::string table_refusal(std::int64_t boot) {
          std::to_string(Wallet::balance()) + ")";
 }
 
+namespace {
+
+// The main menu with one reward panel open, on sample progress (written only
+// into the screenshot's own store): rows counting, done and claimed.
+void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
+  using namespace zorvi::game;
+  platform::SettingsStore& store = UserPrefs::store();
+  store.set_string("welcome", AchievementInterface::record(1, true));
+  store.set_string("won10", AchievementInterface::record(10, false));
+  store.set_string("won50", AchievementInterface::record(23, false));
+  store.set_string("spinner", AchievementInterface::record(4, false));
+  store.set_int("LastDayQuest", engine::clock().now().day);
+  store.set_string("QuestList", "3,0,7");
+  store.set_string("questWin1", AchievementInterface::record(1, false));
+  store.set_string("questPlay3", AchievementInterface::record(2, false));
+  store.set_int(MagicChest::kStepKey, 2);
+  build_MainMenu(e);
+  const RewardPanels panels = build_reward_panels(e.find("MainMenu"));
+  if (panel == "achievements") panel_object(panels.achievements)->set_active(true);
+  if (panel == "quests") panel_object(panels.quests)->set_active(true);
+  if (panel == "daily") panels.daily->OnClaimPrize(3);
+  if (panel == "chest") panel_object(panels.chest)->set_active(true);
+}
+
+}  // namespace
+
 bool set_up_scenes(engine::Engine& engine, const Options& o) {
   using namespace zorvi::game;
-  engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });
+  if (o.panel.empty()) {
+    engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });
+  } else {
+    engine.scenes().register_scene(SceneController::MAINMENU,
+                                   [panel = o.panel](engine::Engine& e) { build_menu_with_panel(e, panel); });
+  }
   GameSceneOptions table;
   table.autoplayHuman = o.autoplay;
   registerGameScene(engine, table);

@@ -80,6 +80,30 @@ SettingsStore::Updated SettingsStore::transact(std::string_view key, const Chang
   return {std::move(value), persistent()};
 }
 
+SettingsStore::UpdatedTogether SettingsStore::update_together(const std::vector<std::string>& keys,
+                                                              const ChangeTogether& change) {
+  for (const std::string& key : keys)
+    if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
+  return transact_together(keys, change);
+}
+
+SettingsStore::UpdatedTogether SettingsStore::transact_together(const std::vector<std::string>& keys,
+                                                                const ChangeTogether& change) {
+  UpdatedTogether result;
+  for (const std::string& key : keys) result.values.push_back(load(key));
+  std::optional<Values> next = change(result.values);
+  if (next && next->size() == keys.size()) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (!(*next)[i]) continue;
+      save(keys[i], *(*next)[i]);
+      result.values[i] = (*next)[i];
+    }
+    result.changed = true;
+  }
+  result.durable = result.changed && persistent();
+  return result;
+}
+
 bool SettingsStore::has_key(std::string_view key) { return load(key).has_value(); }
 
 std::optional<ValueForm> SettingsStore::form_of(std::string_view key) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace zorvi::platform {
 
@@ -62,6 +63,27 @@ class SettingsStore {
   // store that lost its disk, or a lock that stayed busy.
   Updated update(std::string_view key, const Change& change);
 
+  // A change of several keys at once: given what each key holds (none when
+  // absent or unreadable), in the order of the keys, it gives the new value
+  // of every key in that order (none for a key to leave as it is), or none
+  // to leave them all as they are.
+  using Values = std::vector<std::optional<SettingValue>>;
+  using ChangeTogether = std::function<std::optional<Values>(const Values& current)>;
+
+  struct UpdatedTogether {
+    Values values;         // what the keys hold now
+    bool changed = false;  // the change gave new values and they were written
+    bool durable = false;  // written on the disk
+  };
+
+  // Reads every key, runs `change` and writes its answer, all in one
+  // transaction committed once: a kill leaves either every old value or
+  // every new one. Unlike update(), a change that cannot get the lock is not
+  // kept for later: it is not made at all (changed is false, the values are
+  // the ones read), so the caller may offer it again. `change` may run more
+  // than once and must compute only from its argument.
+  UpdatedTogether update_together(const std::vector<std::string>& keys, const ChangeTogether& change);
+
   bool has_key(std::string_view key);
   // The form of the value under `key`, none when there is none.
   std::optional<ValueForm> form_of(std::string_view key);
@@ -79,6 +101,9 @@ class SettingsStore {
   // save(), which is one transaction only for a store that no other
   // connection writes; a store shared with others overrides it.
   virtual Updated transact(std::string_view key, const Change& change);
+  // The transaction of update_together; this default is one only for a store
+  // that no other connection writes.
+  virtual UpdatedTogether transact_together(const std::vector<std::string>& keys, const ChangeTogether& change);
 
   // Logs `message` the first time it is reported for `key` since the key was
   // last written, so a value read every frame does not flood the log.

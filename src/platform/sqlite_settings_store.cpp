@@ -271,6 +271,48 @@ SettingsStore::Updated SqliteSettingsStore::transact(std::string_view key, const
   return transact(key, change);
 }
 
+SettingsStore::UpdatedTogether SqliteSettingsStore::transact_together(const std::vector<std::string>& keys,
+                                                                      const ChangeTogether& change) {
+  if (!connection_) return SettingsStore::transact_together(keys, change);
+  UpdatedTogether result;
+  result.values.assign(keys.size(), std::nullopt);
+  const auto budget = pending_.empty() ? busy_budget_ : std::min(busy_budget_, kBusyBudgetWhileWaiting);
+  const int rc = in_transaction(
+      [&] {
+        result.values.assign(keys.size(), std::nullopt);
+        result.changed = false;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+          if (int read = read_stored_row(keys[i], &result.values[i]); read != SQLITE_OK) return read;
+        std::optional<Values> next = change(result.values);
+        if (!next || next->size() != keys.size()) return SQLITE_OK;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+          if ((*next)[i])
+            if (int wrote = write_row(keys[i], *(*next)[i]); wrote != SQLITE_OK) return wrote;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+          if ((*next)[i]) result.values[i] = (*next)[i];
+        result.changed = true;
+        return SQLITE_OK;
+      },
+      budget);
+  if (rc == SQLITE_OK) {
+    busy_reported_ = false;
+    result.durable = result.changed;
+    return result;
+  }
+  // Rolled back: nothing of it was written. A busy lock leaves it unmade
+  // (the caller may offer it again); a failing disk moves to memory first.
+  result.changed = false;
+  if (is_busy(rc)) {
+    note_busy("a change of " + std::to_string(keys.size()) + " keys together");
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (read_row(keys[i], &result.values[i]) != SQLITE_OK) result.values[i].reset();
+    return result;
+  }
+  fall_back_to_memory("cannot write " + std::to_string(keys.size()) + " keys together: " +
+                      sqlite_error(connection_->db, rc));
+  return transact_together(keys, change);
+}
+
 void SqliteSettingsStore::for_each(const std::function<void(const std::string&, const SettingValue&)>& visit) {
   if (connection_) {
     std::map<std::string, SettingValue, std::less<>> rows;

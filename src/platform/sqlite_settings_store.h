@@ -70,6 +70,7 @@ class SqliteSettingsStore final : public SettingsStore {
   std::optional<SettingValue> load(std::string_view key) override;
   void save(std::string_view key, const SettingValue& value) override;
   Updated transact(std::string_view key, const Change& change) override;
+  UpdatedTogether transact_together(const std::vector<std::string>& keys, const ChangeTogether& change) override;
 
  private:
   SqliteSettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection);

@@ -27,6 +27,26 @@ WalletChange Wallet::change(std::int64_t delta) {
   return result;
 }
 
+WalletClaim Wallet::claim(std::int64_t delta, const std::vector<std::string>& keys, const ClaimChange& claimed) {
+  using platform::SettingValue;
+  std::vector<std::string> all{std::string(Constants::coin)};
+  all.insert(all.end(), keys.begin(), keys.end());
+  const platform::SettingsStore::UpdatedTogether updated = UserPrefs::store().update_together(
+      all, [delta, &claimed](const platform::SettingsStore::Values& current) -> std::optional<platform::SettingsStore::Values> {
+        const platform::SettingsStore::Values own(current.begin() + 1, current.end());
+        std::optional<platform::SettingsStore::Values> written = claimed(own);
+        if (!written) return std::nullopt;
+        const float* before = current[0] ? std::get_if<float>(&*current[0]) : nullptr;
+        platform::SettingsStore::Values next{UserPrefs::coin_form(UserPrefs::coins_from(before ? *before : 0.0f) + delta)};
+        next.insert(next.end(), written->begin(), written->end());
+        return next;
+      });
+  const float* stored = updated.values[0] ? std::get_if<float>(&*updated.values[0]) : nullptr;
+  WalletClaim result{updated.changed, {stored ? UserPrefs::coins_from(*stored) : 0, updated.durable}};
+  if (result.paid) on_changed.raise(result.coins.balance);
+  return result;
+}
+
 std::int64_t Wallet::balance() { return UserPrefs::Coins(); }
 
 bool Wallet::can_play(std::int64_t boot) {

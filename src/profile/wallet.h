@@ -17,8 +17,12 @@
 // may read or change the balance itself.
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/event.h"
+#include "platform/settings_store.h"
 
 namespace zorvi {
 
@@ -27,8 +31,28 @@ struct WalletChange {
   bool durable = false;      // false when the balance lives only in this process
 };
 
+// What a claim did: paid (the coins and the claim's own keys were written
+// together), or nothing at all.
+struct WalletClaim {
+  bool paid = false;
+  WalletChange coins;  // the balance after the claim (unchanged when not paid)
+};
+
 class Wallet {
  public:
+  // What a claim writes beside the coins: given what its keys hold now (in
+  // their order), the new value of each, or none when there is nothing to
+  // claim (already claimed, not earned): then nothing is paid or written.
+  using ClaimChange = platform::SettingsStore::ChangeTogether;
+
+  // A reward and the record that says it was taken, in ONE transaction:
+  // `delta` coins are added and `keys` get what `claimed` gives, or nothing
+  // happens. A kill at any moment leaves both or neither, so a reward is
+  // never paid twice nor lost; a second claim of the same reward finds the
+  // record already claimed and pays nothing. A claim that cannot get the
+  // store's lock is not made (paid false) and may be tried again.
+  static WalletClaim claim(std::int64_t delta, const std::vector<std::string>& keys, const ClaimChange& claimed);
+
   // Adds `delta` coins to the balance (a negative delta takes them).
   static WalletChange change(std::int64_t delta);
 

@@ -34,5 +34,35 @@ INSTANTIATE_TEST_SUITE_P(
                     TableCase{"Moment", {"--screenshot", "a.png", "--moment", "result"}, true}),
     [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
+struct PanelCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string panel;  // empty: refused
+};
+
+class PanelOption : public testing::TestWithParam<PanelCase> {};
+
+// A reward panel opens only in a screenshot of the main menu.
+TEST_P(PanelOption, NamesAPanelOfTheMenuShot) {
+  ParseResult r = parse_options(GetParam().args);
+  if (GetParam().panel.empty()) {
+    EXPECT_NE(r.error, "");
+  } else {
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.panel, GetParam().panel);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, PanelOption,
+    testing::Values(PanelCase{"Achievements", {"--screenshot", "a.png", "--panel", "achievements"}, "achievements"},
+                    PanelCase{"Quests", {"--screenshot", "a.png", "--panel", "quests"}, "quests"},
+                    PanelCase{"Daily", {"--screenshot", "a.png", "--panel", "daily"}, "daily"},
+                    PanelCase{"Chest", {"--screenshot", "a.png", "--panel", "chest"}, "chest"},
+                    PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "shop"}, ""},
+                    PanelCase{"WithoutScreenshot", {"--panel", "quests"}, ""},
+                    PanelCase{"AtATable", {"--screenshot", "a.png", "--decks", "3", "--panel", "quests"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zorvi::app

@@ -514,3 +514,64 @@ INSTANTIATE_TEST_SUITE_P(Kills, SqliteKill,
 
 }  // namespace
 }  // namespace zorvi::platform
+
+namespace zorvi::platform {
+namespace {
+
+// Several keys change in one transaction: every answered key is written,
+// a key answered none is left as it is, and a change that answers none
+// writes nothing.
+TEST(SqliteSettingsStoreTogether, WritesTheAnsweredKeysInOneCommit) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  auto store = SqliteSettingsStore::open(file);
+  store->set_float("coin", 100.0f);
+  store->set_string("won10", "before");
+  store->set_int("other", 7);
+  const std::vector<std::string> keys{"coin", "won10", "other"};
+  const auto done = store->update_together(keys, [](const SettingsStore::Values& now) {
+    EXPECT_EQ(now[0], std::optional<SettingValue>(100.0f));
+    return std::optional<SettingsStore::Values>({SettingValue{150.0f}, SettingValue{std::string("after")}, std::nullopt});
+  });
+  EXPECT_TRUE(done.changed);
+  EXPECT_TRUE(done.durable);
+  const auto nothing = store->update_together(keys, [](const SettingsStore::Values&) {
+    return std::optional<SettingsStore::Values>();
+  });
+  EXPECT_FALSE(nothing.changed);
+  store.reset();
+  auto reopened = SqliteSettingsStore::open(file);
+  EXPECT_EQ(reopened->get_float("coin"), 150.0f);
+  EXPECT_EQ(reopened->get_string("won10"), "after");
+  EXPECT_EQ(reopened->get_int("other"), 7);
+}
+
+// A lock another program holds past the wait: the change is not made at all,
+// now or later, so the caller can offer it again without counting it twice.
+TEST(SqliteSettingsStoreTogether, ALockHeldPastTheWaitLeavesTheChangeUnmade) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  auto store = SqliteSettingsStore::open(file);
+  store->set_busy_budget(std::chrono::milliseconds(100));
+  store->set_float("coin", 100.0f);
+  LogCapture log;
+  SettingsStore::UpdatedTogether tried;
+  {
+    WriteLockHolder holder(file, std::chrono::milliseconds(500));
+    tried = store->update_together({"coin", "won10"}, [](const SettingsStore::Values&) {
+      return std::optional<SettingsStore::Values>({SettingValue{999.0f}, SettingValue{std::string("claimed")}});
+    });
+  }
+  EXPECT_FALSE(tried.changed);
+  EXPECT_FALSE(tried.durable);
+  EXPECT_EQ(tried.values[0], std::optional<SettingValue>(100.0f));
+  store->set_int("later", 1);  // a later write gets the lock
+  EXPECT_TRUE(store->persistent());
+  store.reset();
+  auto reopened = SqliteSettingsStore::open(file);
+  EXPECT_EQ(reopened->get_float("coin"), 100.0f);
+  EXPECT_FALSE(reopened->has_key("won10"));
+}
+
+}  // namespace
+}  // namespace zorvi::platform

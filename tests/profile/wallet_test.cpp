@@ -179,5 +179,75 @@ TEST_F(WalletOnDisk, ALockHeldForASecondLosesNoChange) {
   EXPECT_EQ(platform::SqliteSettingsStore::open(file)->get_float(Constants::coin), 400.0f);
 }
 
+// Two processes on one data folder race to claim the same 300 rewards: each
+// reward is paid once, by whichever got there first, and every record says
+// so.
+TEST_F(WalletOnDisk, TwoProcessesClaimingTheSameRewardsPayEachOnce) {
+  using platform::SettingValue;
+  using Values = platform::SettingsStore::Values;
+  constexpr int kRewards = 300;
+  {
+    auto store = platform::SqliteSettingsStore::open(file);
+    for (int i = 0; i < kRewards; ++i) store->set_string("r" + std::to_string(i), "open");
+  }
+  std::vector<pid_t> children;
+  for (int c = 0; c < 2; ++c) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::set_log_sink([](platform::LogLevel, std::string_view) {});
+      auto store = platform::SqliteSettingsStore::open(file);
+      UserPrefs::set_store(store.get());
+      int paid = 0;
+      for (int i = 0; i < kRewards; ++i) {
+        paid += Wallet::claim(10, {"r" + std::to_string(i)}, [c](const Values& now) -> std::optional<Values> {
+                  const std::string* record = now[0] ? std::get_if<std::string>(&*now[0]) : nullptr;
+                  if (!record || *record != "open") return std::nullopt;
+                  return Values{SettingValue{"taken by " + std::to_string(c)}};
+                }).paid;
+      }
+      UserPrefs::set_store(nullptr);
+      _exit(store->persistent() && paid <= kRewards ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  auto store = platform::SqliteSettingsStore::open(file);
+  EXPECT_EQ(store->get_float(Constants::coin), 10.0f * kRewards);
+  for (int i = 0; i < kRewards; ++i) EXPECT_TRUE(store->get_string("r" + std::to_string(i)).starts_with("taken by "));
+}
+
+
+// A claim pays its coins and writes its record together, or does nothing:
+// the record's own answer decides, so a second claim of one reward pays
+// nothing and the labels hear of the payment once.
+TEST_F(WalletTest, AClaimPaysOnceWithItsRecord) {
+  using platform::SettingValue;
+  using Values = platform::SettingsStore::Values;
+  store.set_float(Constants::coin, 100.0f);
+  store.set_string("won10", "open");
+  int heard = 0;
+  auto token = Wallet::on_changed.subscribe([&](std::int64_t) { ++heard; });
+  auto claim_once = [](const Values& now) -> std::optional<Values> {
+    const std::string* record = now[0] ? std::get_if<std::string>(&*now[0]) : nullptr;
+    if (!record || *record != "open") return std::nullopt;
+    return Values{SettingValue{std::string("taken")}};
+  };
+  const WalletClaim first = Wallet::claim(250, {"won10"}, claim_once);
+  const WalletClaim second = Wallet::claim(250, {"won10"}, claim_once);
+  Wallet::on_changed.unsubscribe(token);
+  EXPECT_TRUE(first.paid);
+  EXPECT_EQ(first.coins.balance, 350);
+  EXPECT_FALSE(second.paid);
+  EXPECT_EQ(second.coins.balance, 350);
+  EXPECT_EQ(Wallet::balance(), 350);
+  EXPECT_EQ(store.get_string("won10"), "taken");
+  EXPECT_EQ(heard, 1);
+}
+
 }  // namespace
 }  // namespace zorvi

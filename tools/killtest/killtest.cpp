@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -37,6 +38,7 @@
 #include "profile/first_launch.h"
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
+#include "rewards/progress_record.h"
 
 namespace {
 
@@ -47,7 +49,8 @@ using zorvi::Wallet;
 constexpr const char* kUsage =
     "usage: killtest [--kills N] [--seed S] [--dir FOLDER] [--max-wait-us U] [--json]\n"
     "\n"
-    "Kills a process that changes coins through the wallet (boots and payouts) with\n"
+    "Kills a process that changes coins through the wallet (boots, payouts, achievement\n"
+    "claims and daily rewards each tapped twice, magic chests) with\n"
     "SIGKILL N times (default 100) at random moments, reopening the stored settings\n"
     "after each kill. The balance found must be the last acknowledged one or the one\n"
     "after the change in flight. Ends with the line 'N kills, M lost', M counting the\n"
@@ -58,15 +61,63 @@ constexpr const char* kUsage =
     "Exit status: 0 nothing lost, 1 something lost, 2 bad usage.\n";
 
 // The coin-changing actions of the game, each as the wallet change it makes.
-// Reward claims (chest, wheel, quests, daily reward, videos) join this table.
+// A claim (an achievement's or a daily quest's, the daily reward, the magic
+// chest) pays with its record in one transaction; the first two are tapped
+// twice and the second tap must pay nothing. After a kill the record must
+// say claimed (the chest: its next step) exactly when the coins were paid.
+enum class Kind { Change, Claim, Daily, Chest };
 struct Action {
   const char* name;
+  Kind kind;
   std::int64_t (*delta)(std::int64_t bet);
 };
 const Action kActions[] = {
-    {"boot", [](std::int64_t bet) { return -bet; }},
-    {"payout", [](std::int64_t bet) { return 2 * bet; }},
+    {"boot", Kind::Change, [](std::int64_t bet) { return -bet; }},
+    {"payout", Kind::Change, [](std::int64_t bet) { return 2 * bet; }},
+    {"claim", Kind::Claim, [](std::int64_t bet) { return bet / 2; }},
+    {"daily", Kind::Daily, [](std::int64_t bet) { return bet / 5; }},
+    {"chest", Kind::Chest, [](std::int64_t) { return std::int64_t{0}; }},  // the step's reward
 };
+constexpr const char* kChestStepKey = "lastTimerCollect";
+constexpr std::int64_t kChestRewards[] = {50, 100, 150, 200, 400, 800};
+std::int32_t next_step(std::int32_t step) { return step >= 5 ? 5 : step + 1; }
+constexpr std::int32_t kPayout = 1;
+constexpr std::int32_t kBoot = 0;
+constexpr const char* kPaidDateKey = "DailyRewardPaidDate";
+constexpr int kClaimGoal = 10;
+
+std::string claim_key(std::int64_t serial) { return "killtest_claim_" + std::to_string(serial); }
+
+// The claim of an achievement record: paid only while it is unclaimed at its goal.
+zorvi::WalletClaim claim_record(std::int64_t reward, const std::string& key) {
+  using Values = zorvi::platform::SettingsStore::Values;
+  return Wallet::claim(reward, {key}, [](const Values& now) -> std::optional<Values> {
+    const std::string* text = now[0] ? std::get_if<std::string>(&*now[0]) : nullptr;
+    const auto record = text ? zorvi::game::read_record(*text) : std::nullopt;
+    if (!record || record->isClaimed || record->progress < kClaimGoal) return std::nullopt;
+    return Values{zorvi::platform::SettingValue{zorvi::game::record_text(kClaimGoal, true)}};
+  });
+}
+
+// The magic chest at `step`: paid with the next step stored, while the stored step is `step`.
+zorvi::WalletClaim collect_chest(std::int32_t step) {
+  using Values = zorvi::platform::SettingsStore::Values;
+  return Wallet::claim(kChestRewards[step], {kChestStepKey}, [step](const Values& now) -> std::optional<Values> {
+    const std::int32_t* stored = now[0] ? std::get_if<std::int32_t>(&*now[0]) : nullptr;
+    if ((stored ? *stored : 0) != step) return std::nullopt;
+    return Values{zorvi::platform::SettingValue{next_step(step)}};
+  });
+}
+
+// The daily reward of day `today`: paid only while the last paid day is earlier.
+zorvi::WalletClaim claim_daily(std::int64_t reward, std::int32_t today) {
+  using Values = zorvi::platform::SettingsStore::Values;
+  return Wallet::claim(reward, {kPaidDateKey}, [today](const Values& now) -> std::optional<Values> {
+    const std::int32_t* paid = now[0] ? std::get_if<std::int32_t>(&*now[0]) : nullptr;
+    if (paid && *paid >= today) return std::nullopt;
+    return Values{zorvi::platform::SettingValue{today}};
+  });
+}
 constexpr std::int64_t kBets[] = {100, 200, 500, 1000, 2500, 5000};
 // Balances stay where every value is exact in the stored float and no boot
 // is cut to 0, so every state is told apart.
@@ -77,6 +128,7 @@ struct Message {
   enum Kind : std::int32_t { Opened, Intent, Ack } kind;
   std::int32_t action;
   std::int64_t value;  // Opened, Ack: the balance; Intent: the delta
+  std::int64_t claim;  // a claim's serial, a daily reward's day; -1 for other changes
 };
 
 struct Options {
@@ -136,18 +188,53 @@ void send(int fd, const Message& m) {
   auto store = zorvi::platform::open_settings_store(folder);
   UserPrefs::set_store(store.get());
   std::int64_t balance = Wallet::balance();
-  send(report, {Message::Opened, -1, balance});
+  send(report, {Message::Opened, -1, balance, -1});
   std::mt19937_64 random(seed);
   for (;;) {
     std::int32_t action = static_cast<std::int32_t>(random() % std::size(kActions));
-    if (balance < kLowBalance) action = 1;
-    if (balance > kHighBalance) action = 0;
-    const std::int64_t delta = kActions[action].delta(kBets[random() % std::size(kBets)]);
-    send(report, {Message::Intent, action, delta});
-    const zorvi::WalletChange done = Wallet::change(delta);
-    if (!done.durable) _exit(5);
-    balance = done.balance;
-    send(report, {Message::Ack, action, balance});
+    if (balance < kLowBalance && kActions[action].kind == Kind::Change) action = kPayout;
+    if (balance > kHighBalance) action = kBoot;
+    std::int64_t delta = kActions[action].delta(kBets[random() % std::size(kBets)]);
+    switch (kActions[action].kind) {
+      case Kind::Change: {
+        send(report, {Message::Intent, action, delta, -1});
+        const zorvi::WalletChange done = Wallet::change(delta);
+        if (!done.durable) _exit(5);
+        balance = done.balance;
+        break;
+      }
+      case Kind::Claim: {
+        // A fresh achievement at its goal, then its claim tapped twice.
+        const std::int64_t serial = static_cast<std::int64_t>(random() >> 1);
+        UserPrefs::store().set_string(claim_key(serial), zorvi::game::record_text(kClaimGoal, false));
+        send(report, {Message::Intent, action, delta, serial});
+        const zorvi::WalletClaim first = claim_record(delta, claim_key(serial));
+        if (!first.paid || !first.coins.durable) _exit(5);
+        balance = claim_record(delta, claim_key(serial)).coins.balance;
+        break;
+      }
+      case Kind::Chest: {
+        // A full chest collected (a new day's reset once the top step is reached).
+        std::int32_t step = UserPrefs::store().get_int(kChestStepKey);
+        if (step >= 5) UserPrefs::store().set_int(kChestStepKey, step = 0);
+        delta = kChestRewards[step];
+        send(report, {Message::Intent, action, delta, step});
+        const zorvi::WalletClaim paid = collect_chest(step);
+        if (!paid.paid || !paid.coins.durable) _exit(5);
+        balance = paid.coins.balance;
+        break;
+      }
+      case Kind::Daily: {
+        // The next day's reward, its claim tapped twice.
+        const std::int32_t today = UserPrefs::store().get_int(kPaidDateKey) + 1;
+        send(report, {Message::Intent, action, delta, today});
+        const zorvi::WalletClaim first = claim_daily(delta, today);
+        if (!first.paid || !first.coins.durable) _exit(5);
+        balance = claim_daily(delta, today).coins.balance;
+        break;
+      }
+    }
+    send(report, {Message::Ack, action, balance, -1});
   }
 }
 
@@ -167,7 +254,8 @@ std::int64_t after(std::int64_t balance, std::int64_t delta) {
 
 // Opens the store as the next start of the game would and reads the balance;
 // none (with a finding) when the store is not what it was.
-std::optional<std::int64_t> restart(const fs::path& folder, Totals& totals, long round, bool first) {
+std::optional<std::int64_t> restart(const fs::path& folder, Totals& totals, long round, bool first,
+                                    const std::function<void(zorvi::platform::SettingsStore&)>& inspect = {}) {
   std::vector<std::string> lines;
   zorvi::platform::set_log_sink(
       [&](zorvi::platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
@@ -183,6 +271,7 @@ std::optional<std::int64_t> restart(const fs::path& folder, Totals& totals, long
       totals.findings.push_back("kill " + std::to_string(round) + ": the store is not on the disk");
     } else {
       balance = Wallet::balance();
+      if (inspect) inspect(*store);
     }
     UserPrefs::set_store(nullptr);
   }
@@ -257,6 +346,8 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
   std::vector<std::int64_t> acknowledged{before};
   bool in_flight = false;
   std::int64_t in_flight_delta = 0;
+  Message in_flight_intent{};
+  std::vector<std::int64_t> claimed_serials;  // acknowledged claims
   bool opened = false;
   for (const Message& m : heard) {
     if (m.kind == Message::Opened) {
@@ -269,7 +360,16 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
     } else if (m.kind == Message::Intent) {
       in_flight = true;
       in_flight_delta = m.value;
+      in_flight_intent = m;
     } else {
+      // Each change (a claim with its second tap) moves the balance by its delta once.
+      if (in_flight && m.value != after(acknowledged.back(), in_flight_delta)) {
+        totals.findings.push_back("kill " + std::to_string(round) + ": " + kActions[m.action].name + " of " +
+                                  std::to_string(in_flight_delta) + " acknowledged " + std::to_string(m.value) +
+                                  " coins after " + std::to_string(acknowledged.back()));
+        ++totals.lost;
+      }
+      if (kActions[m.action].kind == Kind::Claim) claimed_serials.push_back(in_flight_intent.claim);
       acknowledged.push_back(m.value);
       in_flight = false;
     }
@@ -277,7 +377,41 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
   if (!opened) ++totals.killed_before_open;
   totals.acknowledged += static_cast<long>(acknowledged.size()) - 1;
 
-  std::optional<std::int64_t> found = restart(o.dir, totals, round, false);
+  // What the claims left in the store: every acknowledged claim's record is
+  // claimed; the claim in flight is claimed exactly when its coins are there.
+  std::vector<std::string> unclaimed_acknowledged;
+  std::optional<bool> in_flight_claimed;
+  std::optional<std::int32_t> paid_date;
+  std::optional<std::int32_t> chest_step;
+  std::optional<std::int64_t> found = restart(o.dir, totals, round, false, [&](zorvi::platform::SettingsStore& store) {
+    for (std::int64_t serial : claimed_serials) {
+      const auto r = zorvi::game::read_record(store.get_string(claim_key(serial)));
+      if (!r || !r->isClaimed) unclaimed_acknowledged.push_back(claim_key(serial));
+    }
+    if (in_flight && kActions[in_flight_intent.action].kind == Kind::Claim) {
+      const auto r = zorvi::game::read_record(store.get_string(claim_key(in_flight_intent.claim)));
+      in_flight_claimed = r && r->isClaimed;
+    }
+    paid_date = store.get_int(kPaidDateKey);
+    chest_step = store.get_int(kChestStepKey);
+  });
+  for (const std::string& key : unclaimed_acknowledged) {
+    totals.findings.push_back("kill " + std::to_string(round) + ": claim " + key + " was paid but is not claimed");
+    ++totals.lost;
+  }
+  if (found && in_flight && kActions[in_flight_intent.action].kind != Kind::Change) {
+    const bool coins_paid = *found != acknowledged.back() && *found == after(acknowledged.back(), in_flight_delta);
+    const Kind kind = kActions[in_flight_intent.action].kind;
+    const auto step = static_cast<std::int32_t>(in_flight_intent.claim);
+    const bool marked = kind == Kind::Claim   ? in_flight_claimed.value_or(false)
+                        : kind == Kind::Daily ? paid_date.value_or(0) >= in_flight_intent.claim
+                                              : chest_step.value_or(0) == next_step(step);
+    if (coins_paid != marked) {
+      totals.findings.push_back("kill " + std::to_string(round) + ": " + kActions[in_flight_intent.action].name +
+                                (coins_paid ? " paid without its record" : " recorded without its coins"));
+      ++totals.lost;
+    }
+  }
   if (!found) {
     ++totals.lost;
     return std::nullopt;
