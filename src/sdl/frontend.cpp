@@ -163,9 +163,11 @@ void WindowedLoop::run() {
 }
 
 OffscreenRun::OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step)
-    : engine_(engine), renderer_(target_.renderer(), textures), step_(step > 0 ? step : 1.0 / 24.0) {
+    : engine_(engine), textures_(textures), renderer_(target_.renderer(), textures), step_(step > 0 ? step : 1.0 / 24.0) {
   engine_.set_max_delta_time(std::max(step_, 1.0 / 3.0));
 }
+
+OffscreenRun::~OffscreenRun() { textures_.clear(); }
 
 void OffscreenRun::run_for(double seconds, const std::function<void()>& each_frame) {
   auto frames = static_cast<std::uint64_t>(std::ceil(seconds / step_ - 1e-9));

@@ -66,6 +66,10 @@ class WindowedLoop {
 class OffscreenRun {
  public:
   OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step = 1.0 / 24.0);
+  // The textures made with this run's renderer go before the renderer does.
+  ~OffscreenRun();
+  OffscreenRun(const OffscreenRun&) = delete;
+  OffscreenRun& operator=(const OffscreenRun&) = delete;
 
   void run_for(double seconds, const std::function<void()>& each_frame = {});
   // Frames until `done` holds (checked after each frame); false after `max_seconds`.
@@ -78,6 +82,7 @@ class OffscreenRun {
 
  private:
   engine::Engine& engine_;
+  TextureProvider& textures_;
   OffscreenTarget target_;
   SceneRenderer renderer_;
   DrawList list_;

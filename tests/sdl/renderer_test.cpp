@@ -32,6 +32,8 @@ class RendererTest : public ::testing::Test {
   void draw(OffscreenTarget& target) {
     DrawList list;
     list.build(engine, 0);
+    // Textures live no longer than the target's renderer that made them.
+    ArtTextures textures;
     SceneRenderer r(target.renderer(), textures);
     r.draw(list, target.mapping());
   }
@@ -48,7 +50,6 @@ class RendererTest : public ::testing::Test {
     return o;
   }
   Engine engine;
-  ArtTextures textures;
 };
 
 TEST_F(RendererTest, SolidLandsAtItsCanvasPlaceInItsTint) {

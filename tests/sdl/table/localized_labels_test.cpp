@@ -87,8 +87,9 @@ class LocalizedLabelsScreen : public ::testing::TestWithParam<LanguageCase> {
   platform::MemorySettingsStore store;
   engine::Engine engine;
   engine::HeadlessDriver driver{engine};
-  ArtTextures textures;
+  // The renderer's textures go before the target that owns the renderer.
   OffscreenTarget target;
+  ArtTextures textures;
   SceneRenderer renderer{target.renderer(), textures};
   DrawList list;
   GameObject* root = nullptr;

@@ -135,8 +135,9 @@ class TableScreen : public ::testing::Test {
   platform::MemorySettingsStore store;
   engine::Engine engine;
   engine::HeadlessDriver driver{engine};
-  ArtTextures textures;
+  // The renderer's textures go before the target that owns the renderer.
   OffscreenTarget target;
+  ArtTextures textures;
   SceneRenderer renderer{target.renderer(), textures};
   DrawList list;
   InputTranslator input;
