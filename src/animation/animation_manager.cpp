@@ -104,13 +104,14 @@ Sequence AnimationManager::Rotation(GameObject* thisTransform, Vec3 degrees, flo
   if (!target) co_return;
   const Quat start = thisTransform->transform().rotation();
   const Quat end = (start * Quat::from_euler(degrees)).normalized();
+  const engine::SlerpPath path(start, end);
   const double rate = time == 0 ? INFINITY : 1.0 / time;
   double t = 0;
   while (true) {
     GameObject* g = target.get();
     if (!g) co_return;
     t = std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0;
-    g->transform().set_rotation(Quat::slerp(start, end, static_cast<float>(std::min(t, 1.0))));
+    g->transform().set_rotation(path.at(static_cast<float>(std::min(t, 1.0))));
     co_await engine::end_of_frame();
     if (t >= 1.0) co_return;
   }

@@ -115,6 +115,8 @@ T* component_cast(Component* c) {
   const std::type_info* type = &typeid(*c);
   if constexpr (std::is_base_of_v<Component, T>)
     if (type == &typeid(T)) return static_cast<T*>(c);  // the exact type: the common question
+  // Nothing derives from a final T: any other dynamic type is not a T.
+  if constexpr (std::is_final_v<T>) return nullptr;
   using Table = CastTable<std::remove_cv_t<T>>;
   std::size_t i = cast_slot(type, Table::kSize);
   for (; Table::entries[i].type; i = (i + 1) & (Table::kSize - 1))

@@ -52,23 +52,33 @@ Vec3 Quat::to_euler() const {
   return {wrap_degrees(ex), wrap_degrees(ey), wrap_degrees(ez)};
 }
 
-Quat Quat::slerp(Quat a, Quat b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
+Quat Quat::slerp(Quat a, Quat b, float t) { return SlerpPath(a, b).at(t); }
+
+SlerpPath::SlerpPath(Quat a, Quat b) : a_(a), b_(b) {
   float c = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   if (c < 0) {
-    b = {-b.x, -b.y, -b.z, -b.w};
+    b_ = {-b.x, -b.y, -b.z, -b.w};
     c = -c;
   }
+  linear_ = c > 0.9995f;
+  if (!linear_) {
+    th_ = std::acos(c);
+    s_ = std::sin(th_);
+  }
+}
+
+Quat SlerpPath::at(float t) const {
+  t = std::clamp(t, 0.0f, 1.0f);
   float ka, kb;
-  if (c > 0.9995f) {
+  if (linear_) {
     ka = 1 - t;
     kb = t;
   } else {
-    float th = std::acos(c);
-    float s = std::sin(th);
-    ka = std::sin((1 - t) * th) / s;
-    kb = std::sin(t * th) / s;
+    ka = std::sin((1 - t) * th_) / s_;
+    kb = std::sin(t * th_) / s_;
   }
+  const Quat& a = a_;
+  const Quat& b = b_;
   return Quat{a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb, a.w * ka + b.w * kb}
       .normalized();
 }

@@ -63,6 +63,19 @@ struct Quat {
   constexpr bool operator==(const Quat&) const = default;
 };
 
+// Quat::slerp(a, b, t) for many t between the same a and b (a tween's
+// steps): the same answers, the arc's angle worked out once.
+class SlerpPath {
+ public:
+  SlerpPath(Quat a, Quat b);
+  Quat at(float t) const;
+
+ private:
+  Quat a_, b_;
+  float th_ = 0, s_ = 1;
+  bool linear_ = true;  // the ends nearly equal: a linear blend
+};
+
 // Inline: the transforms use them on every change of a scene object.
 inline Quat Quat::normalized() const {
   float n2 = x * x + y * y + z * z + w * w;

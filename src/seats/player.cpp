@@ -144,7 +144,17 @@ bool Player::mayClick(GameObject* g) const {
 }
 
 void Player::refreshLooks() {
-  for (GameObject* g : handCards) setLook(g, mayClick(g));
+  // mayClick for each card of the hand, the Round asked once.
+  if (!waitsForCard()) {
+    for (GameObject* g : handCards) setLook(g, true);
+    return;
+  }
+  const Round* round = BoardManager::instance ? BoardManager::instance->round() : nullptr;
+  const LegalPlay legal = round ? round->legalCards(playerId) : LegalPlay{};  // allows nothing without a Round
+  for (GameObject* g : handCards) {
+    const Card* c = cardOf(g);
+    setLook(g, c && c->isFaceUp && legal.allows(c->CV));
+  }
 }
 
 void Player::setLook(GameObject* g, bool enabled) {

@@ -125,13 +125,15 @@ Sequence BoardManager::EvaluateTrick() {
 Sequence BoardManager::showTrickAnimation(int winner) {
   Dealer* dealer = need<Dealer>("Dealer");
   if (!dealer || winner < 1 || winner > static_cast<int>(Players.size())) co_return;
-  GameObject* card = dealer->createCard();
+  GameObject* card = dealer->takeFlightCard();
   if (!card) co_return;
   engine::ObjectRef<GameObject> ref(card);
+  engine::ObjectRef<Dealer> dealerRef(dealer);
+  // The turn lasts as long as the flight: both end in the same frame.
   start_sequence(AnimationManager::Rotation(card, {0, 0, 180}, 0.3f).named("Rotation"));
   co_await AnimationManager::TranslateDealerCardTo(card, Players[static_cast<std::size_t>(winner - 1)]->transform().position(),
                                                    0.3f, AnimationManager::MoveType::Time);
-  if (ref) engine::destroy(card);
+  if (ref && dealerRef) dealerRef->returnFlightCard(card);
 }
 
 Sequence BoardManager::GameOver() {

@@ -13,7 +13,7 @@ class Button;
 
 namespace zorvi::game {
 
-class Card : public engine::Behaviour {
+class Card final : public engine::Behaviour {
  public:
   CardValue CV;
   bool isFaceUp = false;

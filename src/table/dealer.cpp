@@ -48,6 +48,31 @@ GameObject* Dealer::createCard() {
   return g;
 }
 
+GameObject* Dealer::takeFlightCard() {
+  while (!freeFlightCards_.empty()) {
+    GameObject* g = freeFlightCards_.back().get();
+    freeFlightCards_.pop_back();
+    if (!g || g->parent() != deckTransform) continue;
+    if (Card* card = cardOf(g)) {
+      card->isFaceUp = false;
+      if (CardModel* model = need<CardModel>("CardModel"); card->cardImage && model) card->cardImage->picture = model->cardBack;
+    }
+    g->set_as_last_sibling();
+    g->transform().set_local_position({0, 0, 0});
+    g->transform().set_local_rotation(engine::Quat::identity());
+    g->transform().set_local_scale({1, 1, 0});
+    g->set_active(true);
+    return g;
+  }
+  return createCard();
+}
+
+void Dealer::returnFlightCard(GameObject* g) {
+  if (!g || g->is_destroyed()) return;
+  g->set_active(false);
+  freeFlightCards_.emplace_back(g);
+}
+
 Sequence Dealer::DistributeToAll() {
   BoardManager* board = need<BoardManager>("BoardManager");
   if (!board) co_return;
@@ -79,14 +104,14 @@ Sequence Dealer::dealCards() {
 }
 
 Sequence Dealer::showAnimation(int playerID) {
-  GameObject* card = createCard();
+  GameObject* card = takeFlightCard();
   if (!card) co_return;
   engine::ObjectRef<GameObject> ref(card);
   const Seat* seat = BoardManager::instance ? BoardManager::instance->seat(playerID) : nullptr;
   if (GameObject* hand = seat ? seat->handTransform : nullptr)
     co_await AnimationManager::TranslateDealerCardTo(card, hand->transform().position(), 0.08f,
                                                      AnimationManager::MoveType::Time);
-  if (ref) engine::destroy(card);
+  if (ref) returnFlightCard(card);
 }
 
 }  // namespace zorvi::game

@@ -4,6 +4,7 @@
 // the card-dealt event on which the round starts.
 
 #include <optional>
+#include <vector>
 
 #include "rules/deck.h"
 #include "engine/engine.h"
@@ -33,6 +34,12 @@ class Dealer : public engine::MakeSingleton<Dealer> {
   engine::Sequence showAnimation(int playerID);
   // A face-down card at the pile.
   engine::GameObject* createCard();
+  // A face-down card at the pile for one flight that shows no value (the
+  // deal's, the trick's to its winner): a kept one when one is free, looking
+  // as a new one would, on top of the pile. Handed back when it lands, it
+  // is hidden until the next flight takes it.
+  engine::GameObject* takeFlightCard();
+  void returnFlightCard(engine::GameObject* g);
 
   // The seat count for a deck count; an unknown deck count becomes 1 deck.
   static void setSeatsFromDecks();
@@ -41,6 +48,9 @@ class Dealer : public engine::MakeSingleton<Dealer> {
  protected:
   void awake() override;
   void on_destroy() override;
+
+ private:
+  std::vector<engine::ObjectRef<engine::GameObject>> freeFlightCards_;
 };
 
 }  // namespace zorvi::game

@@ -31,7 +31,7 @@ Seat* Seat::of(engine::GameObject* g) {
   if (!g) return nullptr;
   for (const auto& c : g->components())
     if (!c->is_destroyed())
-      if (auto* s = dynamic_cast<Seat*>(c.get())) return s;
+      if (auto* s = engine::detail::component_cast<Seat>(c.get())) return s;
   return nullptr;
 }
 

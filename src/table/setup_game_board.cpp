@@ -1,6 +1,6 @@
 #include "table/setup_game_board.h"
 
-#include <sstream>
+#include <string_view>
 
 #include "animation/animation_manager.h"
 #include "engine/log.h"
@@ -42,10 +42,17 @@ RandomPlayerManager::RandomPlayerManager() : playerNamesString(defaultNames()) {
 void RandomPlayerManager::fill() {
   const int bots = Dealer::noOfPlayer - 1;
   dp.assign(static_cast<std::size_t>(bots > 0 ? bots : 0), 0);
+  // The names between the commas, an empty one after a last comma.
   playerNames.clear();
-  std::stringstream in(playerNamesString);
-  for (std::string name; std::getline(in, name, ',');) playerNames.push_back(name);
-  if (!playerNamesString.empty() && playerNamesString.back() == ',') playerNames.emplace_back();
+  if (!playerNamesString.empty()) {
+    const std::string_view all = playerNamesString;
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = all.find(',', from);
+      playerNames.emplace_back(all.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+      if (comma == std::string_view::npos) break;
+      from = comma + 1;
+    }
+  }
   std::vector<int> candidates;
   UserDP* userDp = need<UserDP>("UserDP");
   const int pictures = userDp ? static_cast<int>(userDp->avatars.size()) : 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/runtime.h"
 
 namespace zorvi::game {
@@ -40,6 +42,32 @@ TEST_F(RotatorTest, StandsStillWhileTheTimeScaleIsZeroOrWhenDisabled) {
   driver.frames(50);
   EXPECT_EQ(card->transform().local_rotation(), turned);
   EXPECT_NEAR(card->transform().local_euler_angles().z, 25, 0.05);
+}
+
+// The rotations a spinning card shows after each run of frames, every frame
+// run or the idle ones skipped (one engine at a time: the clocks are the
+// current engine's).
+std::vector<Quat> spinRotations(bool skip) {
+  engine::Engine e;
+  engine::HeadlessDriver d{e, 0.05};
+  d.set_skip_idle_frames(skip);
+  engine::GameObject* card = e.create("card");
+  card->transform().set_local_rotation(Quat::from_euler({0, 0, 30}));
+  card->add_component<Rotator>()->speed = -120;
+  std::vector<Quat> out;
+  for (int n : {1, 7, 40, 333}) {
+    d.frames(static_cast<std::uint64_t>(n));
+    out.push_back(card->transform().local_rotation());
+  }
+  return out;
+}
+
+TEST(RotatorSkipTest, SkippedFramesLeaveTheSameAngleAsFramesRunOneByOne) {
+  // Whenever a frame runs, the card shows the same rotation.
+  const std::vector<Quat> stepped = spinRotations(false);
+  const std::vector<Quat> skipped = spinRotations(true);
+  EXPECT_EQ(skipped, stepped);
+  EXPECT_NE(stepped.front(), stepped.back());
 }
 
 TEST_F(RotatorTest, RotationAnimationTurnsItsTwoObjectsOppositeWaysAndSkipsAMissingOne) {
