@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "profile/user_prefs.h"
+#include "rewards/progress_record.h"
 
 namespace zorvi::game {
 
@@ -15,37 +16,6 @@ namespace {
 
 constexpr const char* kChestStep = "lastTimerCollect";
 
-// The positions of a stored list, or none when it cannot be used.
-std::optional<std::vector<int>> positions_of(const std::string& text, std::size_t list_size, std::string* why) {
-  std::vector<int> out;
-  std::size_t from = 0;
-  while (out.size() < DailyQuest::kQuestsADay) {
-    if (from > text.size()) break;
-    const std::size_t comma = std::min(text.find(',', from), text.size());
-    const std::string_view piece(text.data() + from, comma - from);
-    int value = -1;
-    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size()) {
-      *why = "a piece is not a number";
-      return std::nullopt;
-    }
-    if (value < 0 || static_cast<std::size_t>(value) >= list_size) {
-      *why = "a position is past the list";
-      return std::nullopt;
-    }
-    out.push_back(value);
-    from = comma + 1;
-  }
-  if (out.size() < DailyQuest::kQuestsADay) {
-    *why = "fewer than three positions";
-    return std::nullopt;
-  }
-  if (std::set<int>(out.begin(), out.end()).size() != out.size()) {
-    *why = "a position twice";
-    return std::nullopt;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -103,7 +73,7 @@ void DailyQuest::GetQuestList() {
   const std::string text = UserPrefs::store().get_string(QuestList);
   engine::log("Quest List :", text);
   std::string why;
-  const std::optional<std::vector<int>> positions = positions_of(text, achivement.size(), &why);
+  const std::optional<std::vector<int>> positions = quest_positions(text, achivement.size(), kQuestsADay, &why);
   if (!positions) {
     engine::Log::error("daily quests: stored list \"", text, "\" cannot be used (", why, "); drawing anew");
     FetchQuest();

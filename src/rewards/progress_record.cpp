@@ -1,6 +1,8 @@
 #include "rewards/progress_record.h"
 
+#include <algorithm>
 #include <charconv>
+#include <set>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -45,5 +47,39 @@ std::int32_t raised(std::int32_t progress) {
 }
 
 std::int32_t lowered_by_ten(std::int32_t progress) { return progress - 10 > 0 ? progress - 10 : 0; }
+
+std::optional<std::vector<int>> quest_positions(std::string_view text, std::size_t list_size, std::size_t count,
+                                                std::string* why) {
+  std::string ignored;
+  if (!why) why = &ignored;
+  std::vector<int> out;
+  std::size_t from = 0;
+  while (out.size() < count) {
+    if (from > text.size()) break;
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    const std::string_view piece(text.data() + from, comma - from);
+    int value = -1;
+    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size()) {
+      *why = "a piece is not a number";
+      return std::nullopt;
+    }
+    if (value < 0 || static_cast<std::size_t>(value) >= list_size) {
+      *why = "a position is past the list";
+      return std::nullopt;
+    }
+    out.push_back(value);
+    from = comma + 1;
+  }
+  if (out.size() < count) {
+    *why = "fewer positions than a day's quests";
+    return std::nullopt;
+  }
+  if (std::set<int>(out.begin(), out.end()).size() != out.size()) {
+    *why = "a position twice";
+    return std::nullopt;
+  }
+  return out;
+}
 
 }  // namespace zorvi::game

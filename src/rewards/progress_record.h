@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorvi::game {
 
@@ -39,5 +40,11 @@ std::string record_text(std::int64_t progress, bool isClaimed);
 // The progress one more or ten less, kept within 0 .. 2147483647.
 std::int32_t raised(std::int32_t progress);
 std::int32_t lowered_by_ten(std::int32_t progress);
+
+// The stored "QuestList": `count` list positions joined by commas, each a
+// plain number below `list_size`, none twice (pieces after the first `count`
+// are not read). None when the text cannot be used; `why` says why.
+std::optional<std::vector<int>> quest_positions(std::string_view text, std::size_t list_size, std::size_t count,
+                                                std::string* why = nullptr);
 
 }  // namespace zorvi::game
