@@ -96,7 +96,8 @@ Sequence Bot::Play() {
   Round* round = board ? board->round() : nullptr;
   if (!round) co_return;
   // Step one of the Round's bot turn: the card, or a reveal.
-  const BotDecision d = round->decideBotTurn(playerId, engineRandom(), notes());
+  ChooseCard();
+  const BotDecision d = decision_;
   if (d.showsHakamChat) ShowChatBox("It's Time For Hakam");
   noteFallback(d);
   if (d.reveals) {
@@ -107,6 +108,28 @@ Sequence Bot::Play() {
   co_await cardBack(d);
   playDecided(d);
   co_await engine::wait_until([this] { return isPlayed; });
+}
+
+GameObject* Bot::ChooseCard() {
+  BoardManager* board = BoardManager::instance;
+  Round* round = board ? board->round() : nullptr;
+  decision_ = {};
+  if (!round) return nullptr;
+  decision_ = round->decideBotTurn(playerId, engineRandom(), notes());
+  return decision_.card ? findCard(*decision_.card) : nullptr;
+}
+
+GameObject* Bot::ChooseHakamCard() {
+  const BoardManager* board = BoardManager::instance;
+  const Round* round = board ? board->round() : nullptr;
+  if (!round) return nullptr;
+  BotRules rules(round->hand(playerId), round->view(), round->knowledge(), engineRandom(), playerId, nullptr, nullptr);
+  const MaybeCard c = rules.ChooseHakamCard();
+  return c ? findCard(*c) : nullptr;
+}
+
+void Bot::addInfo(int suit) {
+  if (BotHelper::instance) BotHelper::instance->addInfo(playerId, suit);
 }
 
 engine::Sequence Bot::cardBack(BotDecision d) {

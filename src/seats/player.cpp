@@ -246,6 +246,10 @@ void Player::OnHideCard(GameObject* g) {
   start_sequence(animateHiddenCard(g).named("Player.animateHiddenCard"));
 }
 
+void Player::addInfo(int suit) {
+  if (BotHelper::instance) BotHelper::instance->addInfo(playerId, suit);
+}
+
 GameObject* Player::GetAnyCardThanJoker() {
   const bool any = std::any_of(handCards.begin(), handCards.end(), [](GameObject* g) { return !cardOf(g)->isJoker(); });
   if (!any) return nullptr;

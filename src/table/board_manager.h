@@ -87,7 +87,9 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   // keeps them sorted: these only check and report.
   void removeFromRemainCards(CardValue cv);
   void SortRemaingCard();
-  // The cards not yet played, by suit (0 jokers, 1..4).
+  // The cards not yet played, by suit (0 jokers, 1..4): the Round's own
+  // lists, so a method rather than a field the board would have to copy
+  // after every play.
   const RemainingCards& remainingCards() const;
   // Opens the hidden card in the Round (the trump is fixed at once) and has
   // its holder show it; nothing when no card lies hidden.
