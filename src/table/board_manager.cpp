@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profile/user_prefs.h"
+#include "profile/wallet.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
@@ -26,12 +27,10 @@ void BoardManager::awake() {
 
 void BoardManager::on_enable() {
   dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); });
-  overToken_ = OnGameOver.subscribe([this](const GameOutcome& o, AfterGame m) { afterGame(o, m); });
 }
 
 void BoardManager::on_disable() {
   Dealer::OnCardDealt.unsubscribe(dealtToken_);
-  OnGameOver.unsubscribe(overToken_);
 }
 
 void BoardManager::start() {
@@ -116,6 +115,7 @@ Sequence BoardManager::EvaluateTrick() {
   onTrickEvaluated.raise(trick, w);
   co_await engine::wait_seconds(2.5);
   if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->updateScore(w, trick.moves());
+  if (lastTrick_.decided) decide();
   sync();  // the next trick, empty
   if (TrickHelper* th = need<TrickHelper>("TrickHelper")) th->clearTrick();
   co_await showTrickAnimation(w);
@@ -138,18 +138,41 @@ Sequence BoardManager::GameOver() {
   engine::log("Game Over");
   isGameOver = true;
   const GameOutcome outcome = outcome_;
+  // The table's part first at each moment, then the listeners: games
+  // played, then the rest; one second later the rate-us popup, then the
+  // rest ("welcome").
+  afterGame(outcome, AfterGame::Counted);
   OnGameOver.raise(outcome, AfterGame::Counted);
   onGameOver.raise();
   co_await engine::wait_seconds(1);
+  afterGame(outcome, AfterGame::Settled);
   OnGameOver.raise(outcome, AfterGame::Settled);
 }
 
-void BoardManager::afterGame(const GameOutcome& outcome, AfterGame moment) {
+void BoardManager::decide() {
+  if (decided_ || !round_) return;
+  decided_ = true;
+  outcome_ = outcome();
+  const GameOutcome o = outcome_;
+  OnGameOver.raise(o, AfterGame::Decided);
+  ScoreBoard* sb = need<ScoreBoard>("ScoreBoard");
+  if (sb) {
+    sb->ShowScoreBoard(o);
+  } else {
+    if (o.payout != 0) Wallet::change(o.payout);
+    handsPlayed = 13;
+  }
+  OnGameOver.raise(o, AfterGame::Paid);
+  OnGameOver.raise(o, AfterGame::Shown);
+  if (sb) sb->start_sequence(sb->ShowAnimation().named("ScoreBoard.ShowAnimation"));
+  if (o.humanWon()) UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
+}
+
+void BoardManager::afterGame(const GameOutcome&, AfterGame moment) {
   switch (moment) {
     case AfterGame::Decided:
-      outcome_ = outcome;
-      if (outcome.humanWon()) UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
-      break;
+    case AfterGame::Paid:
+    case AfterGame::Shown: break;  // decide() does the table's part
     case AfterGame::Counted: UserPrefs::set_GamesPlayed(UserPrefs::GamesPlayed() + 1); break;
     case AfterGame::Settled: {
       const int played = UserPrefs::GamesPlayed();

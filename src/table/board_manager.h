@@ -122,6 +122,11 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   const TrickOutcome& endTrick();
   // The last trick the Round ended.
   const TrickOutcome& lastTrick() const { return lastTrick_; }
+  // The trick just scored decided the game: raises the decision's moments
+  // in order with the table's part between them (the score board's panel
+  // and payout, its result animation, the games won). Once per game; pays
+  // through the wallet even when the table has no score board.
+  void decide();
   // What the decided game came to, for the game-over event.
   GameOutcome outcome() const;
 
@@ -133,15 +138,15 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   void on_destroy() override;
 
  private:
-  // The table's own part after a game: the statistics (games won when
-  // decided, games played when counted) and the rate-us popup when settled.
+  // The table's own part after a game, done before the listeners hear the
+  // moment: games played when counted, the rate-us popup when settled.
   void afterGame(const GameOutcome& outcome, AfterGame moment);
+  bool decided_ = false;
 
   std::unique_ptr<Round> round_;
   TrickOutcome lastTrick_;
   GameOutcome outcome_;
   engine::Event<>::Token dealtToken_ = 0;
-  engine::Event<const GameOutcome&, AfterGame>::Token overToken_ = 0;
 };
 
 }  // namespace zorvi::game
