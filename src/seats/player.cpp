@@ -291,22 +291,31 @@ Sequence Player::animateHiddenCard(GameObject* g) {
 Sequence Player::animateHiddenCardOpen() {
   GameObject* g = hiddenCard;
   ObjectRef<GameObject> ref(g);
-  BoardManager* board = BoardManager::instance;
-  if (!canOpenHiddenCard(g)) co_return;
-  co_await openHiddenCardAtDeck(g, 1.1f);
-  if (!ref) co_return;
-  // Back to its normal size, then it flies to the hand.
-  g->transform().set_local_scale({1, 1, 1});
-  co_await AnimationManager::TranslateTo(g, handTransform->transform().position(), 0.5f, MoveType::Time);
-  if (!ref) co_return;
-  g->set_parent(handTransform);
-  g->transform().set_local_rotation(engine::Quat::identity());
-  g->transform().set_local_scale({1, 1, 1});
-  handCards.push_back(g);
-  SortHand();
-  // Back in the hand: clickable if the turn under way allows it.
-  setLook(g, mayClick(g));
-  board->start_sequence(board->ShowHakam().named("ShowHakam"));
+  // Without the table's animation the card goes back at once: the Round
+  // holds it in the hand again (it may be the only card the human can
+  // play) and the badge must still kill the jokers.
+  if (canOpenHiddenCard(g) && handTransform) {
+    co_await openHiddenCardAtDeck(g, 1.1f);
+    // Back to its normal size, then it flies to the hand.
+    if (ref) g->transform().set_local_scale({1, 1, 1});
+    if (ref) co_await AnimationManager::TranslateTo(g, handTransform->transform().position(), 0.5f, MoveType::Time);
+  } else {
+    tableError("Player: the hidden card opens without its animation");
+  }
+  if (ref && !inHand(g)) {
+    g->set_parent(handTransform);
+    g->transform().set_local_rotation(engine::Quat::identity());
+    g->transform().set_local_scale({1, 1, 1});
+    if (Card* card = cardOf(g)) {
+      card->isFaceUp = true;
+      card->ShowCard();
+    }
+    handCards.push_back(g);
+    SortHand();
+    // Back in the hand: clickable if the turn under way allows it.
+    setLook(g, mayClick(g));
+  }
+  if (BoardManager* board = BoardManager::instance) board->start_sequence(board->ShowHakam().named("ShowHakam"));
 }
 
 }  // namespace zorvi::game

@@ -94,19 +94,35 @@ Sequence BoardManager::StartGame() {
       co_return;
     }
     const std::size_t seats = Players.size();
-    for (std::size_t k = 0; k < seats; ++k) co_await TurnHandler();
-    co_await EvaluateTrick();
+    for (std::size_t k = 0; k < seats && !stalled_; ++k) co_await TurnHandler();
+    if (!stalled_) co_await EvaluateTrick();
+    if (stalled_) co_return;
   }
 }
 
+void BoardManager::stall(const std::string& why) {
+  if (stalled_) return;
+  // The table cannot go on: the round ends here, told, rather than turning
+  // without end inside one frame.
+  stalled_ = true;
+  tableError("The round ends: " + why);
+  isGameOver = true;
+  onGameOver.raise();
+}
+
 Sequence BoardManager::TurnHandler() {
-  if (Seat* s = seat(currentTurn)) co_await s->turnHandler();
+  Seat* s = seat(currentTurn);
+  if (!s) {
+    stall("no seat " + std::to_string(currentTurn) + " at the table");
+    co_return;
+  }
+  co_await s->turnHandler();
   currentTurn = round_ ? round_->currentTurn() : MathUtil::getNextPlayerId(currentTurn);
 }
 
 Sequence BoardManager::EvaluateTrick() {
   if (!round_ || !round_->trickComplete()) {
-    engine::Log::error("EvaluateTrick: the trick is not complete");
+    stall("the trick is not complete after every seat's turn");
     co_return;
   }
   const Trick trick = round_->trick();  // as it lies, dead jokers included
@@ -189,7 +205,10 @@ void BoardManager::afterGame(const GameOutcome&, AfterGame moment) {
 
 Sequence BoardManager::ShowHakam() {
   co_await engine::wait_seconds(0);
-  if (HakamManager* hm = need<HakamManager>("HakamManager")) hm->ShowHakam(Hakam);
+  if (HakamManager* hm = need<HakamManager>("HakamManager"))
+    hm->ShowHakam(Hakam);
+  else
+    IgnoreJokers();  // no badge to show: the jokers die all the same
 }
 
 PlayOutcome BoardManager::addToTrick(GameObject* c, int pId) {

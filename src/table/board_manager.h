@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/event.h"
@@ -142,6 +143,10 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   // moment: games played when counted, the rate-us popup when settled.
   void afterGame(const GameOutcome& outcome, AfterGame moment);
   bool decided_ = false;
+  // The table cannot go on (a seat missing, a trick left incomplete): logs
+  // the error and ends the round.
+  void stall(const std::string& why);
+  bool stalled_ = false;
 
   std::unique_ptr<Round> round_;
   TrickOutcome lastTrick_;
