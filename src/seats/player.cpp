@@ -193,10 +193,11 @@ void Player::OnCardClick(GameObject* g) {
   if (!board || !card || !inHand(g) || BoardManager::isPaused()) return;
   if (isMyTurn() && !isPlayed) {
     if (!mayClick(g)) return;
-    const bool leads = board->currentTrick.empty();
+    // Leading while no suit is asked for yet: this card asks for its suit.
+    const bool asks = board->currentTrick.empty() && BotHelper::instance && BotHelper::instance->GetMangeliUttr(playerId) == 0;
     const PlayOutcome o = board->addToTrick(g, playerId);
     if (o.status != RoundStatus::Ok) return;
-    if (leads) engine::log("User Mangeli Utter: ", card->CV.Suit);
+    if (asks) engine::log("User Mangeli Utter: ", card->CV.Suit);
     start_sequence(showAnimation(g).named("Player.showAnimation"));
     playSound(Enums::Sound::CardPut);
     card->setInteractable(false);

@@ -234,13 +234,27 @@ const TrickOutcome& BoardManager::endTrick() {
   return lastTrick_;
 }
 
-int BoardManager::getTrickWinner() const { return round_ ? round_->trickWinner() : 0; }
+bool BoardManager::showsEndedTrick() const {
+  // Between endTrick() and the clearing (EvaluateTrick's wait) the Round's
+  // trick is already the next, empty one while currentTrick still shows
+  // the cards: the questions are about those.
+  return round_ && round_->trick().empty() && !currentTrick.empty() && lastTrick_.status == RoundStatus::Ok &&
+         lastTrick_.winner != 0;
+}
+
+int BoardManager::getTrickWinner() const {
+  if (showsEndedTrick()) return lastTrick_.winner;
+  return round_ ? round_->trickWinner() : 0;
+}
 Move BoardManager::GetMaxTrickMove() const {
   for (const Move& m : currentTrick.moves())
     if (m.playerID == getTrickWinner()) return m;
   return Move{};
 }
-bool BoardManager::TrickContainsZorvi() const { return round_ && round_->trickTens() > 0; }
+bool BoardManager::TrickContainsZorvi() const {
+  if (showsEndedTrick()) return lastTrick_.tens > 0;
+  return round_ && round_->trickTens() > 0;
+}
 
 void BoardManager::IgnoreJokers() {
   if (!round_) return;

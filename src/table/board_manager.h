@@ -84,8 +84,8 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   bool TrickContainsZorvi() const;
   void IgnoreJokers();
   CardValue GetMaxCardFromRemainingCards(int suit) const;
-  // The Round takes a card out of the remaining cards when it is played and
-  // keeps them sorted: these only check and report.
+  // Kept for their callers, they do nothing: the Round itself takes a card
+  // out of the remaining cards when it is played and keeps them sorted.
   void removeFromRemainCards(CardValue cv);
   void SortRemaingCard();
   // The cards not yet played, by suit (0 jokers, 1..4): the Round's own
@@ -128,6 +128,8 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   // and payout, its result animation, the games won). Once per game; pays
   // through the wallet even when the table has no score board.
   void decide();
+  // The trick on show has ended in the Round and is not cleared yet.
+  bool showsEndedTrick() const;
   // What the decided game came to, for the game-over event.
   GameOutcome outcome() const;
 
