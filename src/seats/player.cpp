@@ -10,12 +10,14 @@
 #include "profile/user_prefs.h"
 #include "engine/ui.h"
 #include "seats/bot_helper.h"
+#include "rules/hidden_card_choice.h"
 #include "rules/legal_cards.h"
 #include "rules/round.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
+#include "table/engine_random.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -252,12 +254,12 @@ void Player::addInfo(int suit) {
 }
 
 GameObject* Player::GetAnyCardThanJoker() {
-  const bool any = std::any_of(handCards.begin(), handCards.end(), [](GameObject* g) { return !cardOf(g)->isJoker(); });
-  if (!any) return nullptr;
-  while (true) {
-    GameObject* g = handCards[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(handCards.size())))];
-    if (!cardOf(g)->isJoker()) return g;
-  }
+  // The rules choose among the hand's values in display order.
+  std::vector<CardValue> values;
+  values.reserve(handCards.size());
+  for (GameObject* g : handCards) values.push_back(cardOf(g) ? cardOf(g)->CV : CardValue::Joker());
+  const std::optional<int> i = zorvi::GetAnyCardThanJoker(values, engineRandom());
+  return i ? handCards[static_cast<std::size_t>(*i)] : nullptr;
 }
 
 void Player::OpenHiddenCard() {
