@@ -173,10 +173,15 @@ TEST_F(TableFixture, ARevealingBotThrowsItsCardThreeSecondsLater) {
 // While the ended trick still lies on the table (the 2.5 s before it is
 // cleared), the board's questions about the trick answer about it; the
 // human's "asked suit" line is written only while no suit is asked yet.
-class TheEndedTrick : public TableFixture, public ::testing::WithParamInterface<TableSetup> {};
+struct EndedTrickCase {
+  const char* name;
+  TableSetup table;
+};
+
+class TheEndedTrick : public TableFixture, public ::testing::WithParamInterface<EndedTrickCase> {};
 
 TEST_P(TheEndedTrick, IsWhatTheBoardAnswersAboutUntilCleared) {
-  configure(GetParam());
+  configure(GetParam().table);
   build(true);
   std::vector<std::string> asked;
   engine::Log::set_enabled(true);  // the board turned it off on creation
@@ -208,9 +213,10 @@ TEST_P(TheEndedTrick, IsWhatTheBoardAnswersAboutUntilCleared) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TheEndedTrick,
-                         ::testing::Values(TableSetup{1, false, GameMode::Katte, 100, 1},
-                                           TableSetup{2, true, GameMode::Hide, 100, 2},
-                                           TableSetup{3, true, GameMode::Katte, 100, 3}));
+                         ::testing::Values(EndedTrickCase{"FourSeatsKatte", {1, false, GameMode::Katte, 100, 1}},
+                                           EndedTrickCase{"FourSeatsHide", {2, true, GameMode::Hide, 100, 2}},
+                                           EndedTrickCase{"SixSeatsKatte", {3, true, GameMode::Katte, 100, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvi::game::testing
