@@ -111,6 +111,10 @@ TEST_P(WithoutAManager, TheGameIsPlayedOutAndPaid) {
   const GameOutcome o = BoardManager::instance->outcome();
   EXPECT_EQ(UserPrefs::Coins(), kStartCoins - c.table.bet + o.payout);
   EXPECT_TRUE(backInHand);
+  const bool revealed = BoardManager::instance->round()->hakamByReveal();
+  EXPECT_TRUE(!c.noAnimation || !revealed || errors.has("the hidden card opens without its animation"));
+  // These seeds open the hidden card: the path without the animation runs.
+  EXPECT_EQ(revealed, c.table.mode == GameMode::Hide);
   EXPECT_TRUE(!c.noAnimation || errors.has("AnimationManager is missing"));
   EXPECT_TRUE(!c.noScoreBoard || errors.has("ScoreBoard is missing"));
 }
