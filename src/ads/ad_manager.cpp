@@ -13,7 +13,7 @@ void AdManager::on_enable() {
   // for an interstitial.
   tableToken_ = BoardManager::OnTableStart.subscribe([this] { ShowBannerAd(); });
   overToken_ = BoardManager::OnGameOver.subscribe([this](const GameOutcome&, AfterGame moment) {
-    if (moment != AfterGame::Decided) return;
+    if (moment != AfterGame::Shown) return;
     HideBanner();
     ShowInterstitialAd();
   });

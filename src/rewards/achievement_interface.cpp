@@ -65,6 +65,7 @@ void AchievementInterface::Decrement(std::string_view id) {
 void AchievementInterface::OnGameOver(const GameOutcome& outcome, AfterGame moment) {
   if (moment == AfterGame::Decided && outcome.humanWon()) {
     if (outcome.isZorviKot) Increment("zorvikot");
+  } else if (moment == AfterGame::Paid && outcome.humanWon()) {
     // Their thresholds belong to the achievements: each is raised once.
     for (const char* key : {"won10", "won50", "won100", "won250", "won500"}) Increment(key);
     // The daily quests count the same win on counters of their own.

@@ -13,6 +13,7 @@
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/engine_random.h"
+#include "table/needs.h"
 #include "table/setup_game_board.h"
 #include "table/trick_helper.h"
 #include "text/sound_manager.h"
@@ -96,7 +97,8 @@ Sequence Bot::Play() {
   Round* round = board ? board->round() : nullptr;
   if (!round) co_return;
   // Step one of the Round's bot turn: the card, or a reveal.
-  const BotDecision d = round->decideBotTurn(playerId, engineRandom(), notes());
+  ChooseCard();
+  const BotDecision d = decision_;
   if (d.showsHakamChat) ShowChatBox("It's Time For Hakam");
   noteFallback(d);
   if (d.reveals) {
@@ -107,6 +109,28 @@ Sequence Bot::Play() {
   co_await cardBack(d);
   playDecided(d);
   co_await engine::wait_until([this] { return isPlayed; });
+}
+
+GameObject* Bot::ChooseCard() {
+  BoardManager* board = BoardManager::instance;
+  Round* round = board ? board->round() : nullptr;
+  decision_ = {};
+  if (!round) return nullptr;
+  decision_ = round->decideBotTurn(playerId, engineRandom(), notes());
+  return decision_.card ? findCard(*decision_.card) : nullptr;
+}
+
+GameObject* Bot::ChooseHakamCard() {
+  const BoardManager* board = BoardManager::instance;
+  const Round* round = board ? board->round() : nullptr;
+  if (!round) return nullptr;
+  BotRules rules(round->hand(playerId), round->view(), round->knowledge(), engineRandom(), playerId, nullptr, nullptr);
+  const MaybeCard c = rules.ChooseHakamCard();
+  return c ? findCard(*c) : nullptr;
+}
+
+void Bot::addInfo(int suit) {
+  if (BotHelper::instance) BotHelper::instance->addInfo(playerId, suit);
 }
 
 engine::Sequence Bot::cardBack(BotDecision d) {
@@ -124,11 +148,23 @@ void Bot::noteFallback(const BotDecision& d) {
 
 void Bot::playDecided(const BotDecision& d) {
   GameObject* c = d.card ? findCard(*d.card) : nullptr;
-  if (!c) {
-    engine::Log::error("Bot ", playerId, ": the decided card is not in the hand");
-    return;
-  }
-  OnCardChoose(c);
+  if (c) OnCardChoose(c);
+  if (isPlayed || !isMyTurn()) return;
+  // The decided card has no object in the hand, or the Round refused it:
+  // the seat plays a card of its hand the Round allows now rather than
+  // wait for ever.
+  tableError("Bot " + std::to_string(playerId) + ": the decided card " + (d.card ? cardText(*d.card) : "(none)") +
+             (c ? " was refused" : " is not in the hand") + "; playing a legal card of the hand instead");
+  const BoardManager* board = BoardManager::instance;
+  const Round* round = board ? board->round() : nullptr;
+  if (!round) return;
+  const LegalPlay legal = round->legalCards(playerId);
+  for (const auto& suit : handCards)
+    for (GameObject* g : suit)
+      if (const Card* card = cardOf(g); card && legal.allows(card->CV)) {
+        OnCardChoose(g);
+        if (isPlayed) return;
+      }
 }
 
 void Bot::OnCardChoose(GameObject* g) {
@@ -241,17 +277,21 @@ Sequence Bot::animateHiddenCardOpen() {
   } landed{returning_};
   GameObject* g = hiddenCard;
   ObjectRef<GameObject> ref(g);
-  BoardManager* board = BoardManager::instance;
-  if (!canOpenHiddenCard(g)) co_return;
-  co_await openHiddenCardAtDeck(g, 1.2f);
-  if (!ref) co_return;
-  // Straight into the hand, keeping the trick size it was hidden at.
-  g->set_parent(handTransform);
-  g->transform().set_local_rotation(engine::Quat::identity());
-  g->transform().set_local_scale({1, 1, 1});
-  handCards[static_cast<std::size_t>(cardOf(g)->CV.Suit)].push_back(g);
-  SortHand();
-  board->start_sequence(board->ShowHakam().named("ShowHakam"));
+  // Without the table's animation the card goes back at once: the Round
+  // holds it in the hand again and the badge must still kill the jokers.
+  if (canOpenHiddenCard(g))
+    co_await openHiddenCardAtDeck(g, 1.2f);
+  else
+    tableError("Bot " + std::to_string(playerId) + ": the hidden card opens without its animation");
+  if (const Card* card = ref ? cardOf(g) : nullptr; card && card->CV.Suit >= 0 && card->CV.Suit <= kSpade) {
+    // Straight into the hand, keeping the trick size it was hidden at.
+    g->set_parent(handTransform);
+    g->transform().set_local_rotation(engine::Quat::identity());
+    g->transform().set_local_scale({1, 1, 1});
+    handCards[static_cast<std::size_t>(card->CV.Suit)].push_back(g);
+    SortHand();
+  }
+  if (BoardManager* board = BoardManager::instance) board->start_sequence(board->ShowHakam().named("ShowHakam"));
 }
 
 }  // namespace zorvi::game

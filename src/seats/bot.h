@@ -41,6 +41,16 @@ class Bot : public engine::Behaviour, public Seat {
   bool isMyTurn() const;
   engine::Sequence turnHandler() override;
   engine::Sequence Play();
+  // Step one of the turn in the Round (its knowledge recorded): the card
+  // object decided, or nullptr when the bot has the hidden card opened (or
+  // there is no game). decision() holds what was decided.
+  engine::GameObject* ChooseCard();
+  // Katte mode: the card the core's trump declaration picks for this hand
+  // (a query; nothing is recorded), nullptr when none.
+  engine::GameObject* ChooseHakamCard();
+  const BotDecision& decision() const { return decision_; }
+  // Records in the table's knowledge that this seat is void in `suit`.
+  void addInfo(int suit);
   void OnCardChoose(engine::GameObject* g);
   engine::Sequence ThrowHakamCard();
   engine::Sequence HideCard() override;
@@ -70,6 +80,7 @@ class Bot : public engine::Behaviour, public Seat {
   // Plays the decided card's object of the hand.
   void playDecided(const BotDecision& d);
   engine::Event<>::Token dealtToken_ = 0;
+  BotDecision decision_;
   bool returning_ = false;  // the opened hidden card is flying back to the hand
 };
 

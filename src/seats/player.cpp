@@ -10,12 +10,14 @@
 #include "profile/user_prefs.h"
 #include "engine/ui.h"
 #include "seats/bot_helper.h"
+#include "rules/hidden_card_choice.h"
 #include "rules/legal_cards.h"
 #include "rules/round.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
+#include "table/engine_random.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -203,10 +205,11 @@ void Player::OnCardClick(GameObject* g) {
   if (!board || !card || !inHand(g) || BoardManager::isPaused()) return;
   if (isMyTurn() && !isPlayed) {
     if (!mayClick(g)) return;
-    const bool leads = board->currentTrick.empty();
+    // Leading while no suit is asked for yet: this card asks for its suit.
+    const bool asks = board->currentTrick.empty() && BotHelper::instance && BotHelper::instance->GetMangeliUttr(playerId) == 0;
     const PlayOutcome o = board->addToTrick(g, playerId);
     if (o.status != RoundStatus::Ok) return;
-    if (leads) engine::log("User Mangeli Utter: ", card->CV.Suit);
+    if (asks) engine::log("User Mangeli Utter: ", card->CV.Suit);
     start_sequence(showAnimation(g).named("Player.showAnimation"));
     playSound(Enums::Sound::CardPut);
     card->setInteractable(false);
@@ -256,13 +259,17 @@ void Player::OnHideCard(GameObject* g) {
   start_sequence(animateHiddenCard(g).named("Player.animateHiddenCard"));
 }
 
+void Player::addInfo(int suit) {
+  if (BotHelper::instance) BotHelper::instance->addInfo(playerId, suit);
+}
+
 GameObject* Player::GetAnyCardThanJoker() {
-  const bool any = std::any_of(handCards.begin(), handCards.end(), [](GameObject* g) { return !cardOf(g)->isJoker(); });
-  if (!any) return nullptr;
-  while (true) {
-    GameObject* g = handCards[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(handCards.size())))];
-    if (!cardOf(g)->isJoker()) return g;
-  }
+  // The rules choose among the hand's values in display order.
+  std::vector<CardValue> values;
+  values.reserve(handCards.size());
+  for (GameObject* g : handCards) values.push_back(cardOf(g) ? cardOf(g)->CV : CardValue::Joker());
+  const std::optional<int> i = zorvi::GetAnyCardThanJoker(values, engineRandom());
+  return i ? handCards[static_cast<std::size_t>(*i)] : nullptr;
 }
 
 void Player::OpenHiddenCard() {
@@ -297,22 +304,31 @@ Sequence Player::animateHiddenCard(GameObject* g) {
 Sequence Player::animateHiddenCardOpen() {
   GameObject* g = hiddenCard;
   ObjectRef<GameObject> ref(g);
-  BoardManager* board = BoardManager::instance;
-  if (!canOpenHiddenCard(g)) co_return;
-  co_await openHiddenCardAtDeck(g, 1.1f);
-  if (!ref) co_return;
-  // Back to its normal size, then it flies to the hand.
-  g->transform().set_local_scale({1, 1, 1});
-  co_await AnimationManager::TranslateTo(g, handTransform->transform().position(), 0.5f, MoveType::Time);
-  if (!ref) co_return;
-  g->set_parent(handTransform);
-  g->transform().set_local_rotation(engine::Quat::identity());
-  g->transform().set_local_scale({1, 1, 1});
-  handCards.push_back(g);
-  SortHand();
-  // Back in the hand: clickable if the turn under way allows it.
-  setLook(g, mayClick(g));
-  board->start_sequence(board->ShowHakam().named("ShowHakam"));
+  // Without the table's animation the card goes back at once: the Round
+  // holds it in the hand again (it may be the only card the human can
+  // play) and the badge must still kill the jokers.
+  if (canOpenHiddenCard(g) && handTransform) {
+    co_await openHiddenCardAtDeck(g, 1.1f);
+    // Back to its normal size, then it flies to the hand.
+    if (ref) g->transform().set_local_scale({1, 1, 1});
+    if (ref) co_await AnimationManager::TranslateTo(g, handTransform->transform().position(), 0.5f, MoveType::Time);
+  } else {
+    tableError("Player: the hidden card opens without its animation");
+  }
+  if (ref && !inHand(g)) {
+    g->set_parent(handTransform);
+    g->transform().set_local_rotation(engine::Quat::identity());
+    g->transform().set_local_scale({1, 1, 1});
+    if (Card* card = cardOf(g)) {
+      card->isFaceUp = true;
+      card->ShowCard();
+    }
+    handCards.push_back(g);
+    SortHand();
+    // Back in the hand: clickable if the turn under way allows it.
+    setLook(g, mayClick(g));
+  }
+  if (BoardManager* board = BoardManager::instance) board->start_sequence(board->ShowHakam().named("ShowHakam"));
 }
 
 }  // namespace zorvi::game

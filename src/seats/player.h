@@ -61,6 +61,8 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   engine::Sequence Hide();
   void OnHideCard(engine::GameObject* g);
   engine::GameObject* GetAnyCardThanJoker();
+  // Records in the table's knowledge that the human is void in `suit`.
+  void addInfo(int suit);
   void OpenHiddenCard() override;
   void ShowChatBox(std::string msg);
   engine::Sequence WaitAndDo(float time, std::function<void()> callback);

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profile/user_prefs.h"
+#include "profile/wallet.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
@@ -26,12 +27,10 @@ void BoardManager::awake() {
 
 void BoardManager::on_enable() {
   dealtToken_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); });
-  overToken_ = OnGameOver.subscribe([this](const GameOutcome& o, AfterGame m) { afterGame(o, m); });
 }
 
 void BoardManager::on_disable() {
   Dealer::OnCardDealt.unsubscribe(dealtToken_);
-  OnGameOver.unsubscribe(overToken_);
 }
 
 void BoardManager::start() {
@@ -95,19 +94,35 @@ Sequence BoardManager::StartGame() {
       co_return;
     }
     const std::size_t seats = Players.size();
-    for (std::size_t k = 0; k < seats; ++k) co_await TurnHandler();
-    co_await EvaluateTrick();
+    for (std::size_t k = 0; k < seats && !stalled_; ++k) co_await TurnHandler();
+    if (!stalled_) co_await EvaluateTrick();
+    if (stalled_) co_return;
   }
 }
 
+void BoardManager::stall(const std::string& why) {
+  if (stalled_) return;
+  // The table cannot go on: the round ends here, told, rather than turning
+  // without end inside one frame.
+  stalled_ = true;
+  tableError("The round ends: " + why);
+  isGameOver = true;
+  onGameOver.raise();
+}
+
 Sequence BoardManager::TurnHandler() {
-  if (Seat* s = seat(currentTurn)) co_await s->turnHandler();
+  Seat* s = seat(currentTurn);
+  if (!s) {
+    stall("no seat " + std::to_string(currentTurn) + " at the table");
+    co_return;
+  }
+  co_await s->turnHandler();
   currentTurn = round_ ? round_->currentTurn() : MathUtil::getNextPlayerId(currentTurn);
 }
 
 Sequence BoardManager::EvaluateTrick() {
   if (!round_ || !round_->trickComplete()) {
-    engine::Log::error("EvaluateTrick: the trick is not complete");
+    stall("the trick is not complete after every seat's turn");
     co_return;
   }
   const Trick trick = round_->trick();  // as it lies, dead jokers included
@@ -116,6 +131,7 @@ Sequence BoardManager::EvaluateTrick() {
   onTrickEvaluated.raise(trick, w);
   co_await engine::wait_seconds(2.5);
   if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->updateScore(w, trick.moves());
+  if (lastTrick_.decided) decide();
   sync();  // the next trick, empty
   if (TrickHelper* th = need<TrickHelper>("TrickHelper")) th->clearTrick();
   co_await showTrickAnimation(w);
@@ -140,18 +156,41 @@ Sequence BoardManager::GameOver() {
   engine::log("Game Over");
   isGameOver = true;
   const GameOutcome outcome = outcome_;
+  // The table's part first at each moment, then the listeners: games
+  // played, then the rest; one second later the rate-us popup, then the
+  // rest ("welcome").
+  afterGame(outcome, AfterGame::Counted);
   OnGameOver.raise(outcome, AfterGame::Counted);
   onGameOver.raise();
   co_await engine::wait_seconds(1);
+  afterGame(outcome, AfterGame::Settled);
   OnGameOver.raise(outcome, AfterGame::Settled);
 }
 
-void BoardManager::afterGame(const GameOutcome& outcome, AfterGame moment) {
+void BoardManager::decide() {
+  if (decided_ || !round_) return;
+  decided_ = true;
+  outcome_ = outcome();
+  const GameOutcome o = outcome_;
+  OnGameOver.raise(o, AfterGame::Decided);
+  ScoreBoard* sb = need<ScoreBoard>("ScoreBoard");
+  if (sb) {
+    sb->ShowScoreBoard(o);
+  } else {
+    if (o.payout != 0) Wallet::change(o.payout);
+    handsPlayed = 13;
+  }
+  OnGameOver.raise(o, AfterGame::Paid);
+  OnGameOver.raise(o, AfterGame::Shown);
+  if (sb) sb->start_sequence(sb->ShowAnimation().named("ScoreBoard.ShowAnimation"));
+  if (o.humanWon()) UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
+}
+
+void BoardManager::afterGame(const GameOutcome&, AfterGame moment) {
   switch (moment) {
     case AfterGame::Decided:
-      outcome_ = outcome;
-      if (outcome.humanWon()) UserPrefs::set_GamesWon(UserPrefs::GamesWon() + 1);
-      break;
+    case AfterGame::Paid:
+    case AfterGame::Shown: break;  // decide() does the table's part
     case AfterGame::Counted: UserPrefs::set_GamesPlayed(UserPrefs::GamesPlayed() + 1); break;
     case AfterGame::Settled: {
       const int played = UserPrefs::GamesPlayed();
@@ -168,7 +207,10 @@ void BoardManager::afterGame(const GameOutcome& outcome, AfterGame moment) {
 
 Sequence BoardManager::ShowHakam() {
   co_await engine::wait_seconds(0);
-  if (HakamManager* hm = need<HakamManager>("HakamManager")) hm->ShowHakam(Hakam);
+  if (HakamManager* hm = need<HakamManager>("HakamManager"))
+    hm->ShowHakam(Hakam);
+  else
+    IgnoreJokers();  // no badge to show: the jokers die all the same
 }
 
 PlayOutcome BoardManager::addToTrick(GameObject* c, int pId) {
@@ -194,13 +236,27 @@ const TrickOutcome& BoardManager::endTrick() {
   return lastTrick_;
 }
 
-int BoardManager::getTrickWinner() const { return round_ ? round_->trickWinner() : 0; }
+bool BoardManager::showsEndedTrick() const {
+  // Between endTrick() and the clearing (EvaluateTrick's wait) the Round's
+  // trick is already the next, empty one while currentTrick still shows
+  // the cards: the questions are about those.
+  return round_ && round_->trick().empty() && !currentTrick.empty() && lastTrick_.status == RoundStatus::Ok &&
+         lastTrick_.winner != 0;
+}
+
+int BoardManager::getTrickWinner() const {
+  if (showsEndedTrick()) return lastTrick_.winner;
+  return round_ ? round_->trickWinner() : 0;
+}
 Move BoardManager::GetMaxTrickMove() const {
   for (const Move& m : currentTrick.moves())
     if (m.playerID == getTrickWinner()) return m;
   return Move{};
 }
-bool BoardManager::TrickContainsZorvi() const { return round_ && round_->trickTens() > 0; }
+bool BoardManager::TrickContainsZorvi() const {
+  if (showsEndedTrick()) return lastTrick_.tens > 0;
+  return round_ && round_->trickTens() > 0;
+}
 
 void BoardManager::IgnoreJokers() {
   if (!round_) return;

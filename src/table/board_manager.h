@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/event.h"
@@ -83,11 +84,13 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   bool TrickContainsZorvi() const;
   void IgnoreJokers();
   CardValue GetMaxCardFromRemainingCards(int suit) const;
-  // The Round takes a card out of the remaining cards when it is played and
-  // keeps them sorted: these only check and report.
+  // Kept for their callers, they do nothing: the Round itself takes a card
+  // out of the remaining cards when it is played and keeps them sorted.
   void removeFromRemainCards(CardValue cv);
   void SortRemaingCard();
-  // The cards not yet played, by suit (0 jokers, 1..4).
+  // The cards not yet played, by suit (0 jokers, 1..4): the Round's own
+  // lists, so a method rather than a field the board would have to copy
+  // after every play.
   const RemainingCards& remainingCards() const;
   // Opens the hidden card in the Round (the trump is fixed at once) and has
   // its holder show it; nothing when no card lies hidden.
@@ -120,6 +123,13 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   const TrickOutcome& endTrick();
   // The last trick the Round ended.
   const TrickOutcome& lastTrick() const { return lastTrick_; }
+  // The trick just scored decided the game: raises the decision's moments
+  // in order with the table's part between them (the score board's panel
+  // and payout, its result animation, the games won). Once per game; pays
+  // through the wallet even when the table has no score board.
+  void decide();
+  // The trick on show has ended in the Round and is not cleared yet.
+  bool showsEndedTrick() const;
   // What the decided game came to, for the game-over event.
   GameOutcome outcome() const;
 
@@ -131,15 +141,19 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   void on_destroy() override;
 
  private:
-  // The table's own part after a game: the statistics (games won when
-  // decided, games played when counted) and the rate-us popup when settled.
+  // The table's own part after a game, done before the listeners hear the
+  // moment: games played when counted, the rate-us popup when settled.
   void afterGame(const GameOutcome& outcome, AfterGame moment);
+  bool decided_ = false;
+  // The table cannot go on (a seat missing, a trick left incomplete): logs
+  // the error and ends the round.
+  void stall(const std::string& why);
+  bool stalled_ = false;
 
   std::unique_ptr<Round> round_;
   TrickOutcome lastTrick_;
   GameOutcome outcome_;
   engine::Event<>::Token dealtToken_ = 0;
-  engine::Event<const GameOutcome&, AfterGame>::Token overToken_ = 0;
 };
 
 }  // namespace zorvi::game

@@ -73,11 +73,32 @@ void Dealer::returnFlightCard(GameObject* g) {
   freeFlightCards_.emplace_back(g);
 }
 
+namespace {
+// The Round the view was made for, while it is still the board's game.
+const Round* liveRound(const Round* round) {
+  const BoardManager* board = BoardManager::instance;
+  return round && board && board->round() == round ? round : nullptr;
+}
+}  // namespace
+
+std::vector<CardValue> Dealer::DeckView::cardValuesList() const {
+  std::vector<CardValue> left;
+  const Round* r = liveRound(round);
+  if (!r) return left;
+  for (int i = shown; i < r->dealtCount(); ++i) left.push_back(r->dealtCard(i));
+  return left;
+}
+
+int Dealer::DeckView::getDeckCount() const {
+  const Round* r = liveRound(round);
+  return r ? r->dealtCount() - shown : 0;
+}
+
 Sequence Dealer::DistributeToAll() {
   BoardManager* board = need<BoardManager>("BoardManager");
   if (!board) co_return;
   // The game's Round: the deck of the table's shape, shuffled, dealt.
-  board->newRound(tableConfig(), dealerPlyayerId, engineRandom());
+  deck = {&board->newRound(tableConfig(), dealerPlyayerId, engineRandom()), 0};
   GameObject* pile = createCard();
   engine::ObjectRef<GameObject> pileRef(pile);
   co_await dealCards();
@@ -94,6 +115,7 @@ Sequence Dealer::dealCards() {
   for (int i = 0; i < round->dealtCount(); ++i) {
     const int seat = round->dealtSeat(i);
     if (Seat* s = board->seat(seat)) s->addCard(round->dealtCard(i));
+    if (deck.round == round) deck.shown = i + 1;
     playSound(Enums::Sound::CardDeal2);
     co_await showAnimation(seat);
   }

@@ -13,6 +13,10 @@
 #include "engine/singleton.h"
 #include "rules/table_config.h"
 
+namespace zorvi {
+class Round;
+}
+
 namespace zorvi::game {
 
 class Dealer : public engine::MakeSingleton<Dealer> {
@@ -25,6 +29,18 @@ class Dealer : public engine::MakeSingleton<Dealer> {
   using CardDealt = engine::Event<>;
   static inline CardDealt OnCardDealt;
 
+  // The deck of the current game. The Round deals the whole deck when the
+  // game is created (newRound), so the dealer keeps no Deck object of its
+  // own: this is a read-only view of the Round's deal, the cards still to
+  // be shown flying from the pile, top first.
+  struct DeckView {
+    const Round* round = nullptr;
+    int shown = 0;  // cards of the deal already shown
+    // The cards left on the pile, top first.
+    std::vector<CardValue> cardValuesList() const;
+    int getDeckCount() const;
+  };
+  DeckView deck;
   engine::GameObject* deckTransform = nullptr;  // the pile
   engine::Template cardPrefab;                  // a card object carrying a Card
 

@@ -25,10 +25,16 @@ struct GameOutcome {
   bool humanWon() const { return winnerTeam == 1; }
 };
 
-// The moments after a game, in order:
-//   Decided  the score board decides, right after the trick's score;
+// The moments after a game, in order. The board raises each in turn and
+// does the table's own part between them, so the order of the effects does
+// not depend on which listener subscribed first:
+//   Decided  the trick that decided the game is scored ("zorvikot");
+//   Paid     the score board shows the result and the payout went through
+//            the wallet (the "won..." counts);
+//   Shown    the result animation starts (the ads: hide the banner, ask
+//            for an interstitial); then the result sound and the games won;
 //   Counted  the round's game-over step, after the last trick is cleared;
-//   Settled  one second after that.
-enum class AfterGame { Decided, Counted, Settled };
+//   Settled  one second after that (the rate-us popup, then "welcome").
+enum class AfterGame { Decided, Paid, Shown, Counted, Settled };
 
 }  // namespace zorvi::game

@@ -19,12 +19,13 @@ void HakamManager::awake() {
 void HakamManager::ShowHakam(int i) {
   if (i < 1 || i > 4 || !hakamDisplay) {
     engine::Log::warning("ShowHakam: no badge for suit ", i);
-    return;
+  } else {
+    if (engine::GameObject* face = hakamDisplay->child(0))
+      if (Image* image = face->get_component<Image>()) image->picture = hakamSprite[static_cast<std::size_t>(i - 1)];
+    start_sequence(showAnimation().named("HakamManager.showAnimation"));
+    playSound(Enums::Sound::DiamondSparkle);
   }
-  if (engine::GameObject* face = hakamDisplay->child(0))
-    if (Image* image = face->get_component<Image>()) image->picture = hakamSprite[static_cast<std::size_t>(i - 1)];
-  start_sequence(showAnimation().named("HakamManager.showAnimation"));
-  playSound(Enums::Sound::DiamondSparkle);
+  // The trump is fixed whatever the badge does: the trick's jokers die.
   if (BoardManager* board = need<BoardManager>("BoardManager")) board->IgnoreJokers();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "platform/log.h"
 
 namespace zorvi::game {
 
@@ -20,11 +21,21 @@ inline std::set<std::string>& missingTold() {
 }
 }  // namespace detail
 
+// An error of the table that must be seen even with the development log
+// off: through the log when it is on, else straight through the platform's
+// always-on line.
+inline void tableError(const std::string& line) {
+  if (engine::Log::enabled())
+    engine::Log::error(line);
+  else
+    platform::log_line(platform::LogLevel::Error, line);
+}
+
 template <typename T>
 T* need(const char* name) {
   T* found = T::instance;
-  if (!found && engine::Log::enabled() && detail::missingTold().insert(name).second)
-    engine::Log::error(name, " is missing: what needs it is skipped");
+  if (!found && detail::missingTold().insert(name).second)
+    tableError(std::string(name) + " is missing: what needs it is skipped");
   return found;
 }
 

@@ -71,14 +71,9 @@ void ScoreBoard::awake() {
 }
 
 void ScoreBoard::on_enable() {
-  overToken_ = BoardManager::OnGameOver.subscribe([this](const GameOutcome& o, AfterGame moment) {
-    if (moment != AfterGame::Decided) return;
-    outcome_ = o;
-    ShowScoreBoard();
-  });
 }
 
-void ScoreBoard::on_disable() { BoardManager::OnGameOver.unsubscribe(overToken_); }
+void ScoreBoard::on_disable() {}
 
 void ScoreBoard::start() {
   if (winnerAnimationPopup) winnerAnimationPopup->set_active(false);
@@ -162,11 +157,18 @@ void ScoreBoard::checkWinner() {
   BoardManager* board = BoardManager::instance;
   const Round* round = board ? board->round() : nullptr;
   if (winnerTeam != 0 || !round || round->score().winnerTeam == 0) return;
-  // The Round decided the game with this trick: the outcome goes to every
-  // listener, the score board's own panel among them.
+  // The Round decided the game with this trick; the board raises the
+  // decision (BoardManager::decide) and has the panel shown.
   winnerTeam = round->score().winnerTeam;
   isZorviKot = round->score().isZorviKot;
-  BoardManager::OnGameOver.raise(board->outcome(), AfterGame::Decided);
+}
+
+void ScoreBoard::ShowScoreBoard(const GameOutcome& outcome) {
+  outcome_ = outcome;
+  winnerTeam = outcome.winnerTeam;
+  isZorviKot = outcome.isZorviKot;
+  readScores();
+  ShowScoreBoard();
 }
 
 void ScoreBoard::ShowScoreBoard() {
@@ -186,7 +188,6 @@ void ScoreBoard::ShowScoreBoard() {
   setText(team2InfoText, "Total Hands : " + std::to_string(team2Score.hand) +
                              "\nTotal Zorvi : " + std::to_string(team2Score.zorvi()) + "\n");
   if (BoardManager::instance) BoardManager::instance->handsPlayed = 13;
-  start_sequence(ShowAnimation().named("ScoreBoard.ShowAnimation"));
 }
 
 Sequence ScoreBoard::ShowAnimation() {

@@ -79,8 +79,9 @@ class ScoreBoard : public engine::MakeSingleton<ScoreBoard> {
   void updateTeam2Score(std::span<const Move> hand);
   void ShowScores();
   void checkWinner();
-  // The payout and the panel's texts of the decided game, then the result
-  // animation (a listener of the game-over event's decision).
+  // The payout and the panel's texts of the decided game; the board then
+  // starts ShowAnimation (BoardManager::decide keeps the order).
+  void ShowScoreBoard(const GameOutcome& outcome);
   void ShowScoreBoard();
   engine::Sequence ShowAnimation();
   engine::Sequence WaitAndDo(float time, std::function<void()> callback);
@@ -99,7 +100,6 @@ class ScoreBoard : public engine::MakeSingleton<ScoreBoard> {
   int tensOfLastTrick() const;
 
   GameOutcome outcome_;  // what the game came to, once decided
-  engine::Event<const GameOutcome&, AfterGame>::Token overToken_ = 0;
 };
 
 }  // namespace zorvi::game

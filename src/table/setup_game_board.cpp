@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "profile/user_dp.h"
+#include "profile/wallet.h"
 #include "engine/ui.h"
 #include "rules/first_dealer.h"
 #include "rules/score.h"
@@ -82,13 +83,19 @@ Sequence SetupGameBoard::setUpBoard() {
   ShowTableInfoText();
   co_await engine::wait_seconds(0.5);
   SpawnBots();
+  if (seatingFailed) co_return;
   co_await engine::wait_seconds(0.5);
   playSound(Enums::Sound::ChipCollect);
+  BoardManager* board = BoardManager::instance;
   if (AnimationManager* anim = need<AnimationManager>("AnimationManager")) {
     static const std::vector<GameObject*> none;
-    BoardManager* board = BoardManager::instance;
     co_await anim->CollectBootAmount(board ? board->Players : none, BoardManager::betAmount,
                                      board ? board->betCoins : nullptr);
+  } else {
+    // No chips to fly: the boot is taken all the same.
+    Wallet::change(-BoardManager::betAmount);
+    if (board && board->betCoins)
+      board->betCoins->text = std::to_string(BoardManager::betAmount * static_cast<std::int64_t>(board->Players.size()));
   }
   ChooseFirstDealer();
 }
@@ -100,8 +107,12 @@ void SetupGameBoard::ShowTableInfoText() {
 }
 
 void SetupGameBoard::SpawnBots() {
+  seatingFailed = false;
   BoardManager* board = need<BoardManager>("BoardManager");
-  if (!board) return;
+  if (!board) {
+    seatingFailed = true;
+    return;
+  }
   board->Players.clear();
   const std::vector<GameObject*>* anchors = &fourPlayerTrans;
   int bots = 3;
@@ -120,8 +131,12 @@ void SetupGameBoard::SpawnBots() {
     GameObject* seat = engine::instantiate(botTemplate, (*anchors)[static_cast<std::size_t>(k)]);
     Seat* bot = Seat::of(seat);
     if (!bot) {
-      engine::Log::error("SpawnBots: the bot seat template makes no seat");
-      continue;
+      // Skipping it would move every later bot to the wrong seat number.
+      tableError("SpawnBots: the bot seat template makes no seat; the table is not set up");
+      if (seat) engine::destroy(seat);
+      board->Players.clear();
+      seatingFailed = true;
+      return;
     }
     bot->playerId = k + 1;
     const auto& dp = RandomPlayerManager::dp;
@@ -133,7 +148,10 @@ void SetupGameBoard::SpawnBots() {
     human->playerId = Dealer::noOfPlayer;
     board->Players.push_back(humanSeat);
   } else {
-    engine::Log::error("SpawnBots: the table has no human seat");
+    tableError("SpawnBots: the table has no human seat; the table is not set up");
+    board->Players.clear();
+    seatingFailed = true;
+    return;
   }
   if (ScoreBoard* sb = need<ScoreBoard>("ScoreBoard")) sb->setUpScoreBoard();
 }

@@ -51,7 +51,11 @@ class SetupGameBoard : public engine::MakeSingleton<SetupGameBoard> {
 
   engine::Sequence setUpBoard();
   void ShowTableInfoText();
+  // Seats the bots and the human. A seat template that makes no seat, or a
+  // table without the human's seat, aborts the set-up (seatingFailed).
   void SpawnBots();
+  // The seats could not be set: the table is not dealt.
+  bool seatingFailed = false;
   void SpawnTrickCard(int i);
   void ChooseFirstDealer();
   engine::Sequence DealRandomCard();

@@ -134,5 +134,49 @@ TEST_F(SeatFixture, HideCardsTogglesTheHandAreaAndTwiceRestoresIt) {
   EXPECT_EQ(g->alpha, 0);
 }
 
+
+// The names of the table kept by their callers: each reads or writes the
+// Round's own state.
+TEST_F(SeatFixture, TheTableNamesForwardToTheRound) {
+  seat({2, true, GameMode::Katte, 100, 0});
+  botHolds(3, "2H 5H 10H KH 3S 6S 9S QS");
+  trickIs("1:7D 2:9D");
+  Round& r = turnOf(3);
+  // The trump declaration of the hand: its longest suit's ten.
+  GameObject* hakam = bot(3)->ChooseHakamCard();
+  ASSERT_NE(hakam, nullptr);
+  EXPECT_EQ(cardText(cardOf(hakam)->CV), "10H");
+  EXPECT_EQ(r.Hakam(), 0);  // a query: nothing declared
+
+  bot(3)->addInfo(kDiamond);
+  human->addInfo(kClub);
+  EXPECT_TRUE(r.knowledge().hasNoCard(3, kDiamond));
+  EXPECT_TRUE(r.knowledge().hasNoCard(4, kClub));
+  EXPECT_EQ(BotHelper::instance->noCards(3), std::vector<int>{kDiamond});
+
+  BotHelper::instance->addToMangeliUtter(kSpade, 2);
+  EXPECT_EQ(r.knowledge().GetMangeliUttr(2), kSpade);
+  EXPECT_EQ(BotHelper::instance->MangeliUtter()[1], kSpade);
+  BotHelper::instance->firstPid(2);
+  EXPECT_EQ(r.leader(), 2);
+  EXPECT_EQ(BotHelper::instance->Zorvi()[kHeart - 1], 2);
+  EXPECT_TRUE(BotHelper::instance->Teams()[1].contains(3));
+
+  // The bot's turn through ChooseCard: the decided card's object.
+  GameObject* chosen = bot(3)->ChooseCard();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(cardOf(chosen)->CV, *bot(3)->decision().card);
+}
+
+TEST_F(SeatFixture, TheDealersDeckShowsTheCardsLeftOnThePile) {
+  seat({1, false, GameMode::Katte, 100, 1});
+  Round& r = dealt(1);
+  Dealer::instance->deck = {&r, 50};
+  ASSERT_EQ(Dealer::instance->deck.getDeckCount(), 2);
+  EXPECT_EQ(Dealer::instance->deck.cardValuesList(), (std::vector<CardValue>{r.dealtCard(50), r.dealtCard(51)}));
+  dealt(2);  // another game: the view is of none
+  EXPECT_EQ(Dealer::instance->deck.getDeckCount(), 0);
+}
+
 }  // namespace
 }  // namespace zorvi::game::testing

@@ -2,6 +2,13 @@
 // declaration, the hidden card.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rules/hidden_card_choice.h"
+
 #include "scenes/seat_fixture.h"
 #include "scenes/autoplay.h"
 #include "engine/ui.h"
@@ -226,6 +233,52 @@ TEST_F(SeatFixture, AHumanLeadingWithOnlyItsHiddenCardLeftHasItOpenedAndPlaysIt)
   EXPECT_EQ(cardText(board->currentTrick[0].CV), "7H");
   EXPECT_GE(autoplay->clicks, 1);
 }
+
+
+// The joker picked to hide gives way to a card drawn from the whole hand,
+// drawn again while it lands on a joker.
+class ScriptedDraws final : public RandomSource {
+ public:
+  explicit ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {}
+  int Range(int min, int maxExclusive) override {
+    EXPECT_EQ(min, 0);
+    EXPECT_LT(next_, draws_.size());
+    const int d = next_ < draws_.size() ? draws_[next_] : 0;
+    ++next_;
+    EXPECT_LT(d, maxExclusive);
+    return d;
+  }
+  std::size_t used() const { return next_; }
+
+ private:
+  std::vector<int> draws_;
+  std::size_t next_ = 0;
+};
+
+struct HiddenChoiceCase {
+  const char* name;
+  const char* hand;
+  std::vector<int> draws;
+  std::optional<int> chosen;
+};
+
+class HiddenCardInsteadOfAJoker : public ::testing::TestWithParam<HiddenChoiceCase> {};
+
+TEST_P(HiddenCardInsteadOfAJoker, DrawsUntilItIsNoJoker) {
+  const HiddenChoiceCase c = GetParam();
+  ScriptedDraws random(c.draws);
+  std::vector<CardValue> hand;
+  std::istringstream in(c.hand);
+  for (std::string word; in >> word;) hand.push_back(*parseCard(word));
+  EXPECT_EQ(zorvi::GetAnyCardThanJoker(hand, random), c.chosen);
+  EXPECT_EQ(random.used(), c.draws.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seat, HiddenCardInsteadOfAJoker,
+                         ::testing::Values(HiddenChoiceCase{"FirstDraw", "JK 2H 5S", {2}, 2},
+                                           HiddenChoiceCase{"PastTheJokers", "JK 2H JK", {0, 2, 0, 1}, 1},
+                                           HiddenChoiceCase{"OnlyJokers", "JK JK", {}, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvi::game::testing

@@ -5,7 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <map>
+#include <optional>
+#include <set>
+
 #include "ads/ad_manager.h"
+#include "platform/audio_out.h"
+#include "platform/settings_store.h"
+#include "profile/constants.h"
+#include "profile/wallet.h"
+#include "text/sound_manager.h"
 #include "rewards/achievement_interface.h"
 #include "rules/round.h"
 #include "scenes/table_fixture.h"
@@ -53,15 +62,18 @@ TEST_P(GameOverEvent, CarriesTheRoundsResultToEveryListenerOnceAtEachMoment) {
   });
   ASSERT_TRUE(runGame());
   driver.run_for(1.2);
-  ASSERT_EQ(heard.size(), 3u);
+  ASSERT_EQ(heard.size(), 5u);
   EXPECT_EQ(heard[0].moment, AfterGame::Decided);
-  EXPECT_EQ(heard[1].moment, AfterGame::Counted);
-  EXPECT_EQ(heard[2].moment, AfterGame::Settled);
-  // Decided as the result shows; counted after the last clearing (0.3 s
-  // card back); settled a second later.
+  EXPECT_EQ(heard[1].moment, AfterGame::Paid);
+  EXPECT_EQ(heard[2].moment, AfterGame::Shown);
+  EXPECT_EQ(heard[3].moment, AfterGame::Counted);
+  EXPECT_EQ(heard[4].moment, AfterGame::Settled);
+  // Decided, paid and shown as the result shows; counted after the last
+  // clearing (0.3 s card back); settled a second later.
   EXPECT_DOUBLE_EQ(heard[0].time, shown);
-  EXPECT_NEAR(heard[1].time - heard[0].time, 0.3, 2 * driver.step());
-  EXPECT_NEAR(heard[2].time - heard[1].time, 1.0, driver.step() + 1e-9);
+  EXPECT_DOUBLE_EQ(heard[2].time, shown);
+  EXPECT_NEAR(heard[3].time - heard[0].time, 0.3, 2 * driver.step());
+  EXPECT_NEAR(heard[4].time - heard[3].time, 1.0, driver.step() + 1e-9);
 
   const RoundResult r = BoardManager::instance->round()->result();
   for (const Heard& h : heard) {
@@ -96,6 +108,90 @@ TEST_P(GameOverEvent, CarriesTheRoundsResultToEveryListenerOnceAtEachMoment) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, GameOverEvent,
                          ::testing::Values(Shape{"FourSeatsKatte", {1, false, GameMode::Katte, 500, 1}},
+                                           Shape{"SixSeatsHide", {3, true, GameMode::Hide, 250, 2}},
+                                           Shape{"EightSeatsKatte", {4, true, GameMode::Katte, 100, 5}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Records the effects of the end of a game in the order they happen: the
+// stored values written, the sounds played, the interstitials asked for.
+class EffectsRecorder final : public platform::SettingsStore, public platform::AudioOut {
+ public:
+  bool persistent() const override { return false; }
+  void for_each(const std::function<void(const std::string&, const platform::SettingValue&)>& visit) override {
+    for (const auto& [k, v] : values) visit(k, v);
+  }
+  void play(int effect) override {
+    noteAds();
+    if (effect == static_cast<int>(Enums::Sound::GameAward) || effect == static_cast<int>(Enums::Sound::GameLoose))
+      effects.emplace_back("sound");
+  }
+  void noteAds() {
+    const int asked = AdManager::instance ? AdManager::instance->interstitialRequests() : 0;
+    for (; ads < asked; ++ads) effects.emplace_back("interstitial");
+  }
+  std::map<std::string, platform::SettingValue, std::less<>> values;
+  std::vector<std::string> effects;
+  int ads = 0;
+
+ protected:
+  std::optional<platform::SettingValue> load(std::string_view key) override {
+    const auto it = values.find(key);
+    return it == values.end() ? std::nullopt : std::optional(it->second);
+  }
+  void save(std::string_view key, const platform::SettingValue& value) override {
+    noteAds();
+    values.insert_or_assign(std::string(key), value);
+    static const std::set<std::string, std::less<>> watched{std::string(Constants::coin), std::string(Constants::gamesWon),
+                                                            std::string(Constants::gamesPlayed),
+                                                            "zorvikot", "won10", "won500", "welcome"};
+    if (key == "welcome" && BoardManager::instance && BoardManager::instance->rateUsPopup &&
+        BoardManager::instance->rateUsPopup->active_self())
+      effects.emplace_back("rate-us");
+    if (watched.contains(key)) effects.emplace_back(key);
+  }
+};
+
+class EffectsAtTheEnd : public TableFixture, public ::testing::WithParamInterface<Shape> {};
+
+// Whatever order the listeners subscribed in: "zorvikot", the payout and
+// the "won..." counts, then the ads, the result sound and the games won;
+// then the games played; a second later the rate-us count, then "welcome".
+TEST_P(EffectsAtTheEnd, FollowTheDecisionInOrder) {
+  const Shape s = GetParam();
+  EffectsRecorder rec;
+  UserPrefs::set_store(&rec);
+  Wallet::change(kStartCoins - Wallet::balance());
+  UserPrefs::set_Sound(1);
+  UserPrefs::set_GamesPlayed(4);  // this game is the fifth: the rate-us popup
+  for (const char* key : {"zorvikot", "won10", "won500", "welcome"}) rec.values.insert_or_assign(key, AchievementInterface::record(0, false));
+  platform::set_audio_out(&rec);
+  configure(s.table);
+  build(true);
+  rec.effects.clear();
+  bool started = false;
+  engine.set_render_callback([&](engine::Engine&) {
+    if (!started && BoardManager::instance->handsPlayed > 0) {
+      started = true;
+      rec.effects.clear();
+    }
+  });
+  ASSERT_TRUE(runGame());
+  driver.run_for(1.2);
+  platform::set_audio_out(nullptr);
+  const GameOutcome o = BoardManager::instance->outcome();
+  std::vector<std::string> want;
+  if (o.humanWon() && o.isZorviKot) want.emplace_back("zorvikot");
+  if (o.humanWon()) want.insert(want.end(), {std::string(Constants::coin), "won10", "won500"});
+  want.insert(want.end(), {"interstitial", "sound"});
+  if (o.humanWon()) want.emplace_back(Constants::gamesWon);
+  want.insert(want.end(), {std::string(Constants::gamesPlayed), "rate-us", "welcome"});
+  EXPECT_EQ(rec.effects, want);
+  UserPrefs::set_store(&store);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, EffectsAtTheEnd,
+                         ::testing::Values(Shape{"FourSeatsKatte", {1, false, GameMode::Katte, 500, 1}},
+                                           Shape{"FourSeatsHide", {2, true, GameMode::Hide, 500, 3}},
                                            Shape{"SixSeatsHide", {3, true, GameMode::Hide, 250, 2}},
                                            Shape{"EightSeatsKatte", {4, true, GameMode::Katte, 100, 5}}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 // first-dealer draw and its rotation, a bot's turn, a reveal's throw.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "scenes/table_fixture.h"
@@ -167,6 +168,55 @@ TEST_F(TableFixture, ARevealingBotThrowsItsCardThreeSecondsLater) {
   }
   FAIL() << "no game with a bot revealing the hidden card";
 }
+
+
+// While the ended trick still lies on the table (the 2.5 s before it is
+// cleared), the board's questions about the trick answer about it; the
+// human's "asked suit" line is written only while no suit is asked yet.
+struct EndedTrickCase {
+  const char* name;
+  TableSetup table;
+};
+
+class TheEndedTrick : public TableFixture, public ::testing::WithParamInterface<EndedTrickCase> {};
+
+TEST_P(TheEndedTrick, IsWhatTheBoardAnswersAboutUntilCleared) {
+  configure(GetParam().table);
+  build(true);
+  std::vector<std::string> asked;
+  engine::Log::set_enabled(true);  // the board turned it off on creation
+  engine::Log::set_sink([&](engine::LogLevel, std::string_view line) {
+    if (line.find("User Mangeli Utter: ") != std::string_view::npos) asked.emplace_back(line);
+  });
+  int checked = 0;
+  BoardManager::instance->onTrickEvaluated.subscribe([&](const Trick& t, int w) {
+    BoardManager* b = BoardManager::instance;
+    EXPECT_EQ(b->currentTrick.size(), t.size());
+    EXPECT_EQ(b->getTrickWinner(), w);
+    EXPECT_EQ(b->GetMaxTrickMove().playerID, w);
+    bool ten = false;
+    for (const Move& m : t.moves()) ten = ten || m.CV.Rank == 10;
+    EXPECT_EQ(b->TrickContainsZorvi(), ten);
+    ++checked;
+  });
+  ASSERT_TRUE(runGame());
+  engine::Log::set_sink(nullptr);
+  EXPECT_EQ(checked, static_cast<int>(tricks.size()));
+  // The human's leads up to its first lead of a suit (a joker asks none).
+  std::size_t want = 0;
+  for (const Trick& t : tricks) {
+    if (t[0].playerID != Dealer::noOfPlayer) continue;
+    ++want;
+    if (t[0].CV.Suit >= 1) break;
+  }
+  EXPECT_EQ(asked.size(), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TheEndedTrick,
+                         ::testing::Values(EndedTrickCase{"FourSeatsKatte", {1, false, GameMode::Katte, 100, 1}},
+                                           EndedTrickCase{"FourSeatsHide", {2, true, GameMode::Hide, 100, 2}},
+                                           EndedTrickCase{"SixSeatsKatte", {3, true, GameMode::Katte, 100, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvi::game::testing

@@ -59,6 +59,7 @@ class ScoreBoardTest : public SeatFixture {
     std::vector<std::string> flashes;
     playOut(r, random, [&](const Trick& t, const TrickOutcome& o) {
       ScoreBoard::instance->updateScore(o.winner, t.moves());
+      if (o.decided) board->decide();
       if (o.tens > 0) flashes.push_back(first_label(ScoreBoard::instance->zorviTakenAnimation)->text);
       EXPECT_EQ(ScoreBoard::instance->winnerTeam, r.score().winnerTeam) << "decided with the trick that decides";
     }, [&] { return board->endTrick(); });
