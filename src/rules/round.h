@@ -183,6 +183,9 @@ class Round {
   bool hakamPadvani(int seat) const { return padvani_[index(seat)]; }
   const RemainingCards& remainingCards() const { return remaining_; }
   const BotHelper& knowledge() const { return knowledge_; }
+  // For a seat that records by name what a play has shown (every play
+  // records its own already).
+  BotHelper& knowledgeToRecord() { return knowledge_; }
   const TableView& view() const { return view_; }
   const ScoreRules& score() const { return score_; }
 

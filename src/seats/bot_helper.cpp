@@ -15,11 +15,7 @@ zorvi::BotHelper& BotHelper::knowledgeToWrite() {
   static thread_local zorvi::BotHelper scratch;
   Round* round = BoardManager::instance ? BoardManager::instance->round() : nullptr;
   if (!round) return scratch = zorvi::BotHelper{};
-  // The Round hands its knowledge out read-only; it is the Round's own
-  // (non-const) member, so recording into it here is sound. Every play
-  // records what it shows there already: these writes are for callers that
-  // record by name.
-  return const_cast<zorvi::BotHelper&>(round->knowledge());
+  return round->knowledgeToRecord();
 }
 
 bool BotHelper::isKape(int suit, int pId) const {

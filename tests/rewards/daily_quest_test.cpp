@@ -157,8 +157,8 @@ TEST_F(DailyQuestTest, AGamesOutcomeRaisesTheQuestsCountersAndTheRowsFollow) {
   GameOutcome won;
   won.winnerTeam = 1;
   won.config = TableConfig::make(2, true, GameMode::Katte);
-  AchievementInterface::OnGameOver(won, AfterGame::Decided);
-  AchievementInterface::OnGameOver(won, AfterGame::Settled);
+  for (AfterGame moment : {AfterGame::Decided, AfterGame::Paid, AfterGame::Shown, AfterGame::Counted, AfterGame::Settled})
+    AchievementInterface::OnGameOver(won, moment);
   EXPECT_EQ(store.get_string("questWin1"), R"({"progress":"1","isClaimed":"False"})");
   EXPECT_EQ(store.get_string("questKatteWin"), R"({"progress":"1","isClaimed":"False"})");
   EXPECT_EQ(store.get_string("questPlay3"), R"({"progress":"1","isClaimed":"False"})");
