@@ -19,6 +19,8 @@
 #include "scenes/game_scene.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
+#include "scenes/statistics_panel.h"
+#include "stats/game_statistics.h"
 #include "sdl/audio_out.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
@@ -132,6 +134,26 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   if (panel == "quests") panel_object(panels.quests)->set_active(true);
   if (panel == "daily") panels.daily->OnClaimPrize(3);
   if (panel == "chest") panel_object(panels.chest)->set_active(true);
+  if (panel == "statistics") {
+    // Five weeks of games, two or three a day, the balance wandering up.
+    GameStatistics s;
+    const engine::DateTime today = engine::clock().now();
+    std::int64_t balance = 3000;
+    for (int day = -34, n = 0; day <= 0; ++day)
+      for (int g = 0; g < 2 + (day & 1); ++g, ++n) {
+        FinishedGame game;
+        game.config = TableConfig::make(1 + n % 3, n % 4 != 0, n % 5 == 0 ? GameMode::Hide : GameMode::Katte);
+        game.won = (n * 7) % 10 < 6;
+        game.zorvikot = game.won && n % 17 == 0;
+        game.tensTaken = game.won ? 5 : 2;
+        balance += game.won ? 200 : -100;
+        game.balanceAfter = balance;
+        game.when = today.add_days(day);
+        s = s.with(game);
+      }
+    store.set_string(StatisticsStore::kKey, s.to_json());
+    build_statistics_panel(e.find("MainMenu"))->game_object()->set_active(true);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "animation/animation_manager.h"
 #include "profile/user_dp.h"
 #include "rewards/achievement_interface.h"
+#include "stats/statistics_listener.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_menu.h"
 #include "scenes/hand_layout.h"
@@ -234,6 +235,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   auto* score = managers->add_component<ScoreBoard>();
   managers->add_component<RandomPlayerManager>();
   managers->add_component<AchievementListener>();
+  managers->add_component<StatisticsListener>();
 
   // The table information, top left.
   auto* setup = object("TableSetup", root)->add_component<SetupGameBoard>();
