@@ -311,7 +311,7 @@ std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
   // The clocks move exactly as frame() moves them, one step at a time.
   std::uint64_t skipped = 0;
   while (skipped < max_frames) {
-    const double delta = dt * time_.time_scale;
+    const double delta = dt * time_.time_scale * time_.pace;
     const double next_time = time_.time + delta;
     const double next_unscaled = time_.unscaled_time + dt;
     if (next_time >= scaled - kTimeEpsilon || next_unscaled >= real - kTimeEpsilon) break;
@@ -497,7 +497,7 @@ void Engine::frame(double dt) {
   dt = std::min(dt, time_.max_delta_time);
   ++time_.frame_count;
   time_.unscaled_delta_time = dt;
-  time_.delta_time = dt * time_.time_scale;
+  time_.delta_time = dt * time_.time_scale * time_.pace;
   time_.unscaled_time += dt;
   time_.time += time_.delta_time;
 
@@ -533,6 +533,10 @@ double Time::unscaled_time() { return time_state() ? time_state()->unscaled_time
 double Time::delta_time() { return time_state() ? time_state()->delta_time : 0; }
 double Time::unscaled_delta_time() { return time_state() ? time_state()->unscaled_delta_time : 0; }
 double Time::time_scale() { return time_state() ? time_state()->time_scale : 1; }
+double Time::pace() { return time_state() ? time_state()->pace : 1; }
+void Time::set_pace(double p) {
+  if (Engine* e = Engine::current()) e->set_pace(p);
+}
 void Time::set_time_scale(double s) {
   if (Engine* e = Engine::current()) e->set_time_scale(s);
 }

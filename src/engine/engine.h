@@ -26,6 +26,10 @@ struct TimeState {
   double delta_time = 0;
   double unscaled_delta_time = 0;
   double time_scale = 1;
+  // A second factor on scaled time that the game's own scale changes do not
+  // touch: the player's chosen pace of the table (1 plays the authored
+  // timings exactly).
+  double pace = 1;
   double max_delta_time = 1.0 / 3.0;  // longer steps are clamped
   std::uint64_t frame_count = 0;      // number of the frame being run; 0 before the first
 };
@@ -60,6 +64,7 @@ class Engine {
 
   const TimeState& time() const { return time_; }
   void set_time_scale(double s) { time_.time_scale = s < 0 ? 0 : s; }
+  void set_pace(double p) { time_.pace = p > 0 ? p : 1; }
   void set_max_delta_time(double s) { time_.max_delta_time = s; }
 
   // Scene objects. A root object belongs to the engine, a child to its parent.
@@ -201,6 +206,8 @@ struct Time {
   static double unscaled_delta_time();
   static double time_scale();
   static void set_time_scale(double s);
+  static double pace();
+  static void set_pace(double p);
   static std::uint64_t frame_count();
 };
 

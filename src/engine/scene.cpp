@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include "engine/engine.h"
+
 #include "engine/log.h"
 
 namespace zorvi::engine {
@@ -28,6 +29,8 @@ void SceneManager::perform_pending(Engine& engine) {
   for (GameObject* o : doomed) engine.destroy(o);
   engine.finish_destruction();
   active_ = name;
+  // A scene's pace is its own: each starts at the authored timings.
+  engine.set_pace(1);
   Builder build = builders_[name];  // a copy: the builder may register scenes
   build(engine);
   scene_loaded.raise(active_);

@@ -9,6 +9,7 @@
 #include "animation/animation_manager.h"
 #include "profile/user_dp.h"
 #include "rewards/achievement_interface.h"
+#include "profile/table_pace.h"
 #include "stats/statistics_listener.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_menu.h"
@@ -313,7 +314,10 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
 }
 
 void registerGameScene(engine::Engine& engine, GameSceneOptions options) {
-  engine.scenes().register_scene("Game", [options](engine::Engine& e) { buildGameScene(e, options); });
+  engine.scenes().register_scene("Game", [options](engine::Engine& e) {
+    e.set_pace(TablePaceSetting::factor(TablePaceSetting::stored()));
+    buildGameScene(e, options);
+  });
 }
 
 }  // namespace zorvi::game
