@@ -42,7 +42,7 @@ std::string panel_names() {
 }  // namespace
 
 const char* usage() {
-  return "usage: zorvi [--decks 1..4] [--mode hide|katte] [--no-jokers] [--boot COINS]\n"
+  return "usage: zorvi [--decks 1..4] [--mode hide|katte] [--no-jokers] [--boot COINS] [--deal N]\n"
          "             [--fullscreen] [--size WIDTHxHEIGHT]\n"
          "       zorvi --screenshot FILE.png --seconds S [--moment M] [--seed N] [--autoplay] [table options]\n"
          "             [--language english|hindi|gujarati] [--toast TEXT]\n"
@@ -50,7 +50,8 @@ const char* usage() {
          "\n"
          "Without table options the main menu opens; with any of them, --moment or --autoplay\n"
          "a table starts at once (two decks with jokers and trump by the first seat that\n"
-         "cannot follow suit unless said otherwise). --screenshot runs S seconds of virtual time without a display and\n"
+         "cannot follow suit unless said otherwise). --deal N plays again the game the score\n"
+         "board numbered N, at the same table options. --screenshot runs S seconds of virtual time without a display and\n"
          "writes the frame as a 1920x1080 PNG; --autoplay lets the computer play your seat.\n"
          "--moment waits first for a moment of the game: trump (the trump badge appears),\n"
          "trick (a trick is decided), flash (tens are taken), result (the result shows),\n"
@@ -96,6 +97,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (!whole(v, b) || b < 0 || b > 1000000000)
         return r.error = "--boot takes a whole number of coins from 0, not '" + v + "'", r;
       o.boot = b;
+    } else if (a == "--deal") {
+      std::uint64_t n = 0;
+      if (!value(v)) return r;
+      if (!whole(v, n) || n == 0) return r.error = "--deal takes the number of a game, not '" + v + "'", r;
+      o.deal = n;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
       if (o.screenshot.empty()) return r.error = "--screenshot needs a file name", r;

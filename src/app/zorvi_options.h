@@ -16,6 +16,7 @@ struct Options {
   std::optional<bool> hide_mode;
   bool no_jokers = false;
   std::optional<std::int64_t> boot;
+  std::optional<std::uint64_t> deal;  // the number of a game to play again
   // Screenshot mode.
   std::string screenshot;
   double seconds = 0;
@@ -29,7 +30,7 @@ struct Options {
   bool fullscreen = false;
   int width = 1280, height = 720;
 
-  bool table() const { return decks || hide_mode || no_jokers || boot || autoplay || !moment.empty(); }
+  bool table() const { return decks || hide_mode || no_jokers || boot || deal || autoplay || !moment.empty(); }
 };
 
 struct ParseResult {

@@ -23,6 +23,7 @@
 #include "stats/game_statistics.h"
 #include "sdl/audio_out.h"
 #include "table/board_manager.h"
+#include "table/deal_number.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
 #include "table/score_board.h"
@@ -171,6 +172,7 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
   registerGameScene(engine, table);
   run_first_launch();
   build_scene_controller(engine);
+  DealNumber::enabled = true;
   if (std::getenv("ZORVI_LOG")) engine::Log::set_enabled(true);
   if (o.table()) {
     if (std::string refusal = table_refusal(o.boot.value_or(kDefaultBoot)); !refusal.empty()) {
@@ -183,6 +185,17 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
     if (o.hide_mode) BoardManager::gameMode = *o.hide_mode ? GameMode::Hide : GameMode::Katte;
     if (o.no_jokers) Dealer::hasJoker = false;
     if (o.boot) BoardManager::betAmount = static_cast<int>(*o.boot);
+    if (o.deal) {
+      const int seats = TableConfig::make(Dealer::deckCount, Dealer::hasJoker, BoardManager::gameMode).noOfPlayer;
+      if (std::string refusal = DealNumber::refusal(*o.deal, seats); !refusal.empty()) {
+        std::fprintf(stderr, "zorvi: %s\n", refusal.c_str());
+        return false;
+      }
+      DealNumber::next = *o.deal;
+      // The set-up passes the deal on to the next seat: start from the seat before.
+      const int dealer = DealNumber::dealerOf(*o.deal);
+      Dealer::dealerPlyayerId = dealer == 1 ? seats : dealer - 1;
+    }
     engine.scenes().load_scene(SceneController::GAME);
   } else {
     engine.scenes().load_scene(SceneController::MAINMENU);

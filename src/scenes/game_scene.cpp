@@ -10,6 +10,7 @@
 #include "profile/user_dp.h"
 #include "rewards/achievement_interface.h"
 #include "profile/table_pace.h"
+#include "table/deal_number.h"
 #include "stats/statistics_listener.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_menu.h"
@@ -203,6 +204,7 @@ void buildResultPanels(GameObject* root, ScoreBoard* sb) {
 
   GameObject* board = image("ScoreBoard", root, "ui/panel", {0, 0, 0}, {1400, 860})->game_object();
   sb->scoreBoardPopup = board;
+  label("DealNumber", board, "", {540, 392, 0}, {280, 40}, 24)->game_object()->add_component<DealNumberLabel>();
   sb->team1WinnerText = label("Team1Result", board, "", {-340, 340, 0}, {500, 70}, 52);
   sb->team2WinnerText = label("Team2Result", board, "", {340, 340, 0}, {500, 70}, 52);
   sb->team1Player = object("Team1Rows", board, {-340, 0, 0}, {560, 500});

@@ -6,6 +6,7 @@
 #include "shop/card_model.h"
 #include "table/board_manager.h"
 #include "table/card.h"
+#include "table/deal_number.h"
 #include "table/engine_random.h"
 #include "rules/round.h"
 #include "table/needs.h"
@@ -97,6 +98,7 @@ int Dealer::DeckView::getDeckCount() const {
 Sequence Dealer::DistributeToAll() {
   BoardManager* board = need<BoardManager>("BoardManager");
   if (!board) co_return;
+  DealNumber::beforeDeal(dealerPlyayerId);
   // The game's Round: the deck of the table's shape, shuffled, dealt.
   deck = {&board->newRound(tableConfig(), dealerPlyayerId, engineRandom()), 0};
   GameObject* pile = createCard();

@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TableCase{"ScreenshotAlone", {"--screenshot", "a.png", "--seconds", "1"}, false},
                     TableCase{"Decks", {"--decks", "3"}, true},
                     TableCase{"Mode", {"--mode", "hide"}, true},
+                    TableCase{"Deal", {"--deal", "4821933"}, true},
                     TableCase{"Autoplay", {"--screenshot", "a.png", "--autoplay"}, true},
                     TableCase{"Moment", {"--screenshot", "a.png", "--moment", "result"}, true}),
     [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
