@@ -54,7 +54,7 @@ const char* usage() {
          "board numbered N, at the same table options. --screenshot runs S seconds of virtual time without a display and\n"
          "writes the frame as a 1920x1080 PNG; --autoplay lets the computer play your seat.\n"
          "--moment waits first for a moment of the game: trump (the trump badge appears),\n"
-         "trick (a trick is decided), flash (tens are taken), result (the result shows),\n"
+         "trick (a trick is decided), last-trick (the first trick ended, its view open), flash (tens are taken), result (the result shows),\n"
          "scoreboard (the score board shows); S seconds are counted from there.\n"
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
@@ -112,9 +112,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       seconds_given = true;
     } else if (a == "--moment") {
       if (!value(o.moment)) return r;
-      static const char* known[] = {"trump", "trick", "flash", "result", "scoreboard"};
+      static const char* known[] = {"trump", "trick", "last-trick", "flash", "result", "scoreboard"};
       if (std::find(std::begin(known), std::end(known), o.moment) == std::end(known))
-        return r.error = "--moment takes trump, trick, flash, result or scoreboard, not '" + o.moment + "'", r;
+        return r.error = "--moment takes trump, trick, last-trick, flash, result or scoreboard, not '" + o.moment + "'", r;
     } else if (a == "--seed") {
       std::uint64_t s = 0;
       if (!value(v)) return r;

@@ -17,6 +17,7 @@
 #include "profile/user_prefs.h"
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
+#include "scenes/last_trick_view.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
 #include "scenes/statistics_panel.h"
@@ -79,13 +80,20 @@ bool MomentWatch::now() {
   if (name_ == "trump")
     return HakamManager::instance && active(HakamManager::instance->hakamDisplay) && BoardManager::instance &&
            BoardManager::instance->Hakam != 0;
-  if (name_ == "trick") {
+  if (name_ == "trick" || name_ == "last-trick") {
     BoardManager* board = BoardManager::instance;
     if (board && subscribed_to_ != board) {
       subscribed_to_ = board;
       board->onTrickEvaluated.subscribe([this](const Trick&, int) { trick_decided_ = true; });
     }
-    return trick_decided_;
+    if (name_ == "trick" || !trick_decided_) return trick_decided_;
+    // The first trick has ended: open its view once, and shoot it.
+    engine::GameObject* game = engine::Engine::current() ? engine::Engine::current()->find("Game") : nullptr;
+    engine::GameObject* view = game ? game->find_child("LastTrick") : nullptr;
+    auto* last = view ? view->get_component<LastTrickView>() : nullptr;
+    if (!last) return false;
+    if (!last->isOpen()) last->Show();
+    return true;
   }
   // The panels below are up for a moment while the table is built.
   ScoreBoard* sb = ScoreBoard::instance;

@@ -10,12 +10,14 @@
 #include "profile/user_dp.h"
 #include "rewards/achievement_interface.h"
 #include "profile/table_pace.h"
+#include "scenes/last_trick_view.h"
 #include "table/deal_number.h"
 #include "stats/statistics_listener.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_menu.h"
 #include "scenes/hand_layout.h"
 #include "scenes/menu_widgets.h"
+#include "text/localization_manager.h"
 #include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/bot_helper.h"
@@ -307,6 +309,14 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
       ->on_click.subscribe([rateUs] { rateUs->Later(); });
   rate->set_active(false);
   board->rateUsPopup = rate;
+
+  // The last trick, on demand: under the menus, over the table.
+  LastTrickView* lastTrick = build_last_trick_view(root);
+  engine::Button* showLast =
+      widgets::button(root, "LastTrickButton", {-815, 275}, {190, 64}, "ui/button_blue", text_in_language("last_trick"), 24);
+  if (GameObject* caption = showLast->game_object()->find_child("caption"))
+    caption->get_component<Label>()->font = font_in_language();
+  showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
 
   buildGameMenu(root, score, sound);
 

@@ -39,10 +39,8 @@ void DealNumberLabel::on_enable() {
     label->text.clear();
     return;
   }
-  std::string caption = LocalizationManager::instance ? LocalizationManager::instance->GetStringFromKey("deal_number")
-                                                      : std::string("Deal");
-  label->text = caption + " " + std::to_string(DealNumber::current);
-  if (LocalizationManager::instance) label->font = LocalizationManager::instance->font_for_current_language();
+  label->text = text_in_language("deal_number") + " " + std::to_string(DealNumber::current);
+  label->font = font_in_language();
 }
 
 }  // namespace zorvi::game

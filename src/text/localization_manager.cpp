@@ -45,4 +45,28 @@ const std::string& LocalizationManager::font_for_current_language() const {
   return fontEnglish;
 }
 
+std::string text_in_language(std::string_view key) {
+  const auto language = current_language();
+  if (language && LocalizationManager::instance) return LocalizationManager::instance->GetStringFromKey(key);
+  for (const LocalizationData& e : authored_text_table().entries) {
+    if (e.Key != key) continue;
+    switch (language.value_or(Enums::Language::English)) {
+      case Enums::Language::Hindi: return e.ValueH;
+      case Enums::Language::Gujarati: return e.ValueG;
+      case Enums::Language::English: break;
+    }
+    return e.ValueE;
+  }
+  return std::string(key);
+}
+
+std::string font_in_language() {
+  switch (current_language().value_or(Enums::Language::English)) {
+    case Enums::Language::Hindi: return kFontHindi;
+    case Enums::Language::Gujarati: return kFontGujarati;
+    case Enums::Language::English: break;
+  }
+  return kFontEnglish;
+}
+
 }  // namespace zorvi::game

@@ -37,6 +37,14 @@ inline constexpr const char* kNoStringFound = "No string Found";
 // The stored language as a value; nothing for "" or any other text.
 std::optional<Enums::Language> current_language();
 
+// For texts a scene writes itself: the text of `key` in the stored language,
+// through the manager when one is there, else from the authored table; in
+// English while no language is chosen, and the key itself when the table
+// has no such entry.
+std::string text_in_language(std::string_view key);
+// The font id of the stored language (English while none is chosen).
+std::string font_in_language();
+
 class LocalizationManager : public engine::MakeSingleton<LocalizationManager> {
  public:
   using ChangeFonts = engine::Event<>;
