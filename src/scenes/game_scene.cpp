@@ -11,6 +11,7 @@
 #include "rewards/achievement_interface.h"
 #include "profile/table_pace.h"
 #include "scenes/last_trick_view.h"
+#include "scenes/table_balance.h"
 #include "table/deal_number.h"
 #include "stats/statistics_listener.h"
 #include "scenes/autoplay.h"
@@ -317,6 +318,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   if (GameObject* caption = showLast->game_object()->find_child("caption"))
     caption->get_component<Label>()->font = font_in_language();
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
+  build_table_balance(root, {-410, 503});
 
   buildGameMenu(root, score, sound);
 
