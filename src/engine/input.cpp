@@ -75,6 +75,9 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
       back_frame_ = engine.time().frame_count;
       on_back.raise();
       return;
+    case InputKind::Key:
+      on_key.raise(e.key_code);
+      return;
     case InputKind::ClickTarget:
       if (PointerHandler* h = e.target.get(); h && h->accepts_pointer()) {
         Vec3 c = h->transform().position();

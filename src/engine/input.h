@@ -21,13 +21,18 @@ enum class InputKind : std::uint8_t {
   Click,        // down and up at one point
   ClickTarget,  // a click delivered straight to a control (tests, accessibility)
   Back,         // the back key
+  Key,          // a key of the keyboard's own controls (focus, play)
 };
+
+// The keys the game answers besides the back key.
+enum class KeyCode : std::uint8_t { Left, Right, Up, Down, Enter, Space, Tab, BackTab, L, H };
 
 struct InputEvent {
   InputKind kind = InputKind::Click;
   Vec2 position;
   int pointer_id = 0;
   ObjectRef<PointerHandler> target;
+  KeyCode key_code = KeyCode::Enter;  // Key
 
   static InputEvent down(Vec2 p, int id = 0) { return {InputKind::PointerDown, p, id, {}}; }
   static InputEvent move(Vec2 p, int id = 0) { return {InputKind::PointerMove, p, id, {}}; }
@@ -35,6 +40,7 @@ struct InputEvent {
   static InputEvent click(Vec2 p) { return {InputKind::Click, p, 0, {}}; }
   static InputEvent click_on(PointerHandler* h);
   static InputEvent back() { return {InputKind::Back, {}, 0, {}}; }
+  static InputEvent key(KeyCode k) { return {InputKind::Key, {}, 0, {}, k}; }
 };
 
 // What lies under a point: the topmost raycast target and the handler that
@@ -50,6 +56,7 @@ class InputSystem {
   // Movement in canvas units after which a press becomes a drag.
   float drag_threshold = 5;
   Event<> on_back;
+  Event<KeyCode> on_key;
 
   void push(InputEvent e) { queue_.push_back(std::move(e)); }
   std::size_t pending() const { return queue_.size(); }

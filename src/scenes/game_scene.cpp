@@ -10,6 +10,7 @@
 #include "profile/user_dp.h"
 #include "rewards/achievement_interface.h"
 #include "profile/table_pace.h"
+#include "scenes/keyboard_play.h"
 #include "scenes/last_trick_view.h"
 #include "scenes/table_balance.h"
 #include "table/deal_number.h"
@@ -319,6 +320,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
     caption->get_component<Label>()->font = font_in_language();
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
   build_table_balance(root, {-410, 503});
+  object("KeyboardPlay", root)->add_component<KeyboardPlay>()->lastTrick = lastTrick;
 
   buildGameMenu(root, score, sound);
 

@@ -1,8 +1,32 @@
 #include "sdl/input.h"
 
+#include <optional>
+
 #include "engine/input.h"
 
 namespace zorvi::sdl {
+
+namespace {
+
+// The keys of the keyboard's own controls: focus, play, the last trick.
+std::optional<engine::KeyCode> game_key(const SDL_Keysym& k) {
+  using engine::KeyCode;
+  switch (k.sym) {
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+    case SDLK_l: return KeyCode::L;
+    case SDLK_h: return KeyCode::H;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
 
 using engine::InputEvent;
 
@@ -31,6 +55,7 @@ EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, 
         return EventResult::Redraw;
       }
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) engine.push_input(InputEvent::back());
+      if (auto key = game_key(e.key.keysym)) engine.push_input(InputEvent::key(*key));
       return EventResult::None;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button != SDL_BUTTON_LEFT) return EventResult::None;
