@@ -34,6 +34,22 @@ class AudioGuard {
   Impl* impl_ = nullptr;
 };
 
+// The desktop's mobile services (house ads, local notifications) installed
+// for its lifetime: make it after the stored settings and before the engine.
+// With `desktop_notifications` false (screenshots) nothing reaches the
+// desktop's notification service.
+class MobileServicesGuard {
+ public:
+  explicit MobileServicesGuard(bool desktop_notifications);
+  ~MobileServicesGuard();
+  MobileServicesGuard(const MobileServicesGuard&) = delete;
+  MobileServicesGuard& operator=(const MobileServicesGuard&) = delete;
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
 // Folder for pictures kept between runs ($XDG_CACHE_HOME/zorvi/pictures, an
 // absolute XDG_CACHE_HOME only, or
 // ~/.cache/zorvi/pictures; empty when neither is known or ZORVI_NO_CACHE is
