@@ -78,7 +78,8 @@ void ScriptedMobileServices::show_rewarded(AdPlacement p) {
 void ScriptedMobileServices::show_banner() {
   calls.emplace_back("show_banner");
   bannerVisible_ = true;
-  if (!bannerLoaded_) loads_.push_back({Load::Banner});
+  const bool loading = std::any_of(loads_.begin(), loads_.end(), [](const PendingLoad& l) { return l.kind == Load::Banner; });
+  if (!bannerLoaded_ && !loading) loads_.push_back({Load::Banner});
 }
 
 void ScriptedMobileServices::hide_banner() {

@@ -24,10 +24,10 @@ constexpr Color kSoft{1, 1, 1, 0.85f};
 constexpr Color kNetworkTint[2] = {{0.18f, 0.32f, 0.62f, 1}, {0.12f, 0.45f, 0.30f, 1}};
 
 constexpr HouseAd kHouseAds[] = {
-    {"ad_house_table_title", "ad_house_table_line", "table/1"},
-    {"ad_house_theme_title", "ad_house_theme_line", "card/back/3"},
-    {"ad_house_chest_title", "ad_house_chest_line", "ui/chips"},
-    {"ad_house_wheel_title", "ad_house_wheel_line", "ui/coin"},
+    {"ad_house_table_title", "ad_house_table_line", "table/1", 620, 360},
+    {"ad_house_theme_title", "ad_house_theme_line", "card/back/3", 240, 370},
+    {"ad_house_chest_title", "ad_house_chest_line", "ui/chips", 400, 300},
+    {"ad_house_wheel_title", "ad_house_wheel_line", "ui/coin", 320, 320},
 };
 
 bool indic() {
@@ -87,9 +87,9 @@ engine::Button* close_button(GameObject* parent, Vec2 at) {
 // One ad's card: the network's colour, a picture, a title and a line.
 GameObject* ad_card(GameObject* parent, Vec2 size) {
   GameObject* card = widgets::picture(parent, "card", {0, 40}, size, "ui/panel_light", kNetworkTint[0]);
-  widgets::picture(card, "picture", {0, size.y / 2 - 200}, {520, 300}, "table/1")->get_component<engine::Image>()->preserve_aspect = true;
-  line(card, "title", {0, -60}, {size.x - 120, 90}, 64, kGold);
-  line(card, "line", {0, -150}, {size.x - 120, 70}, 40, kSoft);
+  widgets::picture(card, "picture", {0, 90}, {520, 300}, "table/1")->get_component<engine::Image>()->preserve_aspect = true;
+  line(card, "title", {0, -170}, {size.x - 120, 90}, 64, kGold);
+  line(card, "line", {0, -260}, {size.x - 120, 70}, 40, kSoft);
   GameObject* tag = widgets::picture(card, "tag", {-size.x / 2 + 110, size.y / 2 - 50}, {170, 56}, "ui/panel");
   line(tag, "text", {0, 2}, {150, 46}, 30, kGold);
   return card;
@@ -97,7 +97,7 @@ GameObject* ad_card(GameObject* parent, Vec2 size) {
 
 GameObject* build_interstitial(GameObject* root, MobileServicesHost* host) {
   GameObject* panel = engine::create_object("Interstitial", root);
-  widgets::cover(panel, "cover", {0.02f, 0.03f, 0.08f, 0.96f});
+  widgets::cover(panel, "cover", {0.02f, 0.03f, 0.08f, 1});
   ad_card(panel, {1300, 760});
   // Before the close: how long until it.
   GameObject* wait = widgets::picture(panel, "wait", {820, 450}, {110, 110}, "ui/panel");
@@ -111,7 +111,7 @@ GameObject* build_interstitial(GameObject* root, MobileServicesHost* host) {
 
 GameObject* build_video(GameObject* root, MobileServicesHost* host) {
   GameObject* panel = engine::create_object("Video", root);
-  widgets::cover(panel, "cover", {0.02f, 0.03f, 0.08f, 0.96f});
+  widgets::cover(panel, "cover", {0.02f, 0.03f, 0.08f, 1});
   ad_card(panel, {1300, 700});
   line(panel, "status", {0, -350}, {1300, 60}, 40, kGold);
   GameObject* bar = widgets::picture(panel, "bar", {0, -410}, {1000, 24}, "solid", {1, 1, 1, 0.15f});
@@ -193,6 +193,7 @@ void write_card(GameObject* panel, const Desktop::OpenAd& ad) {
   const int network = ad.network == platform::AdNetwork::AdMob ? 0 : 1;
   set_picture(panel, "card", "ui/panel_light", kNetworkTint[network]);
   set_picture(panel, "card/picture", h.picture);
+  if (GameObject* p = panel->find_child("card/picture")) p->transform().set_size({h.width, h.height});
   write(panel, "card/title", text(h.title), 64);
   write(panel, "card/line", text(h.line), 40);
   write(panel, "card/tag/text", text("ad_tag"), 30);

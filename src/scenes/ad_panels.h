@@ -67,6 +67,7 @@ struct HouseAd {
   const char* title;
   const char* line;
   const char* picture;
+  float width, height;  // of the picture on the full-screen ads
 };
 const HouseAd& house_ad(int serial);
 
