@@ -21,7 +21,7 @@ void say(const std::string& line) { log_line(LogLevel::Info, "ads: " + line); }
 
 double DesktopMobileServices::OpenAd::seconds_left() const {
   const double end = kind == Kind::Video ? kVideoSeconds : kInterstitialClosableAfter;
-  return std::max(0.0, end - elapsed);
+  return end - elapsed <= kTimeSlack ? 0.0 : end - elapsed;
 }
 
 DesktopMobileServices::DesktopMobileServices(SettingsStore& store, std::function<std::int64_t()> now,
@@ -218,7 +218,7 @@ void DesktopMobileServices::advance(double dt, std::int64_t local_seconds) {
   }
   if (open_) {
     open_->elapsed += dt;
-    if (open_->kind == OpenAd::Kind::Video && !open_->rewarded && open_->elapsed >= kVideoSeconds) {
+    if (open_->kind == OpenAd::Kind::Video && !open_->rewarded && open_->elapsed >= kVideoSeconds - kTimeSlack) {
       open_->rewarded = true;
       events_.push(AdEventQueue::Rewarded{open_->placement});
     }

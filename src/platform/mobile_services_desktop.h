@@ -50,6 +50,7 @@ class DesktopMobileServices final : public MobileServices, AdService, PurchaseSe
   static constexpr double kScreenHeight = 540;
   static constexpr double kBannerWidth = 320;
   static constexpr double kBannerHeight = 50;
+  static constexpr double kTimeSlack = 1e-6;  // frame steps summed are not exact
 
   // `now` gives the local time in seconds; `notifier` may be nullptr (the
   // notifications are then only logged when due).
@@ -73,7 +74,7 @@ class DesktopMobileServices final : public MobileServices, AdService, PurchaseSe
     double elapsed = 0;                            // real seconds shown
     bool rewarded = false;                         // a video that ran out
     int serial = 0;                                // counts the ads shown: picks the house ad
-    bool closable() const { return kind == Kind::Video || elapsed >= kInterstitialClosableAfter; }
+    bool closable() const { return kind == Kind::Video || elapsed >= kInterstitialClosableAfter - kTimeSlack; }
     double seconds_left() const;  // to the close (interstitial) or the reward (video); 0 after
   };
   const std::optional<OpenAd>& open_ad() const { return open_; }
