@@ -165,11 +165,14 @@ void DesktopMobileServices::click_banner_view(int view) {
 
 std::vector<DesktopMobileServices::BannerShown> DesktopMobileServices::banners() const {
   std::vector<BannerShown> out;
+  const double right = kScreenWidth - kRightInset;
   if (banner_visible_ && banner_.state == Slot::State::Ready)
-    out.push_back({AdNetwork::AdMob, kScreenWidth - kBannerWidth, 0, kBannerWidth, kBannerHeight, 0, banner_serial_});
-  for (const auto& [id, v] : views_)
-    if (v.shown)
-      out.push_back({AdNetwork::AudienceNetwork, v.x, v.y, std::max(0.0, kScreenWidth - v.x), double(v.height), id, v.serial});
+    out.push_back({AdNetwork::AdMob, right - kBannerWidth, 0, kBannerWidth, kBannerHeight, 0, banner_serial_});
+  for (const auto& [id, v] : views_) {
+    if (!v.shown) continue;
+    const double left = std::min(right, std::max(v.x, right - kBannerWidth));
+    out.push_back({AdNetwork::AudienceNetwork, left, v.y, right - left, double(v.height), id, v.serial});
+  }
   return out;
 }
 

@@ -14,10 +14,12 @@
 //   - a video counts down 5 s; when it runs out the reward is earned
 //     (on_rewarded) and its close then pays; closed before that, only
 //     on_rewarded_closed comes (no reward);
-//   - the first network's banner is a strip of 320 x 50 at the top right; a
+//   - the first network's banner is a strip of 320 x 50 at the top right,
+//     leaving the corner itself (kRightInset) to the table's trump badge; a
 //     banner view of the second network is shown where it is told, 50 high,
-//     to the right edge. Positions are in units of a screen 960 wide and 540
-//     high, y from the top (half the canvas units).
+//     no further left than the first network's strip and to the same right
+//     end. Positions are in units of a screen 960 wide and 540 high, y from
+//     the top (half the canvas units).
 // While one full-screen ad shows, another is not shown (logged).
 
 #include <cstdint>
@@ -50,6 +52,7 @@ class DesktopMobileServices final : public MobileServices, AdService, PurchaseSe
   static constexpr double kScreenHeight = 540;
   static constexpr double kBannerWidth = 320;
   static constexpr double kBannerHeight = 50;
+  static constexpr double kRightInset = 80;  // the corner the banners leave free
   static constexpr double kTimeSlack = 1e-6;  // frame steps summed are not exact
 
   // `now` gives the local time in seconds; `notifier` may be nullptr (the

@@ -1,5 +1,6 @@
 #include "scenes/ad_panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -133,8 +134,8 @@ GameObject* build_banner(GameObject* root, const char* name, int network, Mobile
   });
   widgets::picture(strip, "picture", {-250, 0}, {110, 80}, "ui/chips")->get_component<engine::Image>()->preserve_aspect = true;
   line(strip, "title", {60, 0}, {480, 80}, 30, Color::white());
-  GameObject* tag = widgets::picture(strip, "tag", {-300, 30}, {56, 30}, "ui/panel");
-  line(tag, "text", {0, 1}, {52, 26}, 18, kGold);
+  GameObject* tag = widgets::picture(strip, "tag", {-300, 30}, {110, 32}, "ui/panel");
+  line(tag, "text", {0, 1}, {104, 28}, 18, kGold);
   strip->set_active(false);
   return strip;
 }
@@ -256,12 +257,18 @@ void MobileServicesHost::draw_banners() {
       write(strip, "title", text(ad.title), 30);
       write(strip, "tag/text", text("ad_tag"), 18);
     }
-    // The picture and the tag at the strip's left end, the title beside.
-    if (GameObject* p = strip->find_child("picture")) p->transform().set_local_position({-w / 2 + 70, 0, 0});
-    if (GameObject* t = strip->find_child("tag")) t->transform().set_local_position({-w / 2 + 32, h / 2 - 18, 0});
+    // The picture at the strip's left end, in its own shape, the title
+    // beside it, the tag in the top right corner.
+    const HouseAd& ad = house_ad(b.serial);
+    const float ph = h - 24, pw = std::min(140.0f, ph * ad.width / ad.height);
+    if (GameObject* p = strip->find_child("picture")) {
+      p->transform().set_local_position({-w / 2 + 24 + pw / 2, -4, 0});
+      p->transform().set_size({pw, ph});
+    }
+    if (GameObject* t = strip->find_child("tag")) t->transform().set_local_position({w / 2 - 62, h / 2 - 20, 0});
     if (GameObject* t = strip->find_child("title")) {
-      t->transform().set_local_position({60, 0, 0});
-      t->transform().set_size({w - 180, h - 20});
+      t->transform().set_local_position({pw / 2 - 50, -8, 0});
+      t->transform().set_size({w - pw - 160, h - 36});
     }
     show(strip, true);
   }

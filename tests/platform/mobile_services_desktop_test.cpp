@@ -168,7 +168,7 @@ TEST_F(DesktopServicesTest, TheBannerIsAStripAtTheTopRightWhileShown) {
   run(1);
   ASSERT_EQ(services.banners().size(), 1u);
   const auto b = services.banners()[0];
-  EXPECT_EQ(b.left + b.width, DesktopMobileServices::kScreenWidth);
+  EXPECT_EQ(b.left + b.width, DesktopMobileServices::kScreenWidth - DesktopMobileServices::kRightInset);
   EXPECT_EQ(b.top, 0);
   services.hide_banner();
   EXPECT_TRUE(services.banners().empty());

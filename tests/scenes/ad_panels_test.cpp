@@ -178,7 +178,7 @@ TEST_F(AdPanelsTest, TheBannerFallsBackToTheSecondNetworkWhenTheFirstDoesNotFill
   driver.run_for(2.0);
   EXPECT_FALSE(host->banners[0]->active_self());
   ASSERT_TRUE(host->banners[1]->active_self());
-  // From the middle of the top edge to the right edge, 100 canvas units high.
+  // Top right, left of the trump badge's corner, 100 canvas units high.
   EXPECT_FLOAT_EQ(host->banners[1]->transform().local_position().x, 480);
   EXPECT_FLOAT_EQ(host->banners[1]->transform().local_position().y, 490);
   AdManager::instance->HideBanner();
@@ -188,7 +188,7 @@ TEST_F(AdPanelsTest, TheBannerFallsBackToTheSecondNetworkWhenTheFirstDoesNotFill
   AdManager::instance->ShowBannerAd();
   driver.run_for(1.0);
   EXPECT_TRUE(host->banners[0]->active_self());
-  EXPECT_FLOAT_EQ(host->banners[0]->transform().local_position().x, 640);
+  EXPECT_FLOAT_EQ(host->banners[0]->transform().local_position().x, 480);
 }
 
 }  // namespace
