@@ -172,6 +172,22 @@ TEST_F(AdPanelsTest, ASceneChangeUnderAnOpenVideoKeepsThePanelAndPaysOnce) {
   EXPECT_EQ(engine.time().time_scale, 1);
 }
 
+TEST_F(AdPanelsTest, ASceneChangeUnderAnInterstitialGivesTheTimeBackAtItsClose) {
+  driver.run_for(1.0);
+  engine.set_time_scale(0.5);  // what the scene left is not what the next one gets
+  AdManager::instance->ShowInterstitialAd();
+  driver.frame();
+  EXPECT_EQ(engine.time().time_scale, 0);
+  engine.scenes().load_scene("Game");
+  driver.run_for(1.0);
+  EXPECT_EQ(engine.time().time_scale, 0) << "still under the ad";
+  const double closed = close_when_possible(host->interstitial, now() + 5);
+  ASSERT_GE(closed, 0);
+  driver.frame();
+  EXPECT_EQ(engine.time().time_scale, 1);
+  EXPECT_GE(logged_at("Interstitial ad has been closed.", closed), 0) << "heard by the next scene's manager";
+}
+
 TEST_F(AdPanelsTest, TheBannerFallsBackToTheSecondNetworkWhenTheFirstDoesNotFill) {
   desktop.set_fills(platform::AdNetwork::AdMob, false);
   AdManager::instance->ShowBannerAd();
