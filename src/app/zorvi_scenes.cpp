@@ -174,9 +174,12 @@ struct MobileServicesGuard::Impl {
   std::unique_ptr<platform::DesktopMobileServices> services;
 };
 
-MobileServicesGuard::MobileServicesGuard(bool desktop_notifications) : impl_(new Impl) {
+MobileServicesGuard::MobileServicesGuard(const Options& o) : impl_(new Impl) {
+  const bool screenshot = !o.screenshot.empty();
+  const char* ads = std::getenv("ZORVI_SCREENSHOT_ADS");
+  if (screenshot && o.panel != "interstitial" && o.panel != "video" && !(ads && std::string(ads) == "1")) return;
   std::unique_ptr<platform::DesktopNotifier> notifier;
-  if (desktop_notifications) notifier = platform::make_libnotify_notifier("Zorvi");
+  if (!screenshot) notifier = platform::make_libnotify_notifier("Zorvi");
   impl_->services = std::make_unique<platform::DesktopMobileServices>(
       UserPrefs::store(), [] { return engine::clock().now().to_seconds(); }, std::move(notifier),
       platform::DesktopMobileServices::config_from_environment());
@@ -188,8 +191,10 @@ MobileServicesGuard::MobileServicesGuard(bool desktop_notifications) : impl_(new
 }
 
 MobileServicesGuard::~MobileServicesGuard() {
-  platform::set_mobile_services(nullptr);
-  game::AdManager::probe = nullptr;
+  if (impl_->services) {
+    platform::set_mobile_services(nullptr);
+    game::AdManager::probe = nullptr;
+  }
   delete impl_;
 }
 

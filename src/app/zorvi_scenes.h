@@ -36,11 +36,13 @@ class AudioGuard {
 
 // The desktop's mobile services (house ads, local notifications) installed
 // for its lifetime: make it after the stored settings and before the engine.
-// With `desktop_notifications` false (screenshots) nothing reaches the
-// desktop's notification service.
+// A screenshot runs without them (so a game's moments come as before, with
+// no ad to wait on) unless it draws an ad (--panel interstitial|video) or
+// ZORVI_SCREENSHOT_ADS=1 is set, and never reaches the desktop's
+// notification service.
 class MobileServicesGuard {
  public:
-  explicit MobileServicesGuard(bool desktop_notifications);
+  explicit MobileServicesGuard(const Options& options);
   ~MobileServicesGuard();
   MobileServicesGuard(const MobileServicesGuard&) = delete;
   MobileServicesGuard& operator=(const MobileServicesGuard&) = delete;
