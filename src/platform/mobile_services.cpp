@@ -65,9 +65,6 @@ class NoServices final : public MobileServices, AdService, PurchaseService, Noti
 
 thread_local MobileServices* g_installed = nullptr;
 
-template <class>
-inline constexpr bool kAlwaysFalse = false;
-
 bool is_ad_event(const AdEventQueue::Event& e) { return e.index() <= 4; }
 bool is_banner_event(const AdEventQueue::Event& e) { return e.index() >= 5 && e.index() <= 7; }
 
@@ -126,8 +123,7 @@ void AdEventQueue::deliver(AdListener* ads, BannerListener* banner) {
           else if constexpr (std::is_same_v<T, ViewLoaded>) ev.listener->on_view_loaded(ev.view);
           else if constexpr (std::is_same_v<T, ViewFailed>) ev.listener->on_view_failed(ev.view, ev.error);
           else if constexpr (std::is_same_v<T, ViewImpression>) ev.listener->on_view_impression(ev.view);
-          else if constexpr (std::is_same_v<T, ViewClicked>) ev.listener->on_view_clicked(ev.view);
-          else static_assert(kAlwaysFalse<T>);
+          else ev.listener->on_view_clicked(ev.view);  // ViewClicked
         },
         e);
   }
