@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     UserPrefs::set_store(store.get());
     if (!o.language.empty()) UserPrefs::set_Language(o.language);  // only into the screenshot's own store
     if (o.seed) engine::Random::seed(*o.seed);
+    app::MobileServicesGuard services(o);  // outlives the engine
     engine::Engine engine;
     if (!app::set_up_scenes(engine, o)) {
       UserPrefs::set_store(nullptr);

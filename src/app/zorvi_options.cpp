@@ -31,6 +31,8 @@ constexpr const char* kPanels[] = {
     "daily",
     "chest",
     "statistics",
+    "interstitial",
+    "video",
 };
 
 std::string panel_names() {
@@ -59,7 +61,8 @@ const char* usage() {
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
          "--panel NAME opens that panel on the main menu, with sample progress; the names are\n"
-         "achievements, quests, daily, chest, statistics.\n"
+         "achievements, quests, daily, chest, statistics; interstitial and video show that\n"
+         "house ad over the menu, S seconds after it opened.\n"
          "Keys: F11 full screen, Escape back.\n";
 }
 

@@ -25,7 +25,8 @@ struct Options {
   bool autoplay = false;
   std::string language;  // "English", "Hindi" or "Gujarati" for the run; empty: as stored
   std::string toast;     // shown as a toast one second before the shot
-  std::string panel;     // "achievements", "quests", "daily" or "chest": that reward panel open on the menu
+  std::string panel;     // "achievements", "quests", "daily" or "chest": that reward panel open on the menu;
+                         // "interstitial" or "video": that house ad over the menu
   // Window.
   bool fullscreen = false;
   int width = 1280, height = 720;

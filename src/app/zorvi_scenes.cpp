@@ -10,7 +10,11 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "ads/ad_manager.h"
 #include "art/picture_cache.h"
+#include "platform/mobile_services_desktop.h"
+#include "scenes/ad_panels.h"
+#include "text/toast_message.h"
 #include "engine/log.h"
 #include "profile/first_launch.h"
 #include "profile/wallet.h"
@@ -165,11 +169,70 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   }
 }
 
+// Shows one house ad over the menu as soon as it has loaded (--panel
+// interstitial|video).
+class AdPanelShot : public engine::Behaviour {
+ public:
+  explicit AdPanelShot(bool video) : video_(video) {}
+
+ protected:
+  void update() override {
+    platform::AdService& ads = platform::mobile_services().ads();
+    if (shown_) return;
+    if (video_) {
+      if (ads.rewarded_ready(platform::AdPlacement::Default)) {
+        ads.show_rewarded(platform::AdPlacement::Default);
+        shown_ = true;
+      } else {
+        ads.load_rewarded(platform::AdPlacement::Default);
+      }
+    } else if (ads.interstitial_ready(platform::AdNetwork::AdMob)) {
+      ads.show_interstitial(platform::AdNetwork::AdMob);
+      shown_ = true;
+    } else {
+      ads.load_interstitial(platform::AdNetwork::AdMob);
+    }
+  }
+
+ private:
+  bool video_;
+  bool shown_ = false;
+};
+
 }  // namespace
+
+struct MobileServicesGuard::Impl {
+  std::unique_ptr<platform::DesktopMobileServices> services;
+};
+
+MobileServicesGuard::MobileServicesGuard(const Options& o) : impl_(new Impl) {
+  const bool screenshot = !o.screenshot.empty();
+  const char* ads = std::getenv("ZORVI_SCREENSHOT_ADS");
+  if (screenshot && o.panel != "interstitial" && o.panel != "video" && !(ads && std::string(ads) == "1")) return;
+  std::unique_ptr<platform::DesktopNotifier> notifier;
+  if (!screenshot) notifier = platform::make_libnotify_notifier("Zorvi");
+  impl_->services = std::make_unique<platform::DesktopMobileServices>(
+      UserPrefs::store(), [] { return engine::clock().now().to_seconds(); }, std::move(notifier),
+      platform::DesktopMobileServices::config_from_environment());
+  impl_->services->toast_sink = [](const std::string& text) { game::showShortToast(text); };
+  platform::set_mobile_services(impl_->services.get());
+  // The house ads need no network. Until the web client's probe is wired
+  // here, the ads take the device to be online.
+  if (!game::AdManager::probe) game::AdManager::probe = [](std::function<void(bool)> done) { done(true); };
+}
+
+MobileServicesGuard::~MobileServicesGuard() {
+  if (impl_->services) {
+    platform::set_mobile_services(nullptr);
+    game::AdManager::probe = nullptr;
+  }
+  delete impl_;
+}
 
 bool set_up_scenes(engine::Engine& engine, const Options& o) {
   using namespace zorvi::game;
-  if (o.panel.empty()) {
+  const bool ad_panel = o.panel == "interstitial" || o.panel == "video";
+  if (o.panel.empty() || ad_panel) {
     engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });
   } else {
     engine.scenes().register_scene(SceneController::MAINMENU,
@@ -181,6 +244,12 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
   run_first_launch();
   build_scene_controller(engine);
   DealNumber::enabled = true;
+  build_mobile_services(engine, dynamic_cast<platform::DesktopMobileServices*>(&platform::mobile_services()));
+  if (ad_panel) {
+    engine::GameObject* shot = engine.create("AdPanelShot");
+    shot->set_dont_destroy_on_load(true);
+    shot->add_component<AdPanelShot>(o.panel == "video");
+  }
   if (std::getenv("ZORVI_LOG")) engine::Log::set_enabled(true);
   if (o.table()) {
     if (std::string refusal = table_refusal(o.boot.value_or(kDefaultBoot)); !refusal.empty()) {

@@ -34,6 +34,24 @@ class AudioGuard {
   Impl* impl_ = nullptr;
 };
 
+// The desktop's mobile services (house ads, local notifications) installed
+// for its lifetime: make it after the stored settings and before the engine.
+// A screenshot runs without them (so a game's moments come as before, with
+// no ad to wait on) unless it draws an ad (--panel interstitial|video) or
+// ZORVI_SCREENSHOT_ADS=1 is set, and never reaches the desktop's
+// notification service.
+class MobileServicesGuard {
+ public:
+  explicit MobileServicesGuard(const Options& options);
+  ~MobileServicesGuard();
+  MobileServicesGuard(const MobileServicesGuard&) = delete;
+  MobileServicesGuard& operator=(const MobileServicesGuard&) = delete;
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
 // Folder for pictures kept between runs ($XDG_CACHE_HOME/zorvi/pictures, an
 // absolute XDG_CACHE_HOME only, or
 // ~/.cache/zorvi/pictures; empty when neither is known or ZORVI_NO_CACHE is

@@ -1,6 +1,7 @@
 #include "menu/game_links.h"
 
 #include "ads/ad_manager.h"
+#include "profile/user_prefs.h"
 
 namespace zorvi::game::links {
 
@@ -12,6 +13,12 @@ void DestroyBanner() {
 }
 void ShowBannerAd() {
   if (AdManager::instance) AdManager::instance->ShowBannerAd();
+}
+void RateUs() {
+  if (AdManager::instance)
+    AdManager::instance->RateUs();
+  else
+    UserPrefs::set_RateUs(1);
 }
 
 }  // namespace zorvi::game::links

@@ -8,5 +8,8 @@ namespace zorvi::game::links {
 void HideBanner();
 void DestroyBanner();
 void ShowBannerAd();
+// The store's rating page (the ad manager's RateUs); without an ad manager
+// only the stored rate flag is set.
+void RateUs();
 
 }  // namespace zorvi::game::links

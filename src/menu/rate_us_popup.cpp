@@ -1,11 +1,11 @@
 #include "menu/rate_us_popup.h"
 
-#include "profile/user_prefs.h"
+#include "menu/game_links.h"
 
 namespace zorvi::game {
 
 void RateUsPopup::Rate() {
-  UserPrefs::set_RateUs(1);
+  links::RateUs();
   game_object()->set_active(false);
 }
 

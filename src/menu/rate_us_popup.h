@@ -13,9 +13,9 @@ class RateUsPopup : public engine::Behaviour {
   static constexpr const char* kRateCaption = "Rate";
   static constexpr const char* kLaterCaption = "Later";
 
-  // The player rates: the stored rate flag becomes 1 (the game-over step then
-  // asks again only every hundredth game), and the popup closes. No store
-  // page can be opened in this build yet.
+  // The player rates: the store's rating page opens (AdManager::RateUs) and
+  // the stored rate flag becomes 1 (the game-over step then asks again only
+  // every hundredth game), and the popup closes.
   void Rate();
   // The player declines for now: the popup closes, nothing is stored.
   void Later();

@@ -2,6 +2,7 @@
 // Key names of the shared stored settings and the economy's constants.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zorvi {
@@ -24,6 +25,9 @@ struct Constants {
   static constexpr std::int32_t INIT_CHIPS = 10000;
   // Coins paid for one rewarded video.
   static constexpr std::int32_t AD_REWARD = 500;
+  // The second ad network's banner placement id, a setting of the build
+  // (per thread, so a test may change it).
+  static inline thread_local std::string ANDROID_FB_BANNER = "zorvi-house-banner";
   // Size of a card in the trick area: width, height (the third is ignored).
   static constexpr float trickCardSize[3] = {126.0f, 193.3f, 0.0f};
 };

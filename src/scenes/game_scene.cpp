@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "ads/iap_manager.h"
 #include "menu/rate_us_popup.h"
 #include "animation/animation_manager.h"
 #include "profile/user_dp.h"
@@ -231,6 +232,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   GameObject* managers = object("Managers", root);
   auto* sound = managers->add_component<SoundManager>();
   managers->add_component<AdManager>();
+  managers->add_component<IAPManager>();
   managers->add_component<UserDP>();
   if (!CardSpriteHolder::instance) managers->add_component<CardSpriteHolder>()->fillAuthoredPictures();
   managers->add_component<CardModel>();

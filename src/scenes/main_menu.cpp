@@ -1,3 +1,4 @@
+#include "ads/ad_manager.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "menu/window_manager.h"
@@ -80,6 +81,8 @@ void build_MainMenu(engine::Engine& engine) {
     if (SceneController::instance) SceneController::instance->LoadScene(SceneController::GAME);
   });
   build_quit_question(root);
+  // The menu's ads: the chest's interstitial, the videos of its controls.
+  engine::create_object("Ads", root)->add_component<AdManager>();
 }
 
 }  // namespace zorvi::game

@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelCase{"Quests", {"--screenshot", "a.png", "--panel", "quests"}, "quests"},
                     PanelCase{"Daily", {"--screenshot", "a.png", "--panel", "daily"}, "daily"},
                     PanelCase{"Chest", {"--screenshot", "a.png", "--panel", "chest"}, "chest"},
+                    PanelCase{"Interstitial", {"--screenshot", "a.png", "--panel", "interstitial"}, "interstitial"},
+                    PanelCase{"Video", {"--screenshot", "a.png", "--panel", "video"}, "video"},
                     PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "shop"}, ""},
                     PanelCase{"WithoutScreenshot", {"--panel", "quests"}, ""},
                     PanelCase{"AtATable", {"--screenshot", "a.png", "--decks", "3", "--panel", "quests"}, ""}),
