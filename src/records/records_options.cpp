@@ -20,7 +20,7 @@ const char* const kUsage =
     "                     password in ~/.pgpass or $PGPASSWORD, out of the process list\n"
     "  --port P           the port to listen on (default 8080; 0: any free port)\n"
     "  --host H           the address to listen on (default 127.0.0.1)\n"
-    "  --threads N        requests served at once (default 64)\n"
+    "  --threads N        connections served at once (default 256)\n"
     "  --connections N    PostgreSQL connections held open (default 16)\n"
     "  --json             print the start-up line as one JSON object\n"
     "Prints one line when it listens, with the port, and serves until SIGINT or\n"

@@ -18,7 +18,7 @@ struct CommandLine {
   bool help = false;
   bool json = false;        // the start-up line as one JSON object
   std::string db;           // a SQLite file or a PostgreSQL connection string
-  ServerOptions server{"127.0.0.1", 8080, 64};
+  ServerOptions server{"127.0.0.1", 8080, 256};
   int connections = 16;     // PostgreSQL connections held open
 };
 

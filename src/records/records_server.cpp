@@ -4,12 +4,18 @@
 
 #include "records/records_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -92,6 +98,28 @@ bool refuse_early(const httplib::Request& req, httplib::Response& res) {
     return true;
   }
   return false;
+}
+
+// The library listens with a backlog of 5: when many clients connect at
+// once the kernel drops the handshakes past the fifth, and those clients
+// stall and fail. Linux takes a new backlog from a second listen() on a
+// listening socket; the library keeps its socket to itself, so it is found
+// among ours by its port.
+void widen_backlog(int port) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+    sockaddr_storage address{};
+    socklen_t address_size = sizeof address;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &address_size) != 0) continue;
+    int bound = -1;
+    if (address.ss_family == AF_INET) bound = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    if (address.ss_family == AF_INET6) bound = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if (bound == port) listen(fd, 4096);
+  }
 }
 
 }  // namespace
@@ -212,15 +240,15 @@ RecordsServer::~RecordsServer() { stop(); }
 
 int RecordsServer::bind() {
   const ServerOptions& o = state_->options;
-  if (o.port == 0) {
-    const int port = state_->http.bind_to_any_port(o.host);
+  int port = o.port;
+  if (port == 0) {
+    port = state_->http.bind_to_any_port(o.host);
     if (port <= 0) throw std::runtime_error("cannot listen on " + o.host);
-    return port;
+  } else if (!state_->http.bind_to_port(o.host, port)) {
+    throw std::runtime_error("cannot listen on " + o.host + ":" + std::to_string(port));
   }
-  if (!state_->http.bind_to_port(o.host, o.port)) {
-    throw std::runtime_error("cannot listen on " + o.host + ":" + std::to_string(o.port));
-  }
-  return o.port;
+  widen_backlog(port);
+  return port;
 }
 
 void RecordsServer::serve() {

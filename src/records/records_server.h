@@ -37,7 +37,7 @@ inline constexpr const char* kBasePath = "/orbitmintv1";
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;      // 0: any free port
-  int threads = 64;  // requests served at once (one connection each)
+  int threads = 256;  // requests served at once (one connection each)
 };
 
 using ServerLog = std::function<void(std::string_view line)>;

@@ -90,8 +90,7 @@ struct SqliteRecordStore::Connection {
     bind(statement, 4, record.EMAIL);
   }
 
-  // Runs a statement that changes rows (one statement, its own transaction)
-  // and returns how many it changed.
+  // Runs a statement that changes rows and returns how many it changed.
   int run_change(sqlite3_stmt* statement, const PlayerRecord& record) {
     sqlite3_reset(statement);
     bind_record(statement, record);
@@ -102,6 +101,14 @@ struct SqliteRecordStore::Connection {
   }
 };
 
+struct SqliteRecordStore::Write {
+  bool is_add;
+  const PlayerRecord* record;
+  bool done = false;
+  int changed = 0;
+  std::string error;  // not empty: the change is not stored
+};
+
 SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, int readers) : file_(file) {
   writer_ = std::make_unique<Connection>();
   writer_->open(file_, true);
@@ -110,18 +117,74 @@ SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, int read
     reader->open(file_, false);
     readers_.push_back(std::move(reader));
   }
+  writer_thread_ = std::thread([this] { write_loop(); });
 }
 
-SqliteRecordStore::~SqliteRecordStore() = default;
+SqliteRecordStore::~SqliteRecordStore() {
+  {
+    std::lock_guard lock(writes_mutex_);
+    closing_ = true;
+  }
+  writes_waiting_.notify_one();
+  writer_thread_.join();
+}
+
+int SqliteRecordStore::write(bool is_add, const PlayerRecord& record) {
+  Write change{is_add, &record, false, 0, {}};
+  std::unique_lock lock(writes_mutex_);
+  writes_.push_back(&change);
+  writes_waiting_.notify_one();
+  writes_done_.wait(lock, [&] { return change.done; });
+  if (!change.error.empty()) throw StoreError(change.error);
+  return change.changed;
+}
+
+void SqliteRecordStore::write_loop() {
+  constexpr std::size_t kMostAtOnce = 512;
+  std::vector<Write*> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(writes_mutex_);
+      writes_waiting_.wait(lock, [&] { return closing_ || !writes_.empty(); });
+      if (writes_.empty()) return;  // closing, with nothing left to write
+      while (!writes_.empty() && batch.size() < kMostAtOnce) {
+        batch.push_back(writes_.front());
+        writes_.pop_front();
+      }
+    }
+    std::string error;
+    try {
+      writer_->exec("BEGIN IMMEDIATE");
+      try {
+        for (Write* change : batch) {
+          change->changed = writer_->run_change(change->is_add ? writer_->insert : writer_->update, *change->record);
+        }
+        writer_->exec("COMMIT");
+      } catch (const StoreError&) {
+        if (!sqlite3_get_autocommit(writer_->db)) sqlite3_exec(writer_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
+    } catch (const StoreError& e) {
+      error = e.what();
+    }
+    {
+      std::lock_guard lock(writes_mutex_);
+      for (Write* change : batch) {
+        change->error = error;
+        change->done = true;
+      }
+    }
+    writes_done_.notify_all();
+    batch.clear();
+  }
+}
 
 AddResult SqliteRecordStore::add(const PlayerRecord& record) {
-  std::lock_guard lock(write_mutex_);
-  return writer_->run_change(writer_->insert, record) == 0 ? AddResult::Exists : AddResult::Added;
+  return write(true, record) == 0 ? AddResult::Exists : AddResult::Added;
 }
 
 UpdateResult SqliteRecordStore::update(const PlayerRecord& record) {
-  std::lock_guard lock(write_mutex_);
-  return writer_->run_change(writer_->update, record) == 0 ? UpdateResult::NotFound : UpdateResult::Updated;
+  return write(false, record) == 0 ? UpdateResult::NotFound : UpdateResult::Updated;
 }
 
 std::vector<PlayerRecord> SqliteRecordStore::get(const std::string& fbid) {

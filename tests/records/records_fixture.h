@@ -23,6 +23,12 @@
 #include "records/sqlite_record_store.h"
 #include "records/postgres_record_store.h"
 
+namespace zorvi::records {
+
+inline void PrintTo(const PlayerRecord& r, std::ostream* out) { *out << record_json(r); }
+
+}  // namespace zorvi::records
+
 namespace zorvi::records::testing {
 
 enum class Backend { Sqlite, Postgres };

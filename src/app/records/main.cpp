@@ -18,6 +18,16 @@ namespace {
 using namespace zorvi::records;
 
 int run(const CommandLine& line) {
+  // SIGINT and SIGTERM are taken by one thread, which stops the server;
+  // they are blocked before any other thread starts (the store has one),
+  // so that no other thread sees them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
   std::unique_ptr<RecordStore> store;
   try {
     store = open_store(line.db, line.connections);
@@ -34,14 +44,6 @@ int run(const CommandLine& line) {
     return 1;
   }
 
-  // SIGINT and SIGTERM are taken by one thread, which stops the server; the
-  // others never see them.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
   std::thread waiter([&] {
     int which = 0;
     sigwait(&stop_signals, &which);
