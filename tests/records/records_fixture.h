@@ -5,12 +5,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,6 +34,8 @@ inline void PrintTo(const PlayerRecord& r, std::ostream* out) { *out << record_j
 namespace zorvi::records::testing {
 
 enum class Backend { Sqlite, Postgres };
+
+inline void PrintTo(Backend backend, std::ostream* out) { *out << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL"); }
 
 inline std::string backend_name(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
@@ -97,7 +101,12 @@ inline RawAnswer raw_exchange(int port, const std::string& request) {
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
   for (std::size_t sent = 0; sent < request.size();) {
-    const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    // An answer before the whole request is sent ends the sending, so that
+    // it is read before the server closes the connection.
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0) break;
+    const std::size_t piece = std::min<std::size_t>(request.size() - sent, 64 * 1024);
+    const ssize_t n = send(fd, request.data() + sent, piece, MSG_NOSIGNAL);
     if (n <= 0) break;  // the server may stop reading once it has answered
     sent += static_cast<std::size_t>(n);
   }
