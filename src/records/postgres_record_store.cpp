@@ -67,7 +67,8 @@ struct PostgresRecordStore::Connection {
   void open(const std::string& address) {
     conn = PQconnectdb(address.c_str());
     if (PQstatus(conn) != CONNECTION_OK) {
-      throw StoreError("PostgreSQL: cannot connect to " + hide_password(address) + ": " + message_of(conn));
+      throw StoreError("PostgreSQL: cannot connect to " + hide_password(address) + ": " +
+                       without_password(message_of(conn), address));
     }
     prepare_all();
   }
@@ -152,7 +153,7 @@ PostgresRecordStore::PostgresRecordStore(const std::string& address, int connect
       connection->conn = PQconnectdb(address.c_str());
       if (PQstatus(connection->conn) != CONNECTION_OK) {
         throw StoreError("PostgreSQL: cannot connect to " + hide_password(address) + ": " +
-                         message_of(connection->conn));
+                         without_password(message_of(connection->conn), address));
       }
       connection->exec("SET client_min_messages = warning");
       connection->exec(kSchema);

@@ -48,6 +48,10 @@ bool is_postgres_address(const std::string& db);
 // user-info part of the address and in a "password" parameter).
 std::string hide_password(const std::string& address);
 
+// A message (of libpq, which may quote the connection string) with every
+// password of `address` in it replaced by "***".
+std::string without_password(std::string message, const std::string& address);
+
 // Opens the store that `db` names: PostgreSQL for a connection string, else
 // the SQLite file of that name (created when missing). `connections` bounds
 // the connections held open to PostgreSQL. Throws StoreError.

@@ -45,14 +45,20 @@ TEST(OpenStore, PostgresOnlyForItsSchemes) {
 }
 
 TEST(OpenStore, RefusedConnectionSaysSoWithoutThePassword) {
-  try {
-    open_store("postgresql://zorvi:s3cret@127.0.0.1:1/records?password=other&connect_timeout=5", 1);
-    FAIL() << "a store opened with nothing listening";
-  } catch (const StoreError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("cannot connect"), std::string::npos) << message;
-    EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
-    EXPECT_EQ(message.find("other"), std::string::npos) << message;
+  // libpq quotes a malformed address whole in its message, password and all.
+  for (const char* address : {"postgresql://zorvi:s3cret@127.0.0.1:1/records?password=0ther&connect_timeout=5",
+                              "postgresql://zorvi:s3cret@[::1/records", "postgresql://zorvi:s3cret@h:notaport/d",
+                              "postgresql://zorvi:s3%63ret@127.0.0.1:notaport/d?password=0ther"}) {
+    try {
+      open_store(address, 1);
+      ADD_FAILURE() << "a store opened at " << address;
+    } catch (const StoreError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("cannot connect"), std::string::npos) << message;
+      EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
+      EXPECT_EQ(message.find("s3%63ret"), std::string::npos) << message;
+      EXPECT_EQ(message.find("0ther"), std::string::npos) << message;
+    }
   }
 }
 
