@@ -4,6 +4,7 @@
 #include "records/postgres_record_store.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <array>
 #include <cstdlib>
@@ -64,11 +65,19 @@ struct PostgresRecordStore::Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection() { PQfinish(conn); }
 
-  void open(const std::string& address) {
+  // Connects; the first connection of a store also makes the table.
+  void open(const std::string& address, bool set_up) {
     conn = PQconnectdb(address.c_str());
     if (PQstatus(conn) != CONNECTION_OK) {
       throw StoreError("PostgreSQL: cannot connect to " + hide_password(address) + ": " +
                        without_password(message_of(conn), address));
+    }
+    // The database's notices (and its goodbye on a restart) would go to
+    // stderr line by line; its errors reach us through the results.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    if (set_up) {
+      exec("SET client_min_messages = warning");
+      exec(kSchema);
     }
     prepare_all();
   }
@@ -87,35 +96,55 @@ struct PostgresRecordStore::Connection {
     if (done.status() != PGRES_COMMAND_OK) throw StoreError("PostgreSQL: " + message_of(conn));
   }
 
-  // Runs a prepared statement with text parameters; a failure throws.
+  // Runs a prepared statement with text parameters; a failure throws. A
+  // connection found broken is opened anew, and the statement run once more
+  // on it when `may_repeat` (running it twice gives the same answer).
   PGresult* run(const Statement& statement, const std::array<const char*, 4>& values,
-                const std::array<int, 4>& lengths, ExecStatusType expected) {
-    PGresult* result = PQexecPrepared(conn, statement.name, statement.parameters, values.data(), lengths.data(),
-                                      nullptr, 0);
-    if (PQresultStatus(result) != expected) {
+                const std::array<int, 4>& lengths, ExecStatusType expected, bool may_repeat) {
+    // A connection the database closed while it was idle (a restart, an
+    // administrator) is opened anew before anything is sent on it.
+    if (!looks_alive() && !reopen()) throw StoreError("PostgreSQL: the database cannot be reached: " + message_of(conn));
+    for (int attempt = 0;; ++attempt) {
+      PGresult* result = PQexecPrepared(conn, statement.name, statement.parameters, values.data(), lengths.data(),
+                                        nullptr, 0);
+      if (PQresultStatus(result) == expected) return result;
       PQclear(result);
       const std::string why = message_of(conn);
-      // A lost connection is opened anew for the next request.
-      if (PQstatus(conn) != CONNECTION_OK) {
-        PQreset(conn);
-        if (PQstatus(conn) == CONNECTION_OK) {
-          try {
-            prepare_all();
-          } catch (const StoreError&) {
-          }
-        }
+      if (PQstatus(conn) == CONNECTION_OK || !reopen() || !may_repeat || attempt > 0) {
+        throw StoreError("PostgreSQL: " + why);
       }
-      throw StoreError("PostgreSQL: " + why);
     }
-    return result;
   }
 
-  int change(const Statement& statement, const PlayerRecord& record) {
+  // An idle connection has nothing to read: what comes while it waits is
+  // the database's goodbye (a restart, an administrator) or the end of the
+  // connection, so it is taken as closed. (A setting reloaded by the
+  // database may also announce itself; opening anew costs nothing then.)
+  bool looks_alive() {
+    if (PQstatus(conn) != CONNECTION_OK) return false;
+    pollfd ready{PQsocket(conn), POLLIN, 0};
+    return poll(&ready, 1, 0) == 0;
+  }
+
+  // Opens a broken connection anew, with its statements; false when the
+  // database cannot be reached (the next request tries again).
+  bool reopen() {
+    PQreset(conn);
+    if (PQstatus(conn) != CONNECTION_OK) return false;
+    try {
+      prepare_all();
+    } catch (const StoreError&) {
+      return false;
+    }
+    return true;
+  }
+
+  int change(const Statement& statement, const PlayerRecord& record, bool may_repeat) {
     const std::array<const char*, 4> values{record.GAME.c_str(), record.FBID.c_str(), record.NAME.c_str(),
                                             record.EMAIL.c_str()};
     const std::array<int, 4> lengths{static_cast<int>(record.GAME.size()), static_cast<int>(record.FBID.size()),
                                      static_cast<int>(record.NAME.size()), static_cast<int>(record.EMAIL.size())};
-    Result done(run(statement, values, lengths, PGRES_COMMAND_OK));
+    Result done(run(statement, values, lengths, PGRES_COMMAND_OK, may_repeat));
     return std::atoi(PQcmdTuples(done.result));
   }
 };
@@ -149,18 +178,7 @@ PostgresRecordStore::PostgresRecordStore(const std::string& address, int connect
   if (connections < 1) connections = 1;
   for (int i = 0; i < connections; ++i) {
     auto connection = std::make_unique<Connection>();
-    if (i == 0) {
-      connection->conn = PQconnectdb(address.c_str());
-      if (PQstatus(connection->conn) != CONNECTION_OK) {
-        throw StoreError("PostgreSQL: cannot connect to " + hide_password(address) + ": " +
-                         without_password(message_of(connection->conn), address));
-      }
-      connection->exec("SET client_min_messages = warning");
-      connection->exec(kSchema);
-      connection->prepare_all();
-    } else {
-      connection->open(address);
-    }
+    connection->open(address, i == 0);
     idle_.push_back(std::move(connection));
   }
 }
@@ -169,19 +187,21 @@ PostgresRecordStore::~PostgresRecordStore() = default;
 
 AddResult PostgresRecordStore::add(const PlayerRecord& record) {
   Lease lease(*this);
-  return lease->change(kInsert, record) == 0 ? AddResult::Exists : AddResult::Added;
+  // Not repeated: an add that was committed before its connection broke
+  // would be answered "Exist" the second time.
+  return lease->change(kInsert, record, false) == 0 ? AddResult::Exists : AddResult::Added;
 }
 
 UpdateResult PostgresRecordStore::update(const PlayerRecord& record) {
   Lease lease(*this);
-  return lease->change(kUpdate, record) == 0 ? UpdateResult::NotFound : UpdateResult::Updated;
+  return lease->change(kUpdate, record, true) == 0 ? UpdateResult::NotFound : UpdateResult::Updated;
 }
 
 std::vector<PlayerRecord> PostgresRecordStore::get(const std::string& fbid) {
   Lease lease(*this);
   const std::array<const char*, 4> values{fbid.c_str(), nullptr, nullptr, nullptr};
   const std::array<int, 4> lengths{static_cast<int>(fbid.size()), 0, 0, 0};
-  Result rows(lease->run(kSelect, values, lengths, PGRES_TUPLES_OK));
+  Result rows(lease->run(kSelect, values, lengths, PGRES_TUPLES_OK, true));
   std::vector<PlayerRecord> found;
   const int count = PQntuples(rows.result);
   auto cell = [&](int row, int column) {

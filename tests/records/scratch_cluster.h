@@ -37,6 +37,13 @@ class ScratchCluster {
   // A connection string for the server: "postgresql:///postgres?host=...".
   const std::string& address() const { return address_; }
 
+  // Stops the database (fast: open connections are closed) and starts it
+  // again on the same data, as a restart or a failover would.
+  bool stop_database() { return run({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "fast", "-w", "stop"}); }
+  bool start_database() {
+    return run({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-l", log_, "-w", "-t", "60", "-o", settings_, "start"});
+  }
+
  private:
   static std::string find_bin() {
     glob_t found{};
@@ -124,9 +131,9 @@ class ScratchCluster {
       error_ = "initdb failed: " + log_tail();
       return;
     }
-    std::string settings = "-k " + dir_ + " -c listen_addresses= -p 5432 -c max_connections=300";
-    if (!durable) settings += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
-    if (!run({bin + "/pg_ctl", "-D", data, "-l", log_, "-w", "-t", "60", "-o", settings, "start"})) {
+    settings_ = "-k " + dir_ + " -c listen_addresses= -p 5432 -c max_connections=300";
+    if (!durable) settings_ += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+    if (!run({bin + "/pg_ctl", "-D", data, "-l", log_, "-w", "-t", "60", "-o", settings_, "start"})) {
       error_ = "pg_ctl start failed: " + log_tail();
       return;
     }
@@ -142,7 +149,7 @@ class ScratchCluster {
     }
   }
 
-  std::string dir_, log_, bin_, address_, error_;
+  std::string dir_, log_, bin_, address_, error_, settings_;
   bool as_other_user_ = false;
   uid_t uid_ = 0;
   gid_t gid_ = 0;
