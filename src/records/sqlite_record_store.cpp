@@ -3,7 +3,9 @@
 
 #include "records/sqlite_record_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace zorvi::records {
 
@@ -110,6 +112,10 @@ struct SqliteRecordStore::Write {
 };
 
 SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, int readers) : file_(file) {
+  // The records hold names and e-mail addresses: a new file is readable by
+  // its owner only (SQLite gives its log and index files the same mode).
+  const int made = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (made >= 0) ::close(made);
   writer_ = std::make_unique<Connection>();
   writer_->open(file_, true);
   for (int i = 0; i < readers; ++i) {

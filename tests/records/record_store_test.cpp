@@ -74,6 +74,19 @@ TEST(SqliteStore, RecordsStayAfterReopening) {
   EXPECT_EQ(again.add(record), AddResult::Exists);
 }
 
+TEST(SqliteStore, ANewFileIsTheOwnersOnly) {
+  testing::TempDir dir;
+  {
+    SqliteRecordStore store(dir.path / "r.db");
+    store.add({"KiteSevens", "A", "f", "a@b"});
+    for (const char* name : {"r.db", "r.db-wal", "r.db-shm"}) {
+      const auto mode = std::filesystem::status(dir.path / name).permissions();
+      EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+          << name;
+    }
+  }
+}
+
 TEST(SqliteStore, AFileThatIsNotADatabaseIsRefused) {
   testing::TempDir dir;
   const auto file = dir.path / "r.db";

@@ -56,7 +56,7 @@ struct TempDir {
 
 class RunningServer {
  public:
-  RunningServer(RecordStore& store, ServerOptions options = {}) : server_(store, options) {
+  RunningServer(RecordStore& store, ServerOptions options = {"127.0.0.1", 0, 32}) : server_(store, options) {
     port_ = server_.bind();
     thread_ = std::thread([this] { server_.serve(); });
     server_.wait_until_serving();
