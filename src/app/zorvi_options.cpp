@@ -31,7 +31,8 @@ const char* usage() {
          "             [--fullscreen] [--size WIDTHxHEIGHT]\n"
          "       zorvi --screenshot FILE.png --seconds S [--moment M] [--seed N] [--autoplay] [table options]\n"
          "             [--language english|hindi|gujarati] [--toast TEXT]\n"
-         "       zorvi --screenshot FILE.png --seconds S --panel achievements|quests|daily|chest [--language L]\n"
+         "       zorvi --screenshot FILE.png --seconds S --panel achievements|quests|daily|chest|wheel|shop|calendar\n"
+         "             [--language L]\n"
          "\n"
          "Without table options the main menu opens; with any of them, --moment or --autoplay\n"
          "a table starts at once (two decks with jokers and trump by the first seat that\n"
@@ -111,8 +112,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (o.toast.empty()) return r.error = "--toast needs a text", r;
     } else if (a == "--panel") {
       if (!value(o.panel)) return r;
-      if (o.panel != "achievements" && o.panel != "quests" && o.panel != "daily" && o.panel != "chest")
-        return r.error = "--panel takes achievements, quests, daily or chest, not '" + o.panel + "'", r;
+      if (o.panel != "achievements" && o.panel != "quests" && o.panel != "daily" && o.panel != "chest" &&
+          o.panel != "wheel" && o.panel != "shop" && o.panel != "calendar")
+        return r.error = "--panel takes achievements, quests, daily, chest, wheel, shop or calendar, not '" + o.panel + "'", r;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--size") {

@@ -126,12 +126,14 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   store.set_string("questWin1", AchievementInterface::record(1, false));
   store.set_string("questPlay3", AchievementInterface::record(2, false));
   store.set_int(MagicChest::kStepKey, 2);
+  write_panel_samples(store);
   build_MainMenu(e);
   const RewardPanels panels = build_reward_panels(e.find("MainMenu"));
   if (panel == "achievements") panel_object(panels.achievements)->set_active(true);
   if (panel == "quests") panel_object(panels.quests)->set_active(true);
   if (panel == "daily") panels.daily->OnClaimPrize(3);
   if (panel == "chest") panel_object(panels.chest)->set_active(true);
+  open_sample_panel(panels, panel);
 }
 
 }  // namespace

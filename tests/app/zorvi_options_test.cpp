@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelCase{"Quests", {"--screenshot", "a.png", "--panel", "quests"}, "quests"},
                     PanelCase{"Daily", {"--screenshot", "a.png", "--panel", "daily"}, "daily"},
                     PanelCase{"Chest", {"--screenshot", "a.png", "--panel", "chest"}, "chest"},
-                    PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "shop"}, ""},
+                    PanelCase{"Wheel", {"--screenshot", "a.png", "--panel", "wheel"}, "wheel"},
+                    PanelCase{"Shop", {"--screenshot", "a.png", "--panel", "shop"}, "shop"},
+                    PanelCase{"Calendar", {"--screenshot", "a.png", "--panel", "calendar"}, "calendar"},
+                    PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "bank"}, ""},
                     PanelCase{"WithoutScreenshot", {"--panel", "quests"}, ""},
                     PanelCase{"AtATable", {"--screenshot", "a.png", "--decks", "3", "--panel", "quests"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
