@@ -71,7 +71,7 @@ void FortuneWheelManager::start() {
   CheckDate();
   setPrizes();
   // A spin that turned when the game ended (a kill, a crash) is paid now.
-  const int pending = pending_sector(UserPrefs::store().get_int(kSpinSectorKey));
+  const int pending = unpaid_sector();
   if (pending >= 0) {
     engine::Log::info("fortune wheel: the spin on sector ", pending, " ended before its prize was paid; paying it now");
     spinSector_ = pending;
@@ -126,18 +126,35 @@ void FortuneWheelManager::setPrizes() {
     setText(rewardAmout[i], sectors[i].get());
 }
 
+bool FortuneWheelManager::take_spin(int sector) {
+  if (sector < 0 || sector >= kSectors) return false;
+  // The spins used up, the sector to pay and "spinner" raised, together.
+  return UserPrefs::store()
+      .update_together({Isspinavailable, kSpinSectorKey, "spinner"},
+                       [sector](const Values& now) -> std::optional<Values> {
+                         if (int_of(now[0]) <= 0) return std::nullopt;                  // no spin earned
+                         if (pending_sector(int_of(now[1])) >= 0) return std::nullopt;  // a spin still to be paid
+                         return Values{SettingValue{std::int32_t{0}}, SettingValue{std::int32_t{sector + 1}},
+                                       raised_record(now[2])};
+                       })
+      .changed;
+}
+
+WalletClaim FortuneWheelManager::pay_spin(int sector, int prize) {
+  return Wallet::claim(prize, {kSpinSectorKey}, [sector](const Values& now) -> std::optional<Values> {
+    if (sector < 0 || pending_sector(int_of(now[0])) != sector) return std::nullopt;  // paid already
+    return Values{SettingValue{std::int32_t{0}}};
+  });
+}
+
+int FortuneWheelManager::unpaid_sector() { return pending_sector(UserPrefs::store().get_int(kSpinSectorKey)); }
+
 bool FortuneWheelManager::TurnWheel() {
   if (isStarted) return false;
-  const int r = engine::Random::Range(0, kSectors);
+  const int r = pickStop ? pickStop() : engine::Random::Range(0, kSectors);
+  if (r < 0 || r >= kSectors) return false;
   const int sector = sector_of_stop(r);
-  // The spins used up, the sector to pay and "spinner" raised, together.
-  const platform::SettingsStore::UpdatedTogether taken = UserPrefs::store().update_together(
-      {Isspinavailable, kSpinSectorKey, "spinner"}, [sector](const Values& now) -> std::optional<Values> {
-        if (int_of(now[0]) <= 0) return std::nullopt;                // no spin earned
-        if (pending_sector(int_of(now[1])) >= 0) return std::nullopt;  // a spin still to be paid
-        return Values{SettingValue{std::int32_t{0}}, SettingValue{std::int32_t{sector + 1}}, raised_record(now[2])};
-      });
-  if (!taken.changed) {
+  if (!take_spin(sector)) {
     engine::log("fortune wheel: no spin (none earned, one still to be paid, or the store was busy)");
     CheckDate();
     return false;
@@ -180,11 +197,7 @@ void FortuneWheelManager::GiveAwardByAngle() {
 
 void FortuneWheelManager::RewardCoins(int awardCoins) {
   const int sector = spinSector_;
-  const WalletClaim paid = Wallet::claim(awardCoins, {kSpinSectorKey}, [sector](const Values& now) -> std::optional<Values> {
-    if (sector < 0 || pending_sector(int_of(now[0])) != sector) return std::nullopt;  // paid already
-    return Values{SettingValue{std::int32_t{0}}};
-  });
-  if (!paid.paid) {
+  if (!pay_spin(sector, awardCoins).paid) {
     engine::log("fortune wheel: the prize of sector ", sector, " paid nothing (paid already, or the store was busy)");
     return;
   }

@@ -30,6 +30,7 @@
 #include "engine/game_object.h"
 #include "engine/sequence.h"
 #include "engine/ui.h"
+#include "profile/wallet.h"
 
 namespace zorvi::game {
 
@@ -76,6 +77,20 @@ class FortuneWheelManager : public engine::Behaviour {
   engine::Sequence UpdateCoinsAmount();
   // The watch-video control.
   void WatchVideo();
+
+  // Which of the twelve stop angles a spin takes (0..11); uniformly random
+  // unless a test sets it.
+  std::function<int()> pickStop;
+
+  // The two stored steps of a spin, without a scene. take_spin: the earned
+  // spins used up, `sector` stored to be paid and "spinner" raised, while a
+  // spin is earned and none waits to be paid. pay_spin: `prize` coins paid
+  // and the stored sector cleared, while `sector` is the one stored.
+  static bool take_spin(int sector);
+  static WalletClaim pay_spin(int sector, int prize);
+  // The sector of a spin taken and not paid (the game ended during the
+  // turn), or -1.
+  static int unpaid_sector();
 
   // A rewarded video for a spin has paid: the stored count one higher, and
   // the wheel (when there is one) shows its spin control.

@@ -3,6 +3,7 @@
 // reward is due.
 #include <string>
 
+#include "engine/sequence.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/rewards_panels.h"
 
@@ -16,6 +17,27 @@ using namespace panel_parts;
 
 constexpr Vec2 kTile{206, 290};
 constexpr float kTileGap = 18;
+
+// While the window shows, the tiles and the time left follow the clock (a
+// new day, a minute less to wait).
+class CalendarView : public engine::Behaviour {
+ public:
+  DailyRewardCalendar* calendar = nullptr;
+
+ protected:
+  void on_enable() override {
+    if (calendar) calendar->Refresh();
+    start_sequence(follow());
+  }
+
+ private:
+  engine::Sequence follow() {
+    for (;;) {
+      co_await engine::wait_real_seconds(1);
+      if (calendar) calendar->Refresh();
+    }
+  }
+};
 
 }  // namespace
 
@@ -43,6 +65,7 @@ DailyRewardCalendar* build_calendar_panel(GameObject* parent) {
   claim->on_click.subscribe([calendar] { calendar->Claim(); });
   calendar->claimButton = claim;
   calendar->Panel = root;
+  root->add_component<CalendarView>()->calendar = calendar;
   root->set_active(false);
   manager->set_active(true);
   return calendar;
