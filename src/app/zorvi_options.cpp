@@ -43,7 +43,8 @@ const char* usage() {
          "scoreboard (the score board shows); S seconds are counted from there.\n"
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
-         "--panel opens that reward panel on the main menu, with sample progress.\n"
+         "--panel opens that panel on the main menu, with sample progress (the wheel spins at\n"
+         "once: give it --seconds 6 to see the prize).\n"
          "Keys: F11 full screen, Escape back.\n";
 }
 

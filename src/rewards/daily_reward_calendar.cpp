@@ -77,19 +77,19 @@ std::int64_t DailyRewardCalendar::seconds_until_next(std::int32_t last_date, std
   return std::max<std::int64_t>(0, due - now.to_seconds());
 }
 
-int DailyRewardCalendar::claimable_day() const {
+int DailyRewardCalendar::claimable_day() {
   const Stored s = stored();
   return claimable_day(s.day, s.date, s.paid, engine::clock().now());
 }
 
-int DailyRewardCalendar::taken_days() const {
+int DailyRewardCalendar::taken_days() {
   const Stored s = stored();
   const int next = claimable_day(s.day, s.date, s.paid, engine::clock().now());
   if (next > 0) return next - 1;
   return s.day >= 1 && s.day <= kDays ? s.day : 0;
 }
 
-std::int64_t DailyRewardCalendar::seconds_until_next() const {
+std::int64_t DailyRewardCalendar::seconds_until_next() {
   const Stored s = stored();
   return seconds_until_next(s.date, s.paid, engine::clock().now());
 }

@@ -47,14 +47,16 @@ class DailyRewardCalendar : public engine::Behaviour {
   engine::Color takenColor{0.55f, 0.55f, 0.6f, 1};
 
   // The day that can be claimed now (1..7), or 0 when today's is taken.
-  int claimable_day() const;
+  static int claimable_day();
   // Days 1..n of the current round already taken.
-  int taken_days() const;
+  static int taken_days();
   // Claims today's day through the daily reward's handler; returns whether
   // it was paid.
   bool Claim();
-  // Seconds until a reward is due again (0 while one can be claimed).
-  std::int64_t seconds_until_next() const;
+  // Seconds until a reward is due again (0 while one can be claimed), from
+  // the stored claims and the runtime's clock: the notifications ask it,
+  // with or without a calendar on the scene.
+  static std::int64_t seconds_until_next();
   // Redraws the tiles, the claim control and the info text.
   void Refresh();
 

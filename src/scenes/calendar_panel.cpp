@@ -72,6 +72,8 @@ DailyRewardCalendar* build_calendar_panel(GameObject* parent) {
 }
 
 DailyRewardCalendar* open_calendar_panel(GameObject* menu) {
+  // The claims are paid by the daily reward's handler, which shows the prize.
+  if (!DailyRewardsInterface::instance) build_daily_reward_panel(menu);
   DailyRewardCalendar* calendar = DailyRewardCalendar::instance ? DailyRewardCalendar::instance : build_calendar_panel(menu);
   if (GameObject* panel = calendar->Panel.get()) panel->set_active(true);
   calendar->Refresh();

@@ -245,11 +245,12 @@ TEST_F(WheelTest, ASpinCutShortIsPaidOnceAtTheNextMenu) {
   EXPECT_EQ(coins(), before);
   EXPECT_EQ(FortuneWheelManager::unpaid_sector(), 3);
   w = open_wheel();
-  EXPECT_EQ(coins(), before + w->rewardAmout[3]);
+  const int prize = w->rewardAmout[3];
+  EXPECT_EQ(coins(), before + prize);
   EXPECT_EQ(FortuneWheelManager::unpaid_sector(), -1);
   EXPECT_TRUE(same_position(rotation(w), -270)) << "the wheel shows the sector it paid";
   open_wheel();
-  EXPECT_EQ(coins(), before + w->rewardAmout[3]);
+  EXPECT_EQ(coins(), before + prize);
 }
 
 TEST_F(WheelTest, AStoredSectorThatIsNoSectorIsNoSpinToPay) {
