@@ -50,7 +50,7 @@ DailyRewardCalendar* build_calendar_panel(GameObject* parent) {
   for (int i = 0; i < DailyRewardCalendar::kDays; ++i) {
     const float x = (static_cast<float>(i) - 3) * (kTile.x + kTileGap);
     GameObject* tile = engine::create_object("day" + std::to_string(i + 1), panel);
-    tile->transform().set_local_position({x, 40, 0});
+    tile->transform().set_local_position({x, 70, 0});
     widgets::picture(tile, "frame", {0, 0}, kTile, "ui/panel_light");
     in_language(widgets::label(tile, "day", {0, 105}, {190, 56}, "", 34, {0.3f, 0.18f, 0.05f, 1}));
     widgets::picture(tile, "picture", {0, 5}, {120, 120}, "ui/coin");
@@ -59,8 +59,10 @@ DailyRewardCalendar* build_calendar_panel(GameObject* parent) {
     tick->set_active(false);
     calendar->dayTiles[static_cast<std::size_t>(i)] = tile;
   }
-  calendar->infoText = in_language(widgets::label(panel, "info", {0, -190}, {1300, 64}, "", 40, kSoft));
-  engine::Button* claim = widgets::button(panel, "claim", {0, -290}, {320, 104}, "ui/button_green", "", 40);
+  localized(widgets::label(panel, "missedDay", {0, -125}, {1400, 50}, "calendar_missed_day", 30, kSoft),
+            "calendar_missed_day");
+  calendar->infoText = in_language(widgets::label(panel, "info", {0, -200}, {1300, 60}, "", 40, kGold));
+  engine::Button* claim = widgets::button(panel, "claim", {0, -305}, {320, 100}, "ui/button_green", "", 40);
   localized(widgets::label(claim->game_object(), "caption", {0, 3}, {280, 76}, "collect", 42), "collect");
   claim->on_click.subscribe([calendar] { calendar->Claim(); });
   calendar->claimButton = claim;

@@ -143,6 +143,26 @@ TEST_F(CalendarTest, AMissedDayStartsAgainFromTheFirst) {
   EXPECT_EQ(coins(), before + coins_of(1));
 }
 
+// The clock moved a month or a year forward starts the week again; moved
+// back before the last claim, it offers nothing.
+TEST_F(CalendarTest, AMonthOrAYearAwayStartsTheWeekAgain) {
+  ASSERT_TRUE(calendar->Claim());
+  clock->advance_days(1);
+  ASSERT_TRUE(calendar->Claim());
+  clock->advance_months(1);
+  EXPECT_EQ(calendar->claimable_day(), 1);
+  ASSERT_TRUE(calendar->Claim());
+  clock->advance_months(12);
+  EXPECT_EQ(calendar->claimable_day(), 1);
+  ASSERT_TRUE(calendar->Claim());
+  clock->advance_days(1);
+  EXPECT_EQ(calendar->claimable_day(), 2);
+  clock->advance_months(-13);
+  EXPECT_EQ(calendar->claimable_day(), 0);
+  EXPECT_FALSE(calendar->Claim());
+  EXPECT_EQ(progress_of("dailyReward"), 4);
+}
+
 // Three taps in a frame and one later pay one day; setting the clock back a
 // day or a year and forward to the paid day pays nothing more; the next day
 // pays its own day.
