@@ -77,10 +77,9 @@ constexpr TableLook kTables[kTableCount] = {
 };
 
 // The table's shape: a rounded rectangle whose corner radius is a share of
-// its height (set per table; a share of 0.5 gives half circles at the ends).
-thread_local double g_corner = 0.5;
-std::string stadium(double x, double y, double w, double h, const std::string& attrs) {
-  const double r = h * g_corner;
+// its height (a share of 0.5 gives half circles at the ends: a stadium).
+std::string rounded(double x, double y, double w, double h, double corner, const std::string& attrs) {
+  const double r = h * corner;
   return "<rect x='" + n(x) + "' y='" + n(y) + "' width='" + n(w) + "' height='" + n(h) + "' rx='" + n(r) +
          "' ry='" + n(r) + "' " + attrs + "/>";
 }
@@ -152,7 +151,9 @@ std::string background_svg(int index, int width, int height) {
 std::string table_svg(int index, int width, int height) {
   if (index < 0 || index >= kTableCount) throw ArtError("no table " + std::to_string(index));
   const TableLook& t = kTables[index];
-  g_corner = t.corner;
+  auto stadium = [&t](double x, double y, double w, double h, const std::string& attrs) {
+    return rounded(x, y, w, h, t.corner, attrs);
+  };
   const double X = 70, Y = 55, W = 1780, H = 970;  // outer edge of the wood
   const double rail = 24, pad = 62;                 // wood edge, padded rail
   std::string s = open_canvas(width, height, "xMidYMid meet");
