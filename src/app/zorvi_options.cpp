@@ -31,6 +31,9 @@ constexpr const char* kPanels[] = {
     "daily",
     "chest",
     "statistics",
+    "wheel",
+    "shop",
+    "calendar",
     "interstitial",
     "video",
 };
@@ -61,8 +64,9 @@ const char* usage() {
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
          "--panel NAME opens that panel on the main menu, with sample progress; the names are\n"
-         "achievements, quests, daily, chest, statistics; interstitial and video show that\n"
-         "house ad over the menu, S seconds after it opened.\n"
+         "achievements, quests, daily, chest, statistics, wheel, shop, calendar (the wheel\n"
+         "spins at once: give it --seconds 6 to see the prize); interstitial and video show\n"
+         "that house ad over the menu, S seconds after it opened.\n"
          "Keys: F11 full screen, Escape back.\n";
 }
 

@@ -25,8 +25,7 @@ struct Options {
   bool autoplay = false;
   std::string language;  // "English", "Hindi" or "Gujarati" for the run; empty: as stored
   std::string toast;     // shown as a toast one second before the shot
-  std::string panel;     // "achievements", "quests", "daily" or "chest": that reward panel open on the menu;
-                         // "interstitial" or "video": that house ad over the menu
+  std::string panel;     // a panel of the menu (see --help): that panel open on the menu, or a house ad over it
   // Window.
   bool fullscreen = false;
   int width = 1280, height = 720;

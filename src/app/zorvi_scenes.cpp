@@ -141,6 +141,7 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   store.set_string("questWin1", AchievementInterface::record(1, false));
   store.set_string("questPlay3", AchievementInterface::record(2, false));
   store.set_int(MagicChest::kStepKey, 2);
+  write_panel_samples(store);
   build_MainMenu(e);
   const RewardPanels panels = build_reward_panels(e.find("MainMenu"));
   if (panel == "achievements") panel_object(panels.achievements)->set_active(true);
@@ -167,6 +168,7 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
     store.set_string(StatisticsStore::kKey, s.to_json());
     build_statistics_panel(e.find("MainMenu"))->game_object()->set_active(true);
   }
+  open_sample_panel(panels, panel);
 }
 
 // Shows one house ad over the menu as soon as it has loaded (--panel

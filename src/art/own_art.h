@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "art/card_counts.h"
+
 namespace zorvi::art {
 
 struct JokerStyle;
 
 std::string joker_svg(const JokerStyle& style, int width, int height);
 
-inline constexpr int kBackgroundCount = 2;
-inline constexpr int kTableCount = 2;
 inline constexpr int kPlayerAvatarCount = 4;   // avatars 0..3, offered to the player
 inline constexpr int kBotAvatarCount = 24;     // avatars 4..27, given to the bots
 inline constexpr int kAvatarCount = kPlayerAvatarCount + kBotAvatarCount;

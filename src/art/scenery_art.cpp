@@ -1,6 +1,8 @@
 // Backgrounds and table tops, drawn on a 1920 x 1080 canvas and scaled to
 // the size asked for (backgrounds cover it, tables fit inside it).
 
+#include <cmath>
+
 #include "art/own_art.h"
 #include "art/pixels.h"
 #include "art/svg_text.h"
@@ -29,6 +31,9 @@ std::string suit_pattern(const std::string& id, const std::string& colour, doubl
   return p + "</pattern>";
 }
 
+// What covers a background's wall.
+enum class Wall { Suits, Lattice, Rays };
+
 struct BackgroundLook {
   const char* inner;
   const char* middle;
@@ -36,7 +41,11 @@ struct BackgroundLook {
   const char* pattern;
   double pattern_opacity;
   const char* glow;
+  Wall wall;
 };
+
+// What lies on a table's felt besides its inlay.
+enum class Felt { Plain, Quilted };
 
 struct TableLook {
   const char* wood_light;
@@ -47,22 +56,66 @@ struct TableLook {
   const char* felt_middle;
   const char* felt_outer;
   const char* inlay;
+  double corner;  // corner radius as a share of the height: 0.5 is a stadium
+  Felt felt;
 };
 
 constexpr BackgroundLook kBackgrounds[kBackgroundCount] = {
-    {"#2d4488", "#16204d", "#070b1f", "#ffffff", 0.045, "#6f8cff"},
-    {"#8a2233", "#4a0d19", "#1c0409", "#f4c96b", 0.06, "#ff9d6b"},
+    {"#2d4488", "#16204d", "#070b1f", "#ffffff", 0.045, "#6f8cff", Wall::Suits},     // Midnight
+    {"#8a2233", "#4a0d19", "#1c0409", "#f4c96b", 0.06, "#ff9d6b", Wall::Suits},      // Maroon
+    {"#1f7a6a", "#0e4a40", "#03201b", "#bff3e4", 0.07, "#6fffd8", Wall::Lattice},    // Emerald tiles
+    {"#d27a2c", "#7a3212", "#2a0c06", "#ffe3a3", 0.09, "#ffd27a", Wall::Rays},       // Sunset
 };
 
 constexpr TableLook kTables[kTableCount] = {
-    {"#9a6234", "#4a2810", "#7a4e36", "#2a170d", "#3b9a57", "#216b39", "#0f3c20", "#d4ad55"},
-    {"#a0452c", "#4e1a0e", "#55555f", "#111116", "#3a6fc0", "#1d4689", "#0b2250", "#c9c9d6"},
+    {"#9a6234", "#4a2810", "#7a4e36", "#2a170d", "#3b9a57", "#216b39", "#0f3c20", "#d4ad55", 0.5, Felt::Plain},
+    {"#a0452c", "#4e1a0e", "#55555f", "#111116", "#3a6fc0", "#1d4689", "#0b2250", "#c9c9d6", 0.5, Felt::Plain},
+    // Club room: dark walnut, a rounded oblong of purple felt, quilted.
+    {"#6b4a32", "#2a1a10", "#3a2a4a", "#120a1a", "#7a4fb0", "#4e2d80", "#24123f", "#e8c46a", 0.2, Felt::Quilted},
+    // Crimson: pale maple, red felt in a stadium, quilted.
+    {"#d9b07a", "#8a5a2a", "#6a1a1a", "#240606", "#c23a3a", "#8a1e24", "#450a10", "#f2e2b0", 0.5, Felt::Quilted},
 };
 
-// A stadium: a rounded rectangle whose ends are half circles.
-std::string stadium(double x, double y, double w, double h, const std::string& attrs) {
-  return "<rect x='" + n(x) + "' y='" + n(y) + "' width='" + n(w) + "' height='" + n(h) + "' rx='" + n(h / 2) +
-         "' ry='" + n(h / 2) + "' " + attrs + "/>";
+// The table's shape: a rounded rectangle whose corner radius is a share of
+// its height (a share of 0.5 gives half circles at the ends: a stadium).
+std::string rounded(double x, double y, double w, double h, double corner, const std::string& attrs) {
+  const double r = h * corner;
+  return "<rect x='" + n(x) + "' y='" + n(y) + "' width='" + n(w) + "' height='" + n(h) + "' rx='" + n(r) +
+         "' ry='" + n(r) + "' " + attrs + "/>";
+}
+
+// A lattice of thin diamonds, for a tiled wall.
+std::string lattice_pattern(const std::string& id, const std::string& colour, double opacity, double size) {
+  const double h = size / 2;
+  return "<pattern id='" + id + "' width='" + n(size) + "' height='" + n(size) +
+         "' patternUnits='userSpaceOnUse'><path d='M" + n(h) + " 0 L" + n(size) + " " + n(h) + " L" + n(h) + " " +
+         n(size) + " L0 " + n(h) + " Z' fill='none' stroke='" + colour + "' stroke-opacity='" + n(opacity * 2) +
+         "' stroke-width='3'/><circle cx='" + n(h) + "' cy='" + n(h) + "' r='" + n(size * 0.08) + "' fill='" + colour +
+         "' opacity='" + n(opacity * 1.5) + "'/></pattern>";
+}
+
+// Rays from a point below the horizon, for a sunset wall.
+std::string rays(const std::string& colour, double opacity) {
+  std::string s;
+  const double cx = 960, cy = 1250;
+  for (int i = 0; i < 24; ++i) {
+    const double a0 = (i * 7.5 - 90) * 3.14159265 / 180, a1 = ((i + 0.5) * 7.5 - 90) * 3.14159265 / 180;
+    const double a = a0 - 1.0, b = a1 - 1.0;  // spread over the upper half
+    s += "<path d='M" + n(cx) + " " + n(cy) + " L" + n(cx + 3000 * std::cos(a)) + " " + n(cy + 3000 * std::sin(a)) +
+         " L" + n(cx + 3000 * std::cos(b)) + " " + n(cy + 3000 * std::sin(b)) + " Z' fill='" + colour + "' opacity='" +
+         n(opacity) + "'/>";
+  }
+  return s;
+}
+
+// Diagonal stitching over the felt, clipped to it.
+std::string quilting(double x, double y, double w, double h) {
+  std::string s = "<g clip-path='url(#feltclip)' stroke='#ffffff' stroke-opacity='0.07' stroke-width='3'>";
+  for (double d = -h; d < w + h; d += 90) {
+    s += "<line x1='" + n(x + d) + "' y1='" + n(y) + "' x2='" + n(x + d + h) + "' y2='" + n(y + h) + "'/>";
+    s += "<line x1='" + n(x + d + h) + "' y1='" + n(y) + "' x2='" + n(x + d) + "' y2='" + n(y + h) + "'/>";
+  }
+  return s + "</g>";
 }
 
 }  // namespace
@@ -75,13 +128,17 @@ std::string background_svg(int index, int width, int height) {
   s += std::string("<radialGradient id='base' cx='50%' cy='42%' r='75%'><stop offset='0' stop-color='") + b.inner +
        "'/><stop offset='0.55' stop-color='" + b.middle + "'/><stop offset='1' stop-color='" + b.outer +
        "'/></radialGradient>";
-  s += suit_pattern("wall", b.pattern, b.pattern_opacity, 150);
+  if (b.wall == Wall::Lattice)
+    s += lattice_pattern("wall", b.pattern, b.pattern_opacity, 120);
+  else
+    s += suit_pattern("wall", b.pattern, b.pattern_opacity, 150);
   s += std::string("<radialGradient id='glow'><stop offset='0' stop-color='") + b.glow +
        "' stop-opacity='0.22'/><stop offset='1' stop-color='" + b.glow + "' stop-opacity='0'/></radialGradient>";
   s += "<radialGradient id='vignette' cx='50%' cy='50%' r='72%'><stop offset='0.6' stop-color='#000' "
        "stop-opacity='0'/><stop offset='1' stop-color='#000' stop-opacity='0.55'/></radialGradient>";
   s += "</defs>";
   s += "<rect width='1920' height='1080' fill='url(#base)'/>";
+  if (b.wall == Wall::Rays) s += rays(b.pattern, b.pattern_opacity);
   s += "<rect x='-400' y='-400' width='2720' height='1880' fill='url(#wall)'/>";
   // Soft lights, as if lamps hung above the room.
   const double lights[][3] = {{360, 260, 420}, {1580, 220, 380}, {960, 900, 520}, {1700, 860, 300}, {180, 880, 260}};
@@ -94,6 +151,9 @@ std::string background_svg(int index, int width, int height) {
 std::string table_svg(int index, int width, int height) {
   if (index < 0 || index >= kTableCount) throw ArtError("no table " + std::to_string(index));
   const TableLook& t = kTables[index];
+  auto stadium = [&t](double x, double y, double w, double h, const std::string& attrs) {
+    return rounded(x, y, w, h, t.corner, attrs);
+  };
   const double X = 70, Y = 55, W = 1780, H = 970;  // outer edge of the wood
   const double rail = 24, pad = 62;                 // wood edge, padded rail
   std::string s = open_canvas(width, height, "xMidYMid meet");
@@ -137,6 +197,7 @@ std::string table_svg(int index, int width, int height) {
   // The felt, with its fibres and the shadow the rail casts on it.
   s += stadium(fx, fy, fw, fh, "fill='url(#felt)'");
   s += stadium(fx, fy, fw, fh, "fill='url(#fibres)' opacity='0.25'");
+  if (t.felt == Felt::Quilted) s += quilting(fx, fy, fw, fh);
   s += "<g clip-path='url(#feltclip)'>" +
        stadium(fx - 6, fy - 2, fw + 12, fh + 10, "fill='none' stroke='#000' stroke-opacity='0.7' stroke-width='40' filter='url(#soft)'") +
        "</g>";

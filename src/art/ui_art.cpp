@@ -3,6 +3,7 @@
 // their borders thin however they are stretched.
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "art/own_art.h"
@@ -183,6 +184,74 @@ std::string sparkle() {
   return s + "</svg>";
 }
 
+// The fortune wheel: twelve sectors, sector i centred i x 30 degrees
+// clockwise from the top, inside a gold rim with studs.
+std::string wheel() {
+  static const char* const kColours[] = {"#d6362f", "#f2a81d", "#2f8fd6", "#3fae4f", "#8e44ad", "#e8672a"};
+  std::string s = svgtext::open_svg(512, 512);
+  s += "<defs><radialGradient id='rim' cx='50%' cy='40%' r='60%'><stop offset='0' stop-color='#fff0a8'/>"
+       "<stop offset='0.6' stop-color='#e0a21b'/><stop offset='1' stop-color='#8a5a06'/></radialGradient>"
+       "<radialGradient id='hub'><stop offset='0' stop-color='#fff7d0'/><stop offset='1' stop-color='#c98a0a'/></radialGradient></defs>";
+  s += "<circle cx='256' cy='256' r='252' fill='url(#rim)'/>";
+  const double r = 222, pi = 3.14159265358979;
+  auto at = [&](double degrees, double radius) {
+    const double a = degrees * pi / 180;
+    return n(256 + radius * std::sin(a)) + " " + n(256 - radius * std::cos(a));
+  };
+  for (int i = 0; i < 12; ++i) {
+    const double from = i * 30.0 - 15, to = i * 30.0 + 15;
+    s += "<path d='M256 256 L" + at(from, r) + " A" + n(r) + " " + n(r) + " 0 0 1 " + at(to, r) + " Z' fill='" +
+         kColours[i % 6] + "' stroke='#fff4d0' stroke-width='3'/>";
+  }
+  s += "<circle cx='256' cy='256' r='" + n(r) + "' fill='none' stroke='#5a3a04' stroke-width='4'/>";
+  for (int i = 0; i < 24; ++i) {
+    const double a = i * 15.0 * pi / 180;
+    s += "<circle cx='" + n(256 + 238 * std::sin(a)) + "' cy='" + n(256 - 238 * std::cos(a)) +
+         "' r='6' fill='#fffbe6' stroke='#8a5a06' stroke-width='1.5'/>";
+  }
+  s += "<circle cx='256' cy='256' r='46' fill='url(#hub)' stroke='#8a5a06' stroke-width='5'/>";
+  s += "<path transform='translate(232 232) scale(0.48)' d='" + svgtext::suit_path(3) + "' fill='#c8202a'/>";
+  return s + "</svg>";
+}
+
+// The wheel's pointer, pointing down.
+std::string wheel_pointer() {
+  std::string s = svgtext::open_svg(128, 128);
+  s += "<path d='M64 122 L22 24 Q64 -6 106 24 Z' fill='#c8202a' stroke='#fff4d0' stroke-width='6' stroke-linejoin='round'/>";
+  s += "<circle cx='64' cy='34' r='12' fill='#fff4d0'/>";
+  return s + "</svg>";
+}
+
+// A wrapped present, for the calendar's later days.
+std::string gift() {
+  std::string s = svgtext::open_svg(128, 128);
+  s += "<rect x='18' y='54' width='92' height='66' rx='6' fill='#2f8fd6' stroke='#123a82' stroke-width='4'/>";
+  s += "<rect x='10' y='38' width='108' height='24' rx='5' fill='#4aa6ee' stroke='#123a82' stroke-width='4'/>";
+  s += "<rect x='56' y='38' width='16' height='82' fill='#f2c230' stroke='#a86f08' stroke-width='3'/>";
+  s += "<path d='M64 38 C40 6 22 28 44 38 Z M64 38 C88 6 106 28 84 38 Z' fill='#f2c230' stroke='#a86f08' stroke-width='3'/>";
+  return s + "</svg>";
+}
+
+// A stack of coins.
+std::string coin_stack() {
+  std::string s = svgtext::open_svg(128, 128);
+  for (int i = 0; i < 5; ++i) {
+    const double y = 104 - i * 16.0;
+    s += "<ellipse cx='64' cy='" + n(y + 5) + "' rx='46' ry='14' fill='#8a5a06'/>";
+    s += "<ellipse cx='64' cy='" + n(y) + "' rx='46' ry='14' fill='#f2c230' stroke='#a86f08' stroke-width='3'/>";
+  }
+  s += "<ellipse cx='64' cy='40' rx='30' ry='8' fill='none' stroke='#fff3b0' stroke-width='3'/>";
+  return s + "</svg>";
+}
+
+// A tick in a green disc: a day already taken.
+std::string tick() {
+  std::string s = svgtext::open_svg(128, 128);
+  s += "<circle cx='64' cy='64' r='56' fill='#1f9a3c' stroke='#fff' stroke-width='6'/>";
+  s += "<path d='M36 66 L56 86 L94 44' fill='none' stroke='#fff' stroke-width='14' stroke-linecap='round' stroke-linejoin='round'/>";
+  return s + "</svg>";
+}
+
 }  // namespace
 
 std::string badge_svg(int suit) {
@@ -214,7 +283,8 @@ const std::vector<std::string>& ui_names() {
   static const std::vector<std::string> names = {
       "button_green", "button_blue", "button_red", "button_gold", "button_grey", "panel", "panel_light",
       "chips", "coin", "turn_marker", "speech_bubble", "team_ring", "team_ring_1", "team_ring_2",
-      "speaker_on", "speaker_off", "close", "card_shadow", "glow", "sparkle"};
+      "speaker_on", "speaker_off", "close", "card_shadow", "glow", "sparkle", "wheel", "wheel_pointer", "gift",
+      "coin_stack", "tick"};
   return names;
 }
 
@@ -236,6 +306,11 @@ std::string ui_svg(const std::string& name, int width, int height) {
   if (name == "card_shadow") return card_shadow(width, height);
   if (name == "glow") return glow();
   if (name == "sparkle") return sparkle();
+  if (name == "wheel") return wheel();
+  if (name == "wheel_pointer") return wheel_pointer();
+  if (name == "gift") return gift();
+  if (name == "coin_stack") return coin_stack();
+  if (name == "tick") return tick();
   throw ArtError("no picture ui/" + name);
 }
 

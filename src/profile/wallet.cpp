@@ -28,15 +28,26 @@ WalletChange Wallet::change(std::int64_t delta) {
 }
 
 WalletClaim Wallet::claim(std::int64_t delta, const std::vector<std::string>& keys, const ClaimChange& claimed) {
+  return claim_covered(delta, 0, keys, claimed);
+}
+
+WalletClaim Wallet::spend(std::int64_t price, const std::vector<std::string>& keys, const ClaimChange& bought) {
+  if (price < 0) return {};
+  return claim_covered(-price, price, keys, bought);
+}
+
+WalletClaim Wallet::claim_covered(std::int64_t delta, std::int64_t at_least, const std::vector<std::string>& keys,
+                                  const ClaimChange& claimed) {
   using platform::SettingValue;
   std::vector<std::string> all{std::string(Constants::coin)};
   all.insert(all.end(), keys.begin(), keys.end());
   const platform::SettingsStore::UpdatedTogether updated = UserPrefs::store().update_together(
-      all, [delta, &claimed](const platform::SettingsStore::Values& current) -> std::optional<platform::SettingsStore::Values> {
+      all, [delta, at_least, &claimed](const platform::SettingsStore::Values& current) -> std::optional<platform::SettingsStore::Values> {
+        const float* before = current[0] ? std::get_if<float>(&*current[0]) : nullptr;
+        if (at_least > 0 && UserPrefs::coins_from(before ? *before : 0.0f) < at_least) return std::nullopt;
         const platform::SettingsStore::Values own(current.begin() + 1, current.end());
         std::optional<platform::SettingsStore::Values> written = claimed(own);
         if (!written) return std::nullopt;
-        const float* before = current[0] ? std::get_if<float>(&*current[0]) : nullptr;
         platform::SettingsStore::Values next{UserPrefs::coin_form(UserPrefs::coins_from(before ? *before : 0.0f) + delta)};
         next.insert(next.end(), written->begin(), written->end());
         return next;

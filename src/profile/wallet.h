@@ -53,6 +53,13 @@ class Wallet {
   // store's lock is not made (paid false) and may be tried again.
   static WalletClaim claim(std::int64_t delta, const std::vector<std::string>& keys, const ClaimChange& claimed);
 
+  // A purchase: `price` coins taken and `keys` written together, in ONE
+  // transaction, only while the stored balance covers the price and
+  // `bought` gives new values (a second tap finds the item bought and pays
+  // nothing). Not made (paid false) when the balance is short, `bought`
+  // gives none, or the lock stays busy.
+  static WalletClaim spend(std::int64_t price, const std::vector<std::string>& keys, const ClaimChange& bought);
+
   // Adds `delta` coins to the balance (a negative delta takes them).
   static WalletChange change(std::int64_t delta);
 
@@ -64,6 +71,11 @@ class Wallet {
   static bool can_play(std::int64_t boot);
 
   static inline engine::Event<std::int64_t> on_changed;
+
+ private:
+  // A claim made only while the stored balance is at least `at_least`.
+  static WalletClaim claim_covered(std::int64_t delta, std::int64_t at_least, const std::vector<std::string>& keys,
+                                   const ClaimChange& claimed);
 };
 
 }  // namespace zorvi

@@ -51,22 +51,32 @@ DailyRewardDay DailyRewardsInterface::reward_of(int day) const {
   return {day, 0, {}};
 }
 
-bool DailyRewardsInterface::OnClaimPrize(int day) {
+bool DailyRewardsInterface::OnClaimPrize(int day, const ClaimAlso& also) {
   const DailyRewardDay prize = reward_of(day);
   const engine::DateTime now = engine::clock().now();
   const std::int32_t today = now.year * 10000 + now.month * 100 + now.day;
   const std::int64_t amount = prize.coins >= 1 ? prize.coins : 0;
+  std::vector<std::string> keys{kPaidDateKey, "LastRewardedDay", "reward", "dailyReward"};
+  constexpr std::size_t kOwn = 4;
+  keys.insert(keys.end(), also.keys.begin(), also.keys.end());
   const WalletClaim claimed = Wallet::claim(
-      amount, {kPaidDateKey, "LastRewardedDay", "reward", "dailyReward"},
-      [today, day](const Values& current) -> std::optional<Values> {
+      amount, keys,
+      [today, day, &also](const Values& current) -> std::optional<Values> {
         if (int_of(current[0]) >= today) return std::nullopt;  // this day (or a later one) is paid
-        Values next(current.size());
+        std::optional<Values> extra;
+        if (also.change) {
+          extra = also.change(Values(current.begin() + kOwn, current.end()));
+          if (!extra) return std::nullopt;
+        }
+        Values next(kOwn);
         next[0] = SettingValue{today};
         if (int_of(current[1]) == day - 1) {
           next[1] = SettingValue{day};
           next[2] = raised_record(current[2]);
         }
         next[3] = raised_record(current[3]);
+        if (extra) next.insert(next.end(), extra->begin(), extra->end());
+        next.resize(current.size());
         return next;
       });
   if (!claimed.paid) {

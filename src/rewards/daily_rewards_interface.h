@@ -11,10 +11,12 @@
 // without the streak, and a clock set back (or a second call on one day)
 // pays nothing until the clock passes the last paid date.
 
+#include <string>
 #include <vector>
 
 #include "engine/game_object.h"
 #include "engine/ui.h"
+#include "profile/wallet.h"
 #include "rewards/reward_lists.h"
 
 namespace zorvi::game {
@@ -29,8 +31,16 @@ class DailyRewardsInterface : public engine::Behaviour {
   engine::Image* imageReward = nullptr;
   engine::Label* textReward = nullptr;
 
+  // What a caller writes beside the claim, in the same transaction: its
+  // keys and their change (none from the change: the claim is not made).
+  struct ClaimAlso {
+    std::vector<std::string> keys;
+    Wallet::ClaimChange change;
+  };
+
   // Returns whether the day was paid.
-  bool OnClaimPrize(int day);
+  bool OnClaimPrize(int day) { return OnClaimPrize(day, ClaimAlso{}); }
+  bool OnClaimPrize(int day, const ClaimAlso& also);
   // The reward of `day` (none past the calendar: 0 coins).
   DailyRewardDay reward_of(int day) const;
 

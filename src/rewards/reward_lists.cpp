@@ -104,6 +104,27 @@ std::vector<DailyRewardDay> authored_daily_calendar() {
   return parse_daily_calendar(read_file("daily_rewards.json"), "daily_rewards.json");
 }
 
+std::vector<int> parse_wheel_prizes(std::string_view json, std::string_view where) {
+  const std::vector<int> fallback(std::begin(kDefaultWheelPrizes), std::end(kDefaultWheelPrizes));
+  const nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+  const auto it = doc.is_object() ? doc.find("prizes") : doc.end();
+  if (doc.is_discarded() || !doc.is_object() || it == doc.end() || !it->is_array() || it->size() != 12) {
+    engine::Log::error(where, ": not twelve prizes; the built-in prizes are used");
+    return fallback;
+  }
+  std::vector<int> prizes;
+  for (const nlohmann::json& p : *it) {
+    if (!p.is_number_integer() || p.get<long long>() < 0 || p.get<long long>() > 1000000) {
+      engine::Log::error(where, ": a prize is not a whole number of coins; the built-in prizes are used");
+      return fallback;
+    }
+    prizes.push_back(static_cast<int>(p.get<long long>()));
+  }
+  return prizes;
+}
+
+std::vector<int> authored_wheel_prizes() { return parse_wheel_prizes(read_file("wheel.json"), "wheel.json"); }
+
 fs::path reward_data_folder() {
   if (!g_folder.empty()) return g_folder;
   if (const char* env = std::getenv("ZORVI_REWARD_DATA"); env && *env) return env;

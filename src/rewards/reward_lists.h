@@ -4,6 +4,7 @@
 //   achievements.json   the achievements board, in display order
 //   quests.json         the daily quests today's three are drawn from
 //   daily_rewards.json  the daily reward calendar (coins and picture per day)
+//   wheel.json          the fortune wheel's twelve prizes
 //
 // An achievement or quest entry:
 //   {"id": 1, "nameId": "won10", "name": "ach_won10", "description": "ach_won10_info",
@@ -54,6 +55,13 @@ std::vector<DailyRewardDay> parse_daily_calendar(std::string_view json, std::str
 std::vector<AchievementSystem::Achievement> authored_achievements();
 std::vector<AchievementSystem::Achievement> authored_daily_quests();
 std::vector<DailyRewardDay> authored_daily_calendar();
+
+// The fortune wheel's twelve prizes, sector 0 first (wheel.json:
+// {"prizes": [..twelve whole numbers from 0..]}). A file of another form
+// gives the built-in list kDefaultWheelPrizes, with a log line.
+inline constexpr int kDefaultWheelPrizes[12] = {100, 500, 150, 1000, 200, 300, 50, 750, 250, 400, 2000, 600};
+std::vector<int> parse_wheel_prizes(std::string_view json, std::string_view where);
+std::vector<int> authored_wheel_prizes();
 
 std::filesystem::path reward_data_folder();
 void set_reward_data_folder(std::filesystem::path folder);

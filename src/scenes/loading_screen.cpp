@@ -1,4 +1,7 @@
+#include <string>
+
 #include "animation/rotator.h"
+#include "art/card_counts.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_flow.h"
 
@@ -9,8 +12,9 @@ SceneController* build_scene_controller(engine::Engine& engine) {
   // Drawn over every scene while it shows.
   root->add_component<engine::Canvas>()->sort_order = 100;
   auto* controller = root->add_component<SceneController>();
-  controller->BackgroundSprite = {"bg/0", "bg/1"};
-  controller->TableSprite = {"table/0", "table/1"};
+  // One picture for every entry of the two catalogues (art/card_counts.h).
+  for (int i = 0; i < art::kBackgroundCount; ++i) controller->BackgroundSprite.push_back("bg/" + std::to_string(i));
+  for (int i = 0; i < art::kTableCount; ++i) controller->TableSprite.push_back("table/" + std::to_string(i));
 
   engine::GameObject* screen = engine::create_object("loadingScreen", root);
   widgets::cover(screen, "shade", {0.05f, 0.07f, 0.12f, 1});

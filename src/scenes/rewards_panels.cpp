@@ -9,14 +9,10 @@
 
 namespace zorvi::game {
 
-namespace {
+namespace panel_parts {
 
 using engine::GameObject;
 using engine::Vec2;
-
-constexpr engine::Color kGold{1.0f, 0.84f, 0.35f, 1};
-constexpr engine::Color kSoft{1, 1, 1, 0.85f};
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
 
 engine::Label* localized(engine::Label* label, const char* key) {
   label->game_object()->add_component<LocalizedText>()->key = key;
@@ -40,6 +36,14 @@ GameObject* window(GameObject* root, Vec2 size, const char* title_key) {
       ->on_click.subscribe([root] { root->set_active(false); });
   return panel;
 }
+
+}  // namespace panel_parts
+
+namespace {
+
+using namespace panel_parts;
+using engine::GameObject;
+using engine::Vec2;
 
 // Where the row about to be added under `content` goes: `columns` columns,
 // filled top to bottom.
@@ -187,6 +191,10 @@ RewardPanels build_reward_panels(GameObject* menu) {
   if (!LocalizationManager::instance) menu->add_component<LocalizationManager>();
   RewardPanels panels{build_achievements_panel(menu), build_quests_panel(menu), build_daily_reward_panel(menu),
                       build_chest_panel(menu)};
+  // A claim on the calendar hides it, and the daily reward's panel shows the prize.
+  panels.calendar = build_calendar_panel(menu);
+  panels.wheel = build_wheel_panel(menu);
+  panels.shop = build_shop_panel(menu);
   build_coin_burst(menu);
   return panels;
 }

@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelCase{"Chest", {"--screenshot", "a.png", "--panel", "chest"}, "chest"},
                     PanelCase{"Interstitial", {"--screenshot", "a.png", "--panel", "interstitial"}, "interstitial"},
                     PanelCase{"Video", {"--screenshot", "a.png", "--panel", "video"}, "video"},
-                    PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "shop"}, ""},
+                    PanelCase{"Wheel", {"--screenshot", "a.png", "--panel", "wheel"}, "wheel"},
+                    PanelCase{"Shop", {"--screenshot", "a.png", "--panel", "shop"}, "shop"},
+                    PanelCase{"Calendar", {"--screenshot", "a.png", "--panel", "calendar"}, "calendar"},
+                    PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "bank"}, ""},
                     PanelCase{"WithoutScreenshot", {"--panel", "quests"}, ""},
                     PanelCase{"AtATable", {"--screenshot", "a.png", "--decks", "3", "--panel", "quests"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -249,5 +249,24 @@ TEST_F(WalletTest, AClaimPaysOnceWithItsRecord) {
   EXPECT_EQ(heard, 1);
 }
 
+// A purchase is made only while the stored balance covers the price, read
+// in the purchase's own transaction.
+TEST_F(WalletTest, ASpendTakesOnlyWhatTheBalanceCovers) {
+  using platform::SettingValue;
+  using Values = platform::SettingsStore::Values;
+  auto buy = [](const Values&) -> std::optional<Values> { return Values{SettingValue{std::string("3,")}}; };
+  store.set_float(Constants::coin, 499.0f);
+  EXPECT_FALSE(Wallet::spend(500, {"CardBack"}, buy).paid);
+  EXPECT_EQ(store.get_string("CardBack"), "");
+  EXPECT_EQ(Wallet::balance(), 499);
+  store.set_float(Constants::coin, 500.0f);
+  const WalletClaim bought = Wallet::spend(500, {"CardBack"}, buy);
+  EXPECT_TRUE(bought.paid);
+  EXPECT_EQ(bought.coins.balance, 0);
+  EXPECT_EQ(store.get_string("CardBack"), "3,");
+  EXPECT_FALSE(Wallet::spend(-10, {"CardBack"}, buy).paid) << "a negative price is no purchase";
+  EXPECT_EQ(Wallet::balance(), 0);
+}
+
 }  // namespace
 }  // namespace zorvi

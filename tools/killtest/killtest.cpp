@@ -32,13 +32,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "platform/data_folder_lock.h"
 #include "platform/log.h"
 #include "platform/sqlite_settings_store.h"
 #include "profile/first_launch.h"
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
+#include "rewards/daily_reward_calendar.h"
+#include "rewards/daily_rewards_interface.h"
+#include "rewards/fortune_wheel_manager.h"
 #include "rewards/progress_record.h"
+#include "shop/theme_catalogue.h"
+#include "shop/theme_manager.h"
 
 namespace {
 
@@ -50,7 +58,8 @@ constexpr const char* kUsage =
     "usage: killtest [--kills N] [--seed S] [--dir FOLDER] [--max-wait-us U] [--json]\n"
     "\n"
     "Kills a process that changes coins through the wallet (boots, payouts, achievement\n"
-    "claims and daily rewards each tapped twice, magic chests) with\n"
+    "claims and daily rewards each tapped twice, magic chests, wheel spins, the daily\n"
+    "calendar's claims and theme purchases, each tapped twice) with\n"
     "SIGKILL N times (default 100) at random moments, reopening the stored settings\n"
     "after each kill. The balance found must be the last acknowledged one or the one\n"
     "after the change in flight. Ends with the line 'N kills, M lost', M counting the\n"
@@ -65,7 +74,11 @@ constexpr const char* kUsage =
 // chest) pays with its record in one transaction; the first two are tapped
 // twice and the second tap must pay nothing. After a kill the record must
 // say claimed (the chest: its next step) exactly when the coins were paid.
-enum class Kind { Change, Claim, Daily, Chest };
+// The wheel, the calendar and a purchase run the game's own code: the
+// wheel's two stored steps (the spin taken, its prize paid), the calendar's
+// claim through the daily reward's handler on a clock moved a day a claim,
+// and the shop's purchase.
+enum class Kind { Change, Claim, Daily, Chest, Wheel, Calendar, Purchase };
 struct Action {
   const char* name;
   Kind kind;
@@ -77,7 +90,29 @@ const Action kActions[] = {
     {"claim", Kind::Claim, [](std::int64_t bet) { return bet / 2; }},
     {"daily", Kind::Daily, [](std::int64_t bet) { return bet / 5; }},
     {"chest", Kind::Chest, [](std::int64_t) { return std::int64_t{0}; }},  // the step's reward
+    {"wheel", Kind::Wheel, [](std::int64_t) { return std::int64_t{0}; }},  // the sector's prize
+    {"calendar", Kind::Calendar, [](std::int64_t) { return std::int64_t{0}; }},  // the day's coins
+    {"purchase", Kind::Purchase, [](std::int64_t bet) { return -bet / 10; }},
 };
+using zorvi::game::DailyRewardCalendar;
+using zorvi::game::FortuneWheelManager;
+using ThemeKind = zorvi::Enums::ThemeItem;
+
+// A calendar claim's day and date in one number, and back.
+std::int64_t calendar_claim(int day, std::int32_t date) { return std::int64_t{day} * 100000000 + date; }
+int claim_day(std::int64_t c) { return static_cast<int>(c / 100000000); }
+std::int32_t claim_date(std::int64_t c) { return static_cast<std::int32_t>(c % 100000000); }
+
+// The day after the calendar's last claim, and after any date the daily
+// reward's handler has paid (the "daily" action counts that key up by one).
+zorvi::engine::DateTime next_calendar_date(zorvi::platform::SettingsStore& store) {
+  zorvi::engine::DateTime d{2026, 1, 1, 12, 0, 0};
+  const std::int32_t last = store.get_int(DailyRewardCalendar::kDateKey);
+  if (last > 0) d = zorvi::engine::DateTime{last / 10000, last / 100 % 100, last % 100, 12, 0, 0}.add_days(1);
+  const std::int32_t paid = store.get_int(zorvi::game::DailyRewardsInterface::kPaidDateKey);
+  while (DailyRewardCalendar::date_number(d) <= paid) d = d.add_days(1);
+  return d;
+}
 constexpr const char* kChestStepKey = "lastTimerCollect";
 constexpr std::int64_t kChestRewards[] = {50, 100, 150, 200, 400, 800};
 std::int32_t next_step(std::int32_t step) { return step >= 5 ? 5 : step + 1; }
@@ -190,6 +225,16 @@ void send(int fd, const Message& m) {
   std::int64_t balance = Wallet::balance();
   send(report, {Message::Opened, -1, balance, -1});
   std::mt19937_64 random(seed);
+  // The calendar and its handler, on a clock that the claims move.
+  zorvi::engine::Log::set_enabled(false);
+  zorvi::engine::Engine engine;
+  auto clock = std::make_shared<zorvi::engine::FakeClock>();
+  engine.set_clock(clock);
+  zorvi::engine::GameObject* rewards = engine.create("rewards");
+  auto* handler = rewards->add_component<zorvi::game::DailyRewardsInterface>();
+  handler->calendar.clear();
+  for (int day = 1; day <= 7; ++day) handler->calendar.push_back({day, 100 * day, "ui/coin"});
+  auto* calendar = rewards->add_component<DailyRewardCalendar>();
   for (;;) {
     std::int32_t action = static_cast<std::int32_t>(random() % std::size(kActions));
     if (balance < kLowBalance && kActions[action].kind == Kind::Change) action = kPayout;
@@ -222,6 +267,49 @@ void send(int fd, const Message& m) {
         const zorvi::WalletClaim paid = collect_chest(step);
         if (!paid.paid || !paid.coins.durable) _exit(5);
         balance = paid.coins.balance;
+        break;
+      }
+      case Kind::Wheel: {
+        // A spin earned, taken (the sector stored) and paid; the pay tapped twice.
+        FortuneWheelManager::EarnSpin();
+        const int sector = static_cast<int>(random() % FortuneWheelManager::kSectors);
+        delta = zorvi::game::kDefaultWheelPrizes[sector];
+        send(report, {Message::Intent, action, delta, sector});
+        if (!FortuneWheelManager::take_spin(sector)) _exit(5);
+        const zorvi::WalletClaim paid = FortuneWheelManager::pay_spin(sector, static_cast<int>(delta));
+        if (!paid.paid || !paid.coins.durable) _exit(5);
+        if (FortuneWheelManager::pay_spin(sector, static_cast<int>(delta)).paid) _exit(6);
+        balance = paid.coins.balance;
+        break;
+      }
+      case Kind::Calendar: {
+        // The next day's calendar claim, tapped twice.
+        const zorvi::engine::DateTime today = next_calendar_date(UserPrefs::store());
+        clock->set(today);
+        const int day = calendar->claimable_day();
+        if (day < 1) _exit(5);
+        delta = handler->reward_of(day).coins;
+        send(report, {Message::Intent, action, delta, calendar_claim(day, DailyRewardCalendar::date_number(today))});
+        if (!calendar->Claim()) _exit(5);
+        if (calendar->Claim()) _exit(6);
+        balance = Wallet::balance();
+        break;
+      }
+      case Kind::Purchase: {
+        // A theme not bought yet (a kind's list emptied once every entry is
+        // bought), bought with the buy control tapped twice.
+        const ThemeKind kind = zorvi::game::kThemeKinds[random() % 4];
+        const int size = zorvi::game::catalogue_size(kind);
+        const std::string list = UserPrefs::store().get_string(zorvi::game::bought_list_key(kind));
+        if (static_cast<int>(zorvi::game::read_bought_list(list, size).size()) >= size - 1)
+          UserPrefs::store().set_string(zorvi::game::bought_list_key(kind), "");
+        int id = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(size - 1));
+        while (zorvi::game::is_bought_in(UserPrefs::store().get_string(zorvi::game::bought_list_key(kind)), id, size))
+          id = id % (size - 1) + 1;
+        send(report, {Message::Intent, action, delta, static_cast<std::int64_t>(kind) * 100 + id});
+        if (zorvi::game::buy_theme(kind, id, static_cast<int>(-delta)) != zorvi::game::Purchase::Bought) _exit(5);
+        if (zorvi::game::buy_theme(kind, id, static_cast<int>(-delta)) != zorvi::game::Purchase::AlreadyBought) _exit(6);
+        balance = Wallet::balance();
         break;
       }
       case Kind::Daily: {
@@ -383,6 +471,9 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
   std::optional<bool> in_flight_claimed;
   std::optional<std::int32_t> paid_date;
   std::optional<std::int32_t> chest_step;
+  int wheel_unpaid = -1;
+  std::int32_t calendar_day = 0, calendar_date = 0;
+  bool theme_bought = false;
   std::optional<std::int64_t> found = restart(o.dir, totals, round, false, [&](zorvi::platform::SettingsStore& store) {
     for (std::int64_t serial : claimed_serials) {
       const auto r = zorvi::game::read_record(store.get_string(claim_key(serial)));
@@ -394,6 +485,15 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
     }
     paid_date = store.get_int(kPaidDateKey);
     chest_step = store.get_int(kChestStepKey);
+    wheel_unpaid = FortuneWheelManager::unpaid_sector();
+    calendar_day = store.get_int(DailyRewardCalendar::kDayKey);
+    calendar_date = store.get_int(DailyRewardCalendar::kDateKey);
+    if (in_flight && kActions[in_flight_intent.action].kind == Kind::Purchase) {
+      const auto kind = static_cast<ThemeKind>(in_flight_intent.claim / 100);
+      theme_bought = zorvi::game::is_bought_in(store.get_string(zorvi::game::bought_list_key(kind)),
+                                               static_cast<int>(in_flight_intent.claim % 100),
+                                               zorvi::game::catalogue_size(kind));
+    }
   });
   for (const std::string& key : unclaimed_acknowledged) {
     totals.findings.push_back("kill " + std::to_string(round) + ": claim " + key + " was paid but is not claimed");
@@ -403,9 +503,22 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
     const bool coins_paid = *found != acknowledged.back() && *found == after(acknowledged.back(), in_flight_delta);
     const Kind kind = kActions[in_flight_intent.action].kind;
     const auto step = static_cast<std::int32_t>(in_flight_intent.claim);
-    const bool marked = kind == Kind::Claim   ? in_flight_claimed.value_or(false)
-                        : kind == Kind::Daily ? paid_date.value_or(0) >= in_flight_intent.claim
-                                              : chest_step.value_or(0) == next_step(step);
+    bool marked = false;
+    switch (kind) {
+      case Kind::Claim: marked = in_flight_claimed.value_or(false); break;
+      case Kind::Daily: marked = paid_date.value_or(0) >= in_flight_intent.claim; break;
+      case Kind::Chest: marked = chest_step.value_or(0) == next_step(step); break;
+      case Kind::Calendar:
+        marked = calendar_day == claim_day(in_flight_intent.claim) && calendar_date == claim_date(in_flight_intent.claim);
+        break;
+      case Kind::Purchase: marked = theme_bought; break;
+      case Kind::Wheel:
+        // Paid only with the spin's sector no longer waiting; a spin taken
+        // and not paid (still waiting, no coins) is paid by the next menu, below.
+        marked = coins_paid && wheel_unpaid != step;
+        break;
+      case Kind::Change: break;
+    }
     if (coins_paid != marked) {
       totals.findings.push_back("kill " + std::to_string(round) + ": " + kActions[in_flight_intent.action].name +
                                 (coins_paid ? " paid without its record" : " recorded without its coins"));
@@ -417,6 +530,23 @@ std::optional<std::int64_t> round_trip(const Options& o, long round, std::int64_
     return std::nullopt;
   }
   const std::int64_t last = acknowledged.back();
+  // A spin taken when the kill came: the next menu pays it, once.
+  if (wheel_unpaid >= 0) {
+    const bool expected = in_flight && kActions[in_flight_intent.action].kind == Kind::Wheel &&
+                          wheel_unpaid == in_flight_intent.claim && *found == last;
+    bool paid = false, again = true;
+    restart(o.dir, totals, round, false, [&](zorvi::platform::SettingsStore&) {
+      paid = FortuneWheelManager::pay_spin(wheel_unpaid, static_cast<int>(in_flight_delta)).paid;
+      again = FortuneWheelManager::pay_spin(wheel_unpaid, static_cast<int>(in_flight_delta)).paid;
+    });
+    found = restart(o.dir, totals, round, false);
+    if (!expected || !paid || again || !found || *found != after(last, in_flight_delta)) {
+      totals.findings.push_back("kill " + std::to_string(round) + ": the spin waiting on sector " +
+                                std::to_string(wheel_unpaid) + " was not paid once by the next start");
+      ++totals.lost;
+    }
+    if (!found) return std::nullopt;
+  }
   if (*found == last) {
     if (in_flight) ++totals.in_flight_not_stored;
     return found;
