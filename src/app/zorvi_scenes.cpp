@@ -17,6 +17,7 @@
 #include "profile/user_prefs.h"
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
 #include "sdl/audio_out.h"
@@ -24,6 +25,7 @@
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
 #include "table/score_board.h"
+#include "text/text_table.h"
 
 namespace zorvi::app {
 namespace {
@@ -127,11 +129,14 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   store.set_string("questPlay3", AchievementInterface::record(2, false));
   store.set_int(MagicChest::kStepKey, 2);
   build_MainMenu(e);
-  const RewardPanels panels = build_reward_panels(e.find("MainMenu"));
-  if (panel == "achievements") panel_object(panels.achievements)->set_active(true);
-  if (panel == "quests") panel_object(panels.quests)->set_active(true);
-  if (panel == "daily") panels.daily->OnClaimPrize(3);
-  if (panel == "chest") panel_object(panels.chest)->set_active(true);
+  engine::GameObject* menu = e.find("MainMenu");
+  // The menu's own panels; the reward panels are shown over the menu.
+  if (open_menu_panel(menu, panel)) return;
+  open_menu_panel(menu, "menu");
+  if (panel == "achievements") menu->find_child("AchievementsPanel")->set_active(true);
+  if (panel == "quests") menu->find_child("QuestsPanel")->set_active(true);
+  if (panel == "daily" && DailyRewardsInterface::instance) DailyRewardsInterface::instance->OnClaimPrize(3);
+  if (panel == "chest") menu->find_child("ChestPanel")->set_active(true);
 }
 
 }  // namespace
@@ -148,6 +153,11 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
   table.autoplayHuman = o.autoplay;
   registerGameScene(engine, table);
   run_first_launch();
+  // Read before the first frame; a table that cannot be used is said once,
+  // whatever the log switch.
+  if (const TextTable& texts = authored_text_table(); !texts.loaded)
+    std::fprintf(stderr, "zorvi: the text table could not be used (%s); the game is shown in English\n",
+                 texts.error.c_str());
   build_scene_controller(engine);
   if (std::getenv("ZORVI_LOG")) engine::Log::set_enabled(true);
   if (o.table()) {
