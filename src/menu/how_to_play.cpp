@@ -30,7 +30,24 @@ std::string text_in(std::string_view key, Enums::Language language) {
 
 float ScrollView::max_offset() const { return std::max(0.0f, contentHeight - viewHeight); }
 
-void ScrollView::scroll_by(float dy) { scroll_to(offset_ + dy); }
+void ScrollView::scroll_by(float dy) {
+  engine::GameObject* c = content.get();
+  if (!c || dy == 0) {
+    scroll_to(offset_ + dy);
+    return;
+  }
+  // Lands where a piece begins, so the window starts with a whole piece:
+  // the last piece top at or above the target, past the present one when
+  // moving down.
+  const float target = std::clamp(offset_ + dy, 0.0f, max_offset());
+  float best = -1;
+  for (const auto& piece : c->children()) {
+    const float top = -(piece->transform().local_position().y + piece->transform().size().y / 2);
+    if (top <= target + 0.5f && top > best && (dy < 0 || top > offset_ + 0.5f)) best = top;
+  }
+  if (best < 0 || (target >= max_offset() && dy > 0)) best = target;
+  scroll_to(best);
+}
 
 void ScrollView::scroll_to(float y) {
   offset_ = std::clamp(y, 0.0f, max_offset());

@@ -45,10 +45,11 @@ class ScrollView : public engine::PointerHandler {
 
   float offset() const { return offset_; }
   float max_offset() const;
+  // Moves by about dy (positive: on down the page), to where a piece begins.
   void scroll_by(float dy);
   void scroll_to(float y);
 
-  void on_drag(const engine::PointerEvent& e) override { scroll_by(e.delta.y); }
+  void on_drag(const engine::PointerEvent& e) override { scroll_to(offset_ + e.delta.y); }
 
  protected:
   void start() override { scroll_to(0); }

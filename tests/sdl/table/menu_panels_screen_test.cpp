@@ -122,12 +122,13 @@ TEST_P(MenuPanelsScreen, IsDrawnInTheLanguage) {
                      ->find_child("Scroll")
                      ->get_component<game::ScrollView>();
   ASSERT_GT(scroll->max_offset(), 0) << "the page scrolls";
-  for (int step = 0; scroll->offset() < scroll->max_offset() || step == 0; ++step) {
+  for (int step = 0;; ++step) {
     check(name + "-" + std::to_string(step));
     const float before = scroll->offset();
     scroll->scroll_by(600);
     if (scroll->offset() == before) break;
   }
+  EXPECT_EQ(scroll->offset(), scroll->max_offset()) << "the arrow reaches the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, MenuPanelsScreen,
