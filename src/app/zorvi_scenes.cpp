@@ -101,9 +101,15 @@ void report_first_frame() {
   double since_main = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_main_start).count();
   timespec real{};
   clock_gettime(CLOCK_REALTIME, &real);
-  std::fprintf(stderr, "zorvi: first frame presented %.1f ms after main (%.0f ms after process start; at %lld.%09ld)\n",
+  // The processor time of all the process's threads so far: a figure a busy
+  // machine changes less than the time on the clock.
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  std::fprintf(stderr,
+               "zorvi: first frame presented %.1f ms after main (%.0f ms after process start; at %lld.%09ld; "
+               "%.0f ms of processor time)\n",
                since_main * 1000, seconds_since_process_start() * 1000, static_cast<long long>(real.tv_sec),
-               real.tv_nsec);
+               real.tv_nsec, (cpu.tv_sec + cpu.tv_nsec / 1e9) * 1000);
 }
 
 std::string table_refusal(std::int64_t boot) {

@@ -2,6 +2,7 @@
 
 #include "menu/language_panel.h"
 #include "menu/scene_controller.h"
+#include "menu/ui_clips.h"
 #include "profile/user_prefs.h"
 #include "text/localization_manager.h"
 #include "text/sound_manager.h"
@@ -80,6 +81,26 @@ void Settings::setFonts(int i) {
 
 void Settings::TogglePanel(bool state) {
   if (engine::Animator* a = animator.get()) a->set_bool(SlideIn, state);
+  if (state)
+    if (engine::GameObject* c = content.get()) c->set_active(true);
+}
+
+// Open, or still sliding out.
+bool Settings::content_wanted() const {
+  const engine::Animator* a = animator.get();
+  if (a && a->get_bool(SlideIn)) return true;
+  const auto* slide = game_object()->get_component<SlideClip>();
+  return slide && slide->openness() > 0;
+}
+
+void Settings::update() {
+  engine::GameObject* c = content.get();
+  if (c && c->active_self() != content_wanted()) c->set_active(content_wanted());
+}
+
+bool Settings::idle() const {
+  const engine::GameObject* c = content.get();
+  return !c || c->active_self() == content_wanted();
 }
 
 }  // namespace zorvi::game

@@ -41,6 +41,9 @@ class Settings : public engine::Behaviour {
   std::array<engine::ObjectRef<engine::Button>, 3> languageBtn;
   engine::ObjectRef<engine::Toggle> notificationToggle;
   engine::ObjectRef<engine::Toggle> normalLevel, expertLevel;
+  // What the panel shows; hidden while the panel is closed and out of
+  // sight, so that nothing of it is drawn then.
+  engine::ObjectRef<engine::GameObject> content;
 
   void setupAudio();
   void toggleAudio();
@@ -54,6 +57,11 @@ class Settings : public engine::Behaviour {
 
  protected:
   void start() override;
+  void update() override;
+  bool idle() const override;
+
+ private:
+  bool content_wanted() const;
 };
 
 }  // namespace zorvi::game

@@ -91,7 +91,7 @@ GameObject* deck_button(GameObject* content, MenuBehavior* menu, int deck) {
                                       "", 40);
   b->game_object()->get_component<engine::Image>()->tint = {0.45f, 0.6f, 1.0f, 1};
   GameObject* o = b->game_object();
-  menu::keyed(o, "title", {0, 200}, {340, 80}, ("deck_" + std::to_string(deck)).c_str(), 60, kGold);
+  menu::keyed(o, "title", {0, 200}, {340, 80}, ("deck_" + std::to_string(deck)).c_str(), 56, kGold);
   static const char* players[4] = {"players_4", "players_4", "players_6", "players_8"};
   menu::keyed(o, "players", {0, 130}, {340, 60}, players[deck - 1], 40);
   for (int i = 0; i < deck; ++i) {
@@ -100,9 +100,9 @@ GameObject* deck_button(GameObject* content, MenuBehavior* menu, int deck) {
     card->transform().set_local_euler_angles({0, 0, -(static_cast<float>(i) - (deck - 1) / 2.0f) * 8});
     card->get_component<engine::Image>()->raycast_target = false;
   }
-  menu::keyed(o, "bootLabel", {0, -160}, {340, 50}, "boot", 34, {1, 1, 1, 0.85f});
+  menu::keyed(o, "bootLabel", {0, -160}, {340, 50}, "boot", 32, {1, 1, 1, 0.85f});
   widgets::picture(o, "coin", {-95, -215}, {50, 50}, "ui/coin")->get_component<engine::Image>()->raycast_target = false;
-  widgets::label(o, "boot", {30, -215}, {200, 56}, "", 44, kGold, engine::TextAlign::Left)
+  widgets::label(o, "boot", {30, -215}, {200, 56}, "", 40, kGold, engine::TextAlign::Left)
       ->game_object()
       ->add_component<BootLabel>();
   b->on_click.subscribe([menu, deck] { menu->OnDeckButtonClick(deck); });
@@ -158,13 +158,13 @@ void build_header(GameObject* root, MenuBehavior* menu) {
 
   GameObject* balance = widgets::picture(header, "Balance", {-390, 474}, {320, 84}, "ui/panel_light", {0.2f, 0.15f, 0.3f, 0.9f});
   widgets::picture(balance, "coin", {-120, 0}, {60, 60}, "ui/coin");
-  widgets::label(balance, "coins", {30, 2}, {220, 64}, "", 44, kGold, engine::TextAlign::Left)
+  widgets::label(balance, "coins", {30, 2}, {220, 64}, "", 40, kGold, engine::TextAlign::Left)
       ->game_object()
       ->add_component<menu::BalanceLabel>();
 
   menu::keyed(header, "title", {0, 462}, {520, 150}, "zorvi", 110, kGold);
 
-  engine::Button* free = menu::keyed_button(header, "freeCoins", {410, 474}, {260, 90}, "ui/button_gold", "free_coins", 34);
+  engine::Button* free = menu::keyed_button(header, "freeCoins", {410, 474}, {260, 90}, "ui/button_gold", "free_coins", 32);
   menu->freeCoins = free->game_object();
   // What it asks of the ad manager (a rewarded video for coins) is wired
   // when the ad subsystem exists.
@@ -197,9 +197,9 @@ void build_bottom(GameObject* root, MenuBehavior* menu, const RewardPanels& pane
 
   GameObject* top = engine::create_object("TopButtons", root);
   top->transform().set_local_position({0, 474, 0});
-  menu::keyed_button(top, "rules", {640, 0}, {200, 90}, "ui/button_green", "rules", 34)
+  menu::keyed_button(top, "rules", {640, 0}, {200, 90}, "ui/button_green", "rules", 32)
       ->on_click.subscribe([rules] { rules->set_active(true); });
-  menu::keyed_button(root, "CustomTableButton", {0, -300}, {480, 96}, "ui/button_gold", "custom_table", 42)
+  menu::keyed_button(root, "CustomTableButton", {0, -300}, {480, 96}, "ui/button_gold", "custom_table", 40)
       ->on_click.subscribe([custom] { custom->set_active(true); });
 }
 
@@ -248,7 +248,7 @@ void build_MainMenu(engine::Engine& engine) {
   build_bottom(root, menu, panels, rules->game_object(), custom->game_object());
 
   Settings* settings = menu::build_settings_panel(root);
-  menu::keyed_button(root->find_child("TopButtons"), "settings", {850, 0}, {200, 90}, "ui/button_blue", "settings", 34)
+  menu::keyed_button(root->find_child("TopButtons"), "settings", {850, 0}, {200, 90}, "ui/button_blue", "settings", 32)
       ->on_click.subscribe([settings] { settings->TogglePanel(true); });
 
   menu->notice = menu::build_notice(root);

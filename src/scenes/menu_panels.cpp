@@ -124,6 +124,7 @@ Settings* build_settings_panel(GameObject* root) {
   holder->transform().set_local_position(slide->closedPosition);
   auto* settings = holder->add_component<Settings>();
   settings->animator = animator;
+  settings->content = panel;
 
   keyed(panel, "title", {-40, 440}, {560, 90}, "settings", 58, kGold);
   widgets::button(panel, "close", {320, 440}, {90, 90}, "ui/close", "")

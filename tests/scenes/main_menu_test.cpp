@@ -69,7 +69,7 @@ TEST_P(FirstDraw, EveryKeyedLabelHasItsFaceBeforeItIsDrawn) {
   });
   start_menu(10000, GetParam().language);
   EXPECT_TRUE(drawn);
-  EXPECT_GT(checked, 30);
+  EXPECT_GT(checked, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstDraw,

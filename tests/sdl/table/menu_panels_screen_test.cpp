@@ -1,8 +1,8 @@
 // Every panel of the main menu as drawn offscreen in each language: every
 // picture found, every text read from the table (no "No string Found", no
 // English left in a Hindi or Gujarati label), every letter in a face that
-// has it. With ZORVI_MENU_SHEETS set to a folder, each picture is written
-// there as a PNG to look at.
+// has it, at 1920x1080 and at 1280x720. With ZORVI_MENU_SHEETS set to a
+// folder, each picture is written there as a PNG to look at.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -62,8 +62,13 @@ class MenuPanelsScreen : public game::testing_support::MainMenuTest, public ::te
   void check(const std::string& shot) {
     list.build(engine, engine.time().unscaled_time);
     renderer.draw(list, target.mapping());
-    if (const char* sheets = std::getenv("ZORVI_MENU_SHEETS")) target.save_png(std::string(sheets) + "/" + shot + ".png");
+    small_renderer.draw(list, small.mapping());
+    if (const char* sheets = std::getenv("ZORVI_MENU_SHEETS")) {
+      target.save_png(std::string(sheets) + "/" + shot + "-1920x1080.png");
+      small.save_png(std::string(sheets) + "/" + shot + "-1280x720.png");
+    }
     EXPECT_EQ(renderer.missing(), 0) << "pictures not found";
+    EXPECT_EQ(small_renderer.missing(), 0) << "pictures not found at 1280x720";
     const std::string lang = std::get<0>(GetParam());
     int labels = 0;
     std::vector<GameObject*> drawn;
@@ -96,6 +101,9 @@ class MenuPanelsScreen : public game::testing_support::MainMenuTest, public ::te
   OffscreenTarget target;
   ArtTextures textures;
   SceneRenderer renderer{target.renderer(), textures};
+  OffscreenTarget small{1280, 720};
+  ArtTextures small_textures;
+  SceneRenderer small_renderer{small.renderer(), small_textures};
   DrawList list;
   std::map<int, TTF_Font*> faces;
 };

@@ -1,0 +1,72 @@
+// The main menu without a display: building it and running its first frame
+// in each language, and a language change as the settings panel makes it
+// (store, the change announced to every keyed label, MainMenu loaded again
+// and its first frame).
+//
+//   build/default/bench/menu_bench
+
+#include <benchmark/benchmark.h>
+
+#include "engine/headless_driver.h"
+#include "engine/log.h"
+#include "menu/settings.h"
+#include "platform/settings_store.h"
+#include "profile/constants.h"
+#include "profile/user_prefs.h"
+#include "scenes/scene_flow.h"
+#include "text/text_table.h"
+
+namespace {
+
+using namespace zorvi;
+
+const char* kLanguages[] = {"English", "Hindi", "Gujarati"};
+
+struct Menu {
+  explicit Menu(const char* language) {
+    UserPrefs::set_store(&store);
+    store.set_float(Constants::coin, 10000);
+    UserPrefs::set_Language(language);
+    engine.scenes().register_scene(game::SceneController::MAINMENU, [](engine::Engine& e) { game::build_MainMenu(e); });
+    game::build_scene_controller(engine);
+  }
+  ~Menu() {
+    UserPrefs::set_store(nullptr);
+    engine::Log::set_enabled(true);
+  }
+  // Loads MainMenu and runs until its behaviours have started.
+  void load() {
+    engine.scenes().load_scene(game::SceneController::MAINMENU);
+    driver.frame();
+    driver.frame();
+  }
+  platform::MemorySettingsStore store;
+  engine::Engine engine;
+  engine::HeadlessDriver driver{engine};
+};
+
+void BM_MainMenuFirstFrame(benchmark::State& state) {
+  game::authored_text_table();  // read once at start, as the game does
+  Menu menu(kLanguages[state.range(0)]);
+  for (auto _ : state) menu.load();
+  state.SetLabel(kLanguages[state.range(0)]);
+}
+BENCHMARK(BM_MainMenuFirstFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_LanguageChange(benchmark::State& state) {
+  Menu menu("English");
+  menu.load();
+  int i = 0;
+  for (auto _ : state) {
+    auto* settings = menu.engine.find("MainMenu")->find_child("SettingsPanel")->get_component<game::Settings>();
+    settings->setFonts(i++ % 3 + 1);  // store, announce, ask for MainMenu
+    // The scene controller's loading screen waits 1.5 s before the load:
+    // the wait is virtual time here and is not counted.
+    menu.driver.run_until([&] { return menu.engine.find("MainMenu") == nullptr; }, 5);
+    menu.driver.frame();
+    menu.driver.frame();
+  }
+}
+BENCHMARK(BM_LanguageChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
