@@ -58,13 +58,17 @@ void BM_LanguageChange(benchmark::State& state) {
   menu.load();
   int i = 0;
   for (auto _ : state) {
-    auto* settings = menu.engine.find("MainMenu")->find_child("SettingsPanel")->get_component<game::Settings>();
+    engine::ObjectRef<engine::GameObject> old = menu.engine.find("MainMenu");
+    auto* settings = old->find_child("SettingsPanel")->get_component<game::Settings>();
     settings->setFonts(i++ % 3 + 1);  // store, announce, ask for MainMenu
-    // The scene controller's loading screen waits 1.5 s before the load:
-    // the wait is virtual time here and is not counted.
-    menu.driver.run_until([&] { return menu.engine.find("MainMenu") == nullptr; }, 5);
+    // The loading screen's 1.5 s before the load pass in virtual time, at
+    // the cost of the idle frames only.
+    state.PauseTiming();
+    menu.driver.run_for(game::SceneController::kBeforeLoad - 2 * menu.driver.step());
+    state.ResumeTiming();
+    menu.driver.run_until([&] { return !old && menu.engine.find("MainMenu"); }, 5);
     menu.driver.frame();
-    menu.driver.frame();
+    if (old || !menu.engine.find("MainMenu")) state.SkipWithError("MainMenu was not loaded again");
   }
 }
 BENCHMARK(BM_LanguageChange)->Unit(benchmark::kMillisecond);
