@@ -22,15 +22,13 @@ const char* font_of(Enums::Language language) {
   return kFontEnglish;
 }
 
-// The key's text in `language` from the table, or the built-in English one
-// while the table cannot be read.
+}  // namespace
+
 std::string authored(const char* key, Enums::Language language) {
   const LocalizationManager* m = LocalizationManager::instance;
   if (!m || !m->table_loaded) return english_text(key);
   return text_in(key, language);
 }
-
-}  // namespace
 
 void InLanguage::start() { apply(); }
 

@@ -27,6 +27,10 @@ engine::Label* keyed_in(engine::GameObject* parent, std::string name, engine::Ve
                         engine::Color colour = engine::Color::white(),
                         engine::TextAlign align = engine::TextAlign::Center);
 
+// The key's text in `language` from the table, or the built-in English one
+// while the table cannot be used.
+std::string authored(const char* key, Enums::Language language);
+
 // What keeps a keyed_in label in its language.
 class InLanguage : public engine::Behaviour {
  public:

@@ -212,7 +212,7 @@ class PageBuilder {
 
  private:
   void piece(const char* key, float size, Color colour, float line) {
-    const std::string t = text_in(key, language_);
+    const std::string t = authored(key, language_);
     // A generous guess at the lines the text wraps into; the renderer
     // shrinks a text that still does not fit.
     const float per_line = width_ / (size * (language_ == Language::English ? 0.5f : 0.45f));

@@ -12,6 +12,7 @@
 
 #include "menu/menu_fixture.h"
 #include "platform/settings_test_support.h"
+#include "scenes/menu_controls.h"
 #include "scenes/menu_english.h"
 #include "text/localized_text.h"
 #include "text/text_table.h"
@@ -100,6 +101,14 @@ TEST_F(MenuTexts, ADamagedTableLeavesTheMenuInEnglish) {
     EXPECT_EQ(l->font, "Noto Sans") << t->key;
     EXPECT_NE(l->text, "No string Found") << t->key;
     EXPECT_NE(l->text, t->key) << "an English text, not the key";
+  }
+  // The texts kept in one language (rules pages, language buttons) too.
+  const auto fixed = root->get_components_in_children<menu::InLanguage>(true);
+  EXPECT_GT(fixed.size(), 40u);
+  for (auto* t : fixed) {
+    engine::Label* l = t->game_object()->get_component<engine::Label>();
+    EXPECT_EQ(l->text, menu::english_text(t->key)) << t->key;
+    EXPECT_NE(l->text, t->key) << t->key;
   }
 }
 
