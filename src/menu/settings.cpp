@@ -71,7 +71,12 @@ void Settings::setLangButtons() {
   static constexpr const char* kNames[3] = {"English", "Hindi", "Gujarati"};
   const bool known = lang == kNames[0] || lang == kNames[1] || lang == kNames[2];
   for (std::size_t i = 0; i < languageBtn.size(); ++i)
-    if (engine::Button* b = languageBtn[i].get()) b->interactable = !known || lang != kNames[i];
+    if (engine::Button* b = languageBtn[i].get()) {
+      b->interactable = !known || lang != kNames[i];
+      // The chosen one is drawn dimmed.
+      if (auto* img = b->game_object()->get_component<engine::Image>())
+        img->tint = b->interactable ? engine::Color::white() : engine::Color{0.55f, 0.55f, 0.6f, 1};
+    }
 }
 
 void Settings::setFonts(int i) {

@@ -128,7 +128,7 @@ GameObject* deck_options(GameObject* content, MenuBehavior* menu, int deck) {
     b->on_click.subscribe([menu, choice] { menu->OnClick(choice); });
   };
   mode("katte", 50, "ui/button_green", "mode_katte", "mode_katte_info", 2 * deck - 1);
-  mode("hide", -170, "ui/button_gold", "mode_hide", "mode_hide_info", 2 * deck);
+  mode("hide", -170, "ui/button_blue", "mode_hide", "mode_hide_info", 2 * deck);
   switch (deck) {
     case 1: menu->deck1WithJoker = joker, menu->deck1Options = panel; break;
     case 2: menu->deck2WithJoker = joker, menu->deck2Options = panel; break;

@@ -117,6 +117,8 @@ TEST_P(MenuPanelsScreen, IsDrawnInTheLanguage) {
     menu->notice->set_active(true);
   } else if (p == "exit") {
     menu->DoExit();
+  } else if (p == "deck-options") {
+    menu->OnDeckButtonClick(2);
   } else {
     ASSERT_TRUE(game::open_menu_panel(root, p));
   }
@@ -142,7 +144,7 @@ TEST_P(MenuPanelsScreen, IsDrawnInTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(Panels, MenuPanelsScreen,
                          ::testing::Combine(::testing::Values("English", "Hindi", "Gujarati"),
                                             ::testing::Values("menu", "language", "settings", "rules", "custom-table",
-                                                              "notice", "exit")),
+                                                              "notice", "exit", "deck-options")),
                          [](const auto& info) {
                            std::string n = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
                            for (char& c : n)
