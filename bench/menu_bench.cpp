@@ -14,7 +14,16 @@
 #include "profile/constants.h"
 #include "profile/user_prefs.h"
 #include "scenes/scene_flow.h"
+#include "sdl/art_textures.h"
+#include "sdl/draw_list.h"
+#include "sdl/renderer.h"
+#include "sdl/sdl_library.h"
+#include "sdl/window.h"
 #include "text/text_table.h"
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -72,5 +81,38 @@ void BM_LanguageChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LanguageChange)->Unit(benchmark::kMillisecond);
+
+// The first frame's drawing of the menu at 1280 x 720 in software, as a
+// window's first frame draws it: every label's text laid out and drawn for
+// the first time, the pictures read from the picture cache (filled before
+// the first iteration).
+void BM_MainMenuFirstDraw(benchmark::State& state) {
+  sdl::TtfLibrary ttf;
+  game::authored_text_table();
+  Menu menu(kLanguages[state.range(0)]);
+  menu.load();
+  const std::string cache = (std::filesystem::temp_directory_path() / ("zorvi-menu-bench-" + std::to_string(getpid()))).string();
+  sdl::DrawList list;
+  list.build(menu.engine, 0);
+  auto draw_once = [&](bool timed) {
+    auto target = std::make_unique<sdl::OffscreenTarget>(1280, 720);
+    auto textures = std::make_unique<sdl::ArtTextures>();
+    textures->set_disk_cache(cache, "bench");
+    {
+      sdl::SceneRenderer renderer(target->renderer(), *textures);
+      renderer.draw(list, target->mapping());
+    }
+    if (timed) state.PauseTiming();
+    textures.reset();
+    target.reset();
+    if (timed) state.ResumeTiming();
+  };
+  draw_once(false);  // fills the picture cache
+  for (auto _ : state) draw_once(true);
+  std::error_code ec;
+  std::filesystem::remove_all(cache, ec);
+  state.SetLabel(kLanguages[state.range(0)]);
+}
+BENCHMARK(BM_MainMenuFirstDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -93,7 +93,7 @@ GameObject* deck_button(GameObject* content, MenuBehavior* menu, int deck) {
   GameObject* o = b->game_object();
   menu::keyed(o, "title", {0, 200}, {340, 80}, ("deck_" + std::to_string(deck)).c_str(), 56, kGold);
   static const char* players[4] = {"players_4", "players_4", "players_6", "players_8"};
-  menu::keyed(o, "players", {0, 130}, {340, 60}, players[deck - 1], 40);
+  menu::keyed(o, "players", {0, 130}, {340, 60}, players[deck - 1], 32);
   for (int i = 0; i < deck; ++i) {
     const float x = (static_cast<float>(i) - (deck - 1) / 2.0f) * 46;
     GameObject* card = widgets::picture(o, "card" + std::to_string(i), {x, -20}, {130, 200}, "card/back/0");
@@ -199,7 +199,7 @@ void build_bottom(GameObject* root, MenuBehavior* menu, const RewardPanels& pane
   top->transform().set_local_position({0, 474, 0});
   menu::keyed_button(top, "rules", {640, 0}, {200, 90}, "ui/button_green", "rules", 32)
       ->on_click.subscribe([rules] { rules->set_active(true); });
-  menu::keyed_button(root, "CustomTableButton", {0, -300}, {480, 96}, "ui/button_gold", "custom_table", 40)
+  menu::keyed_button(root, "CustomTableButton", {0, -300}, {480, 96}, "ui/button_gold", "custom_table", 32)
       ->on_click.subscribe([custom] { custom->set_active(true); });
 }
 
