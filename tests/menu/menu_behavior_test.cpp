@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/toast.h"
+#include "rewards/daily_rewards_interface.h"
+#include "scenes/menu_scene.h"
 #include "menu/menu_fixture.h"
 #include "profile/wallet.h"
 #include "rewards/coin_burst.h"
@@ -372,6 +374,74 @@ TEST_F(MainMenuTest, ABootOfZeroOnTheCustomTableIsChosenFromTheBalance) {
   table->SceneConfig(GameMode::Katte, 2, true, 0);
   EXPECT_EQ(BoardManager::betAmount, 2500);
 }
+
+}  // namespace
+}  // namespace zorvi::game
+
+namespace zorvi::game {
+namespace {
+
+// ---- the rest of the menu's controls ------------------------------------
+
+TEST_F(MainMenuTest, TheRewardPanelsOpenFromTheBottomRow) {
+  start_menu(10000);
+  click("BottomButtons/achievements");
+  EXPECT_TRUE(find("AchievementsPanel")->active_self());
+  click("BottomButtons/quests");
+  EXPECT_TRUE(find("QuestsPanel")->active_self());
+  click("BottomButtons/daily");
+  EXPECT_TRUE(find("DailyRewardPanel")->active_self());
+  EXPECT_GT(Wallet::balance(), 10000) << "day 1 paid";
+  EXPECT_EQ(UserPrefs::LastRewardedDay(), 1);
+}
+
+TEST_F(MainMenuTest, TheWheelAndTheShopAskTheirHooks) {
+  engine::GameObject* opened = nullptr;
+  MenuHooks::openWheel = [&](engine::GameObject* menuRoot) { opened = menuRoot; };
+  start_menu();
+  click("BottomButtons/wheel");
+  EXPECT_EQ(opened, root);
+  click("BottomButtons/shop");  // no hook: a toast
+  ASSERT_TRUE(engine::Toast::find(engine));
+  EXPECT_EQ(engine::Toast::find(engine)->text(), "Coming soon");
+  MenuHooks::openWheel = nullptr;
+}
+
+TEST_F(MainMenuTest, TheBalanceAndTheBootsFollowTheWallet) {
+  start_menu(10000);
+  engine::Label* balance = engine::first_label(find("Header/Balance"));
+  engine::Label* boot = find("Tables/menuContent/deck1/boot")->get_component<engine::Label>();
+  EXPECT_EQ(balance->text, "10,000");
+  EXPECT_EQ(boot->text, "1,000");
+  Wallet::change(490001);  // 500,001: the first drop
+  EXPECT_EQ(balance->text, "500,001");
+  EXPECT_EQ(boot->text, "25,000");
+  EXPECT_TRUE(find("ProfileHeader") == nullptr && find("Header/ProfileHeader")) << "the anchor of the profile header";
+}
+
+struct DailyCase {
+  const char* name;
+  int last_day;
+  int paid_days_ago;  // 0: today; -1: never
+  int due;
+};
+void PrintTo(const DailyCase& c, std::ostream* out) { *out << c.name; }
+class DailyDay : public MainMenuTest, public ::testing::WithParamInterface<DailyCase> {};
+
+TEST_P(DailyDay, FollowsYesterdaysPaymentElseStartsAtOne) {
+  const DailyCase c = GetParam();
+  UserPrefs::set_LastRewardedDay(c.last_day);
+  if (c.paid_days_ago >= 0) {
+    const engine::DateTime d = engine.clock().now().add_days(-c.paid_days_ago);
+    store.set_int(DailyRewardsInterface::kPaidDateKey, d.year * 10000 + d.month * 100 + d.day);
+  }
+  EXPECT_EQ(due_daily_day(), c.due);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streaks, DailyDay,
+                         ::testing::Values(DailyCase{"Never", 0, -1, 1}, DailyCase{"AfterDayThree", 3, 1, 4},
+                                           DailyCase{"AfterDaySeven", 7, 1, 1}, DailyCase{"MissedADay", 3, 2, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvi::game
