@@ -112,6 +112,9 @@ void MenuBehavior::OnDeckButtonClick(int choice) {
       start_sequence(WaitAndDo(static_cast<float>(kPanelCloseSeconds), [p] {
                        if (p) p->set_active(false);
                      }).named("WaitAndDo"));
+      // With no panel open the row goes back to where all four decks show
+      // (the buttons before a far panel would otherwise stay out of sight).
+      start_sequence(setPosition(menuContent, {kRestScroll, 0, 0}, static_cast<float>(kScrollSeconds)).named("setPosition"));
     } else {
       panel->set_active(true);
       start_sequence(setPosition(menuContent, {kDeckScroll[static_cast<std::size_t>(choice - 1)], 0, 0},

@@ -50,6 +50,8 @@ class MenuBehavior : public engine::MakeSingleton<MenuBehavior> {
   static constexpr double kScrollSeconds = 0.5;
   // Where menuContent scrolls when the options of deck 1..4 open.
   static constexpr std::array<float, 4> kDeckScroll{-95, -587, -1087, -1587};
+  // Where it rests with every panel closed: all four deck buttons in sight.
+  static constexpr float kRestScroll = -95;
 
   static inline std::function<bool()> isInternetAvailabel = [] { return false; };
   static inline std::function<bool()> loadSavedMoreGames = [] { return false; };

@@ -233,7 +233,7 @@ void build_MainMenu(engine::Engine& engine) {
 
   GameObject* tables = engine::create_object("Tables", root);
   GameObject* content = engine::create_object("menuContent", tables);
-  content->transform().set_local_position({MenuBehavior::kDeckScroll[0], 0, 0});
+  content->transform().set_local_position({MenuBehavior::kRestScroll, 0, 0});
   for (int deck = 1; deck <= 4; ++deck) {
     deck_button(content, menu, deck);
     deck_options(content, menu, deck);

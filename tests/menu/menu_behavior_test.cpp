@@ -179,6 +179,9 @@ TEST_F(MainMenuTest, DeckButtonsOpenScrollAndClose) {
   driver.run_for(0.1);
   EXPECT_FALSE(menu->options(4)->active_self());
   for (int i = 1; i <= 3; ++i) EXPECT_FALSE(menu->options(i)->active_self()) << i;
+  driver.run_for(0.5);
+  EXPECT_EQ(menu->menuContent->transform().local_position().x, MenuBehavior::kRestScroll)
+      << "back to where every deck shows";
 }
 
 TEST_F(MainMenuTest, EachDeckButtonScrollsToItsPlace) {
