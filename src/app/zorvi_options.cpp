@@ -26,6 +26,11 @@ bool seconds_value(const std::string& s, double& out) {
 
 // The panels --panel opens on the main menu, one name a line.
 constexpr const char* kPanels[] = {
+    "menu",
+    "language",
+    "settings",
+    "rules",
+    "custom-table",
     "achievements",
     "quests",
     "daily",
@@ -63,8 +68,9 @@ const char* usage() {
          "scoreboard (the score board shows); S seconds are counted from there.\n"
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
-         "--panel NAME opens that panel on the main menu, with sample progress; the names are\n"
-         "achievements, quests, daily, chest, statistics, wheel, shop, calendar (the wheel\n"
+         "--panel NAME opens that panel of the main menu: menu (none), language, settings,\n"
+         "rules, custom-table, or a panel with sample progress: achievements, quests, daily,\n"
+         "chest, statistics, wheel, shop, calendar (the wheel\n"
          "spins at once: give it --seconds 6 to see the prize); interstitial and video show\n"
          "that house ad over the menu, S seconds after it opened.\n"
          "Keys: F11 full screen, Escape back.\n";

@@ -22,6 +22,7 @@
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
 #include "scenes/last_trick_view.h"
+#include "scenes/menu_scene.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
 #include "scenes/statistics_panel.h"
@@ -32,6 +33,7 @@
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
 #include "table/score_board.h"
+#include "text/text_table.h"
 
 namespace zorvi::app {
 namespace {
@@ -114,9 +116,15 @@ void report_first_frame() {
   double since_main = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_main_start).count();
   timespec real{};
   clock_gettime(CLOCK_REALTIME, &real);
-  std::fprintf(stderr, "zorvi: first frame presented %.1f ms after main (%.0f ms after process start; at %lld.%09ld)\n",
+  // The processor time of all the process's threads so far: a figure a busy
+  // machine changes less than the time on the clock.
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  std::fprintf(stderr,
+               "zorvi: first frame presented %.1f ms after main (%.0f ms after process start; at %lld.%09ld; "
+               "%.0f ms of processor time)\n",
                since_main * 1000, seconds_since_process_start() * 1000, static_cast<long long>(real.tv_sec),
-               real.tv_nsec);
+               real.tv_nsec, (cpu.tv_sec + cpu.tv_nsec / 1e9) * 1000);
 }
 
 std::string table_refusal(std::int64_t boot) {
@@ -143,11 +151,14 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   store.set_int(MagicChest::kStepKey, 2);
   write_panel_samples(store);
   build_MainMenu(e);
-  const RewardPanels panels = build_reward_panels(e.find("MainMenu"));
-  if (panel == "achievements") panel_object(panels.achievements)->set_active(true);
-  if (panel == "quests") panel_object(panels.quests)->set_active(true);
-  if (panel == "daily") panels.daily->OnClaimPrize(3);
-  if (panel == "chest") panel_object(panels.chest)->set_active(true);
+  engine::GameObject* menu = e.find("MainMenu");
+  // The menu's own panels; the reward panels are shown over the menu.
+  if (open_menu_panel(menu, panel)) return;
+  open_menu_panel(menu, "menu");
+  if (panel == "achievements") menu->find_child("AchievementsPanel")->set_active(true);
+  if (panel == "quests") menu->find_child("QuestsPanel")->set_active(true);
+  if (panel == "daily" && DailyRewardsInterface::instance) DailyRewardsInterface::instance->OnClaimPrize(3);
+  if (panel == "chest") menu->find_child("ChestPanel")->set_active(true);
   if (panel == "statistics") {
     // Five weeks of games, two or three a day, the balance wandering up.
     GameStatistics s;
@@ -166,8 +177,12 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
         s = s.with(game);
       }
     store.set_string(StatisticsStore::kKey, s.to_json());
-    build_statistics_panel(e.find("MainMenu"))->game_object()->set_active(true);
+    build_statistics_panel(menu)->game_object()->set_active(true);
   }
+  RewardPanels panels;
+  if (panel == "wheel") panels.wheel = open_wheel_panel(menu);
+  if (panel == "shop") panels.shop = open_shop_panel(menu);
+  if (panel == "calendar") panels.calendar = open_calendar_panel(menu);
   open_sample_panel(panels, panel);
 }
 
@@ -244,6 +259,11 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
   table.autoplayHuman = o.autoplay;
   registerGameScene(engine, table);
   run_first_launch();
+  // Read before the first frame; a table that cannot be used is said once,
+  // whatever the log switch.
+  if (const TextTable& texts = authored_text_table(); !texts.loaded)
+    std::fprintf(stderr, "zorvi: the text table could not be used (%s); the game is shown in English\n",
+                 texts.error.c_str());
   build_scene_controller(engine);
   DealNumber::enabled = true;
   build_mobile_services(engine, dynamic_cast<platform::DesktopMobileServices*>(&platform::mobile_services()));

@@ -1,12 +1,23 @@
+#include <string>
+
 #include "ads/ad_manager.h"
-#include "engine/application.h"
+#include "engine/clock.h"
 #include "engine/log.h"
-#include "menu/window_manager.h"
+#include "menu/menu_behavior.h"
+#include "menu/ui_clips.h"
+#include "profile/user_prefs.h"
 #include "profile/wallet.h"
+#include "rewards/coin_burst.h"
+#include "scenes/menu_controls.h"
+#include "scenes/menu_panels.h"
+#include "scenes/menu_scene.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
+#include "text/localization_manager.h"
+#include "text/toast_message.h"
 
 namespace zorvi::game {
 namespace {
@@ -17,33 +28,169 @@ using engine::Vec2;
 
 constexpr Color kGold{1, 0.85f, 0.45f, 1};
 
-// The back key asks whether to leave the game.
-void build_quit_question(GameObject* root) {
-  GameObject* quit = engine::create_object("QuitCanvas", root);
-  auto* group = quit->add_component<engine::CanvasGroup>();
-  widgets::cover(quit, "dim", {0, 0, 0, 0.6f});
-  GameObject* panel = widgets::picture(quit, "panel", {0, 0}, {760, 420}, "ui/panel");
-  widgets::label(panel, "question", {0, 60}, {640, 120}, "Leave Zorvi?", 56);
-  auto* manager = quit->add_component<WindowManager>();
-  manager->QuitCanvas = group;
-  widgets::button(panel, "yes", {-150, -100}, {240, 100}, "ui/button_red", "Yes", 44)
-      ->on_click.subscribe([] { engine::Application::quit(); });
-  widgets::button(panel, "no", {150, -100}, {240, 100}, "ui/button_green", "No", 44)
-      ->on_click.subscribe([manager] { manager->DoConfirmQuitNo(); });
-}
+// The boot a deck button's table would have now, kept up to date.
+class BootLabel : public engine::Behaviour {
+ public:
+  void refresh() {
+    if (auto* l = game_object()->get_component<engine::Label>())
+      l->text = menu::grouped(MenuBehavior::chooseBootValue(Wallet::balance()));
+  }
 
-// A fan of cards under the title.
-void build_fan(GameObject* root) {
-  GameObject* fan = engine::create_object("fan", root);
-  fan->transform().set_local_position({0, -120, 0});
-  const int faces[] = {8, 21, 34, 47, 52};  // the four tens and a joker
-  for (int i = 0; i < 5; ++i) {
-    float angle = (i - 2) * 12.0f;
-    GameObject* card = widgets::picture(fan, "card", {(i - 2) * 70.0f, -std::abs(i - 2) * 10.0f}, {150, 230},
-                                        "card/face/0/" + std::to_string(faces[i]));
-    card->transform().set_local_euler_angles({0, 0, -angle});
+ protected:
+  void on_enable() override {
+    refresh();
+    token_ = Wallet::on_changed.subscribe([this](std::int64_t) { refresh(); });
+  }
+  void on_disable() override { Wallet::on_changed.unsubscribe(token_); }
+
+ private:
+  engine::Event<std::int64_t>::Token token_ = 0;
+};
+
+// Lays out the scrolled row: each active child after the one before it, a
+// deck's options panel close beside its button.
+class TableRow : public engine::Behaviour {
+ public:
+  static constexpr float kLeft = -850;  // the first button's left edge
+  static constexpr float kGap = 100;
+  static constexpr float kPanelGap = 20;
+
+ protected:
+  void start() override { layout(); }
+  void update() override {
+    if (!idle()) layout();
+  }
+  bool idle() const override { return mask() == laid_; }
+
+ private:
+  std::uint32_t mask() const {
+    std::uint32_t m = 0;
+    for (std::size_t i = 0; i < game_object()->child_count(); ++i)
+      if (game_object()->child(i)->active_self()) m |= 1u << i;
+    return m;
+  }
+  void layout() {
+    laid_ = mask();
+    float x = kLeft;
+    bool first = true;
+    for (const auto& c : game_object()->children()) {
+      if (!c->active_self()) continue;
+      const bool panel = c->name().ends_with("Options");
+      if (!first) x += panel ? kPanelGap : kGap;
+      const float w = c->transform().size().x;
+      const engine::Vec3 p = c->transform().local_position();
+      c->transform().set_local_position({x + w / 2, p.y, p.z});
+      x += w;
+      first = false;
+    }
+  }
+  std::uint32_t laid_ = ~0u;
+};
+
+GameObject* deck_button(GameObject* content, MenuBehavior* menu, int deck) {
+  engine::Button* b = widgets::button(content, "deck" + std::to_string(deck), {0, 40}, {400, 540}, "ui/panel_light",
+                                      "", 40);
+  b->game_object()->get_component<engine::Image>()->tint = {0.45f, 0.6f, 1.0f, 1};
+  GameObject* o = b->game_object();
+  menu::keyed(o, "title", {0, 200}, {340, 80}, ("deck_" + std::to_string(deck)).c_str(), 56, kGold);
+  static const char* players[4] = {"players_4", "players_4", "players_6", "players_8"};
+  menu::keyed(o, "players", {0, 130}, {340, 60}, players[deck - 1], 32);
+  for (int i = 0; i < deck; ++i) {
+    const float x = (static_cast<float>(i) - (deck - 1) / 2.0f) * 46;
+    GameObject* card = widgets::picture(o, "card" + std::to_string(i), {x, -20}, {130, 200}, "card/back/0");
+    card->transform().set_local_euler_angles({0, 0, -(static_cast<float>(i) - (deck - 1) / 2.0f) * 8});
     card->get_component<engine::Image>()->raycast_target = false;
   }
+  menu::keyed(o, "bootLabel", {0, -160}, {340, 50}, "boot", 32, {1, 1, 1, 0.85f});
+  widgets::picture(o, "coin", {-95, -215}, {50, 50}, "ui/coin")->get_component<engine::Image>()->raycast_target = false;
+  widgets::label(o, "boot", {30, -215}, {200, 56}, "", 40, kGold, engine::TextAlign::Left)
+      ->game_object()
+      ->add_component<BootLabel>();
+  b->on_click.subscribe([menu, deck] { menu->OnDeckButtonClick(deck); });
+  return o;
+}
+
+GameObject* deck_options(GameObject* content, MenuBehavior* menu, int deck) {
+  GameObject* panel =
+      widgets::picture(content, "deck" + std::to_string(deck) + "Options", {0, 40}, {560, 540}, "ui/panel");
+  panel->add_component<engine::Animator>();
+  panel->add_component<StateClip>();
+  engine::Toggle* joker = menu::toggle(panel, "joker", {0, 200}, {440, 76}, "with_jokers", 38);
+  joker->set_is_on(true, false);
+  // One deck is always played without jokers.
+  if (deck == 1) {
+    joker->set_is_on(false, false);
+    joker->game_object()->set_active(false);
+  }
+  auto mode = [&](const char* name, float y, const char* picture, const char* key, const char* info, int choice) {
+    engine::Button* b = widgets::button(panel, name, {0, y}, {500, 200}, picture, "");
+    menu::keyed(b->game_object(), "caption", {0, 45}, {440, 70}, key, 48);
+    menu::keyed(b->game_object(), "info", {0, -35}, {450, 90}, info, 26, {1, 1, 1, 0.9f});
+    b->on_click.subscribe([menu, choice] { menu->OnClick(choice); });
+  };
+  mode("katte", 50, "ui/button_green", "mode_katte", "mode_katte_info", 2 * deck - 1);
+  mode("hide", -170, "ui/button_blue", "mode_hide", "mode_hide_info", 2 * deck);
+  switch (deck) {
+    case 1: menu->deck1WithJoker = joker, menu->deck1Options = panel; break;
+    case 2: menu->deck2WithJoker = joker, menu->deck2Options = panel; break;
+    case 3: menu->deck3WithJoker = joker, menu->deck3Options = panel; break;
+    default: menu->deck4WithJoker = joker, menu->deck4Options = panel; break;
+  }
+  return panel;
+}
+
+void build_header(GameObject* root, MenuBehavior* menu) {
+  GameObject* header = engine::create_object("Header", root);
+  // The profile header (name, picture, balance) is built into this anchor
+  // by build_profile_header(menuRoot) of scenes/profile_panels.h; until it
+  // is, the balance beside it is the menu's own.
+  GameObject* profile = engine::create_object("ProfileHeader", header);
+  profile->transform().set_local_position({-760, 470, 0});
+  profile->transform().set_size({380, 120});
+
+  GameObject* balance = widgets::picture(header, "Balance", {-390, 474}, {320, 84}, "ui/panel_light", {0.2f, 0.15f, 0.3f, 0.9f});
+  widgets::picture(balance, "coin", {-120, 0}, {60, 60}, "ui/coin");
+  widgets::label(balance, "coins", {30, 2}, {220, 64}, "", 40, kGold, engine::TextAlign::Left)
+      ->game_object()
+      ->add_component<menu::BalanceLabel>();
+
+  menu::keyed(header, "title", {0, 462}, {520, 150}, "zorvi", 110, kGold);
+
+  engine::Button* free = menu::keyed_button(header, "freeCoins", {410, 474}, {260, 90}, "ui/button_gold", "free_coins", 32);
+  menu->freeCoins = free->game_object();
+  // A rewarded video for coins.
+  free->on_click.subscribe([] {
+    if (AdManager::instance) AdManager::instance->ShowAd(2);
+  });
+}
+
+void build_bottom(GameObject* root, MenuBehavior* menu, const RewardPanels& panels, GameObject* rules,
+                  GameObject* custom) {
+  GameObject* bar = engine::create_object("BottomButtons", root);
+  bar->transform().set_local_position({0, -445, 0});
+  auto add = [&](const char* name, float x, const char* picture, const char* key, std::function<void()> fn) {
+    menu::keyed_button(bar, name, {x, 0}, {250, 100}, picture, key, 32)->on_click.subscribe(std::move(fn));
+  };
+  AchievementInterface* achievements = panels.achievements;
+  DailyQuest* quests = panels.quests;
+  DailyRewardsInterface* daily = panels.daily;
+  add("achievements", -440, "ui/button_blue", "achievements",
+      [achievements] { panel_object(achievements)->set_active(true); });
+  add("quests", -185, "ui/button_blue", "daily_quests",
+      [quests] { quests->AchievementBoard->set_active(true); });
+  // The seven-day calendar claims through the daily reward (OnClaimPrize).
+  (void)daily;
+  add("daily", 70, "ui/button_blue", "daily_reward", [root] { open_calendar_panel(root); });
+  add("wheel", 325, "ui/button_gold", "menu_wheel", [root] { open_wheel_panel(root); });
+  add("shop", 580, "ui/button_gold", "shop", [root] { open_shop_panel(root); });
+  add("exit", 835, "ui/button_red", "exit", [menu] { menu->OnClick(9); });
+
+  GameObject* top = engine::create_object("TopButtons", root);
+  top->transform().set_local_position({0, 474, 0});
+  menu::keyed_button(top, "rules", {640, 0}, {200, 90}, "ui/button_green", "rules", 32)
+      ->on_click.subscribe([rules] { rules->set_active(true); });
+  menu::keyed_button(root, "CustomTableButton", {0, -300}, {480, 96}, "ui/button_gold", "custom_table", 32)
+      ->on_click.subscribe([custom] { custom->set_active(true); });
 }
 
 }  // namespace
@@ -55,34 +202,79 @@ void set_default_table() {
   BoardManager::betAmount = kDefaultBoot;
 }
 
+int due_daily_day() {
+  platform::SettingsStore& store = UserPrefs::store();
+  const engine::DateTime yesterday = engine::clock().now().add_days(-1);
+  const std::int32_t y = yesterday.year * 10000 + yesterday.month * 100 + yesterday.day;
+  const std::int32_t last = UserPrefs::LastRewardedDay();
+  if (store.get_int(DailyRewardsInterface::kPaidDateKey) == y && last >= 1 && last < 7) return last + 1;
+  return 1;
+}
+
 void build_MainMenu(engine::Engine& engine) {
   GameObject* root = engine.create("MainMenu");
+  // The texts first: every label below reads them as it is made.
+  if (!LocalizationManager::instance) root->add_component<LocalizationManager>();
   GameObject* bg = widgets::picture(root, "background", {0, 0}, {1920, 1080}, "bg/0");
   bg->set_tag(SceneController::BackTag);
-  widgets::label(root, "title", {0, 320}, {1200, 200}, "Zorvi", 150, kGold);
-  widgets::label(root, "subtitle", {0, 200}, {1200, 60}, "Capture the tens", 44, {1, 1, 1, 0.85f});
-  build_fan(root);
-  engine::Button* play =
-      widgets::button(root, "Play", {0, -430}, {380, 130}, "ui/button_green", "Play", 60);
-  // Shown when the balance does not cover the default table, as the menu's
-  // notice is.
-  GameObject* notice = widgets::label(root, "notice", {0, -300}, {1200, 80}, "Not enough coins for this table", 48,
-                                      {1, 0.6f, 0.5f, 1})
-                           ->game_object();
-  notice->set_active(false);
-  play->on_click.subscribe([notice] {
-    if (!Wallet::can_play(kDefaultBoot)) {
-      engine::Log::info("MainMenu: not enough coins for a table of ", kDefaultBoot, " (", Wallet::balance(), ")");
-      notice->set_active(true);
-      return;
-    }
-    notice->set_active(false);
-    set_default_table();
-    if (SceneController::instance) SceneController::instance->LoadScene(SceneController::GAME);
-  });
-  build_quit_question(root);
+
+  GameObject* behaviour = engine::create_object("MenuBehavior", root);
+  auto* menu = behaviour->add_component<MenuBehavior>();
+
+  GameObject* tables = engine::create_object("Tables", root);
+  GameObject* content = engine::create_object("menuContent", tables);
+  content->transform().set_local_position({MenuBehavior::kRestScroll, 0, 0});
+  for (int deck = 1; deck <= 4; ++deck) {
+    deck_button(content, menu, deck);
+    deck_options(content, menu, deck);
+  }
+  content->add_component<TableRow>();
+  menu->menuContent = content;
+
+  build_header(root, menu);
+  const RewardPanels panels = build_reward_panels(root);
+  CustomeTable* custom = menu::build_custom_table(root);
+  HowToPlay* rules = menu::build_rules_panel(root);
+  build_bottom(root, menu, panels, rules->game_object(), custom->game_object());
+
+  Settings* settings = menu::build_settings_panel(root);
+  menu::keyed_button(root->find_child("TopButtons"), "settings", {850, 0}, {200, 90}, "ui/button_blue", "settings", 32)
+      ->on_click.subscribe([settings] { settings->TogglePanel(true); });
+
+  menu->notice = menu::build_notice(root);
+  menu->CoinExplosion = root->find_child("CoinBurst");
+  menu::build_try_more_apps(root, menu);
+  menu::build_language_panel(root);
+  // The panels over the buttons, in this order.
+  for (const char* name : {"CustomTablePanel", "RulesPanel", "AchievementsPanel", "QuestsPanel", "DailyRewardPanel",
+                           "ChestPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel"})
+    if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();
+}
+
+bool is_menu_panel(std::string_view name) {
+  for (std::string_view n : kMenuPanelNames)
+    if (n == name) return true;
+  return false;
+}
+
+bool open_menu_panel(GameObject* root, std::string_view name) {
+  if (!root || !is_menu_panel(name)) return false;
+  GameObject* language = root->find_child("LanguagePanel");
+  // Any panel but the language choice is shown over a chosen language.
+  if (language && name != "language") language->set_active(false);
+  if (name == "language" && language) {
+    language->set_active(true);
+    if (auto* s = language->get_component<LanguageSelection>()) s->set_enabled(false);  // stays shown
+  } else if (name == "settings") {
+    root->find_child("SettingsPanel")->get_component<Settings>()->TogglePanel(true);
+  } else if (name == "rules") {
+    root->find_child("RulesPanel")->set_active(true);
+  } else if (name == "custom-table") {
+    root->find_child("CustomTablePanel")->set_active(true);
+  }
+  return true;
 }
 
 }  // namespace zorvi::game

@@ -1,7 +1,6 @@
 #pragma once
 // The objects that frame the scenes: the persistent scene controller with
-// its loading screen, and the main menu (for now a plain placeholder with
-// a "Play" button that starts the default table).
+// its loading screen, and the main menu (scenes/menu_scene.h).
 
 #include "engine/engine.h"
 #include "menu/scene_controller.h"
@@ -14,7 +13,7 @@ SceneController* build_scene_controller(engine::Engine& engine);
 // Scene "MainMenu".
 void build_MainMenu(engine::Engine& engine);
 
-// The table the "Play" button starts: two decks with jokers, trump by the
+// The table the command line starts: two decks with jokers, trump by the
 // first seat that cannot follow suit, a boot of kDefaultBoot coins.
 inline constexpr int kDefaultBoot = 100;
 void set_default_table();

@@ -61,6 +61,9 @@ void LocalizedText::setFonts() {
   if (engine::Label* l = label()) {
     const LocalizationManager* m = LocalizationManager::instance;
     auto lang = current_language();
+    // Without a usable table the labels keep their authored (English) text,
+    // so they are drawn as English ones.
+    if (m && !m->table_loaded) lang = Enums::Language::English;
     if (!lang) {
       l->font = m ? m->fontEnglish : kFontEnglish;  // size as it is
     } else if (*lang == Enums::Language::English) {
@@ -78,6 +81,8 @@ void LocalizedText::setFonts() {
 void LocalizedTextEdited::setFonts() {
   if (engine::Label* l = label()) {
     auto lang = current_language();
+    const LocalizationManager* m = LocalizationManager::instance;
+    if (m && !m->table_loaded) lang = Enums::Language::English;
     std::size_t i = lang ? static_cast<std::size_t>(*lang) : 0;
     if (!customeFonts[i].empty()) l->font = customeFonts[i];
   }

@@ -130,15 +130,22 @@ TEST_F(LocalizationTest, EditedLabelTakesItsOwnFontsAndKeepsItsSize) {
   EXPECT_FLOAT_EQ(l->font_size, 36);
 }
 
+// The authored texts are English: without a table they are drawn as English
+// labels, whatever language is stored.
 TEST_F(LocalizationTest, WithoutAUsableTableKeyedLabelsKeepTheirAuthoredText) {
   manager->dataDictionary.clear();
   manager->table_loaded = false;  // as after a damaged file
   set_language("Hindi");
   engine::Label* l = label("Play", 40);
   localized(l, "play");
+  engine::Label* edited = label("Play", 40);
+  localized<LocalizedTextEdited>(edited, "play")->customeFonts = {"Noto Sans", "Noto Sans Devanagari", "Noto Sans Gujarati"};
   driver.frame();
   EXPECT_EQ(l->text, "Play");
-  EXPECT_EQ(l->font, "Noto Sans Devanagari");
+  EXPECT_EQ(l->font, "Noto Sans");
+  EXPECT_FLOAT_EQ(l->font_size, 40);
+  EXPECT_EQ(edited->text, "Play");
+  EXPECT_EQ(edited->font, "Noto Sans");
 }
 
 TEST_F(LocalizationTest, ALabelDestroyedStopsListening) {

@@ -1,0 +1,61 @@
+#pragma once
+// The main menu as the game builds it, on settings in memory, with the
+// scene controller and a stand-in table scene; the menu's hooks are put
+// back after each test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/headless_driver.h"
+#include "engine/log.h"
+#include "menu/menu_behavior.h"
+#include "profile/constants.h"
+#include "profile/prefs_fixture.h"
+#include "profile/user_prefs.h"
+#include "scenes/scene_flow.h"
+
+namespace zorvi::game::testing_support {
+
+class MainMenuTest : public zorvi::testing_support::PrefsStoreTest {
+ protected:
+  // Balance and language the menu starts with.
+  void start_menu(float coins = 10000, const char* language = "English") {
+    store.set_float(Constants::coin, coins);
+    UserPrefs::set_Language(language);
+    engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });
+    engine.scenes().register_scene(SceneController::GAME, [](engine::Engine& e) { e.create("table"); });
+    build_scene_controller(engine);
+    engine.scenes().load_scene(SceneController::MAINMENU);
+    driver.frame();  // builds the menu
+    driver.frame();  // its behaviours start
+    menu = MenuBehavior::instance;
+    ASSERT_TRUE(menu);
+    root = engine.find("MainMenu");
+    ASSERT_TRUE(root);
+  }
+  void TearDown() override {
+    MenuBehavior::isInternetAvailabel = [] { return false; };
+    MenuBehavior::loadSavedMoreGames = [] { return false; };
+    MenuBehavior::fillMoreGames = nullptr;
+    MenuBehavior::quitApplication = [] { engine::Application::quit(); };
+    engine::Log::set_enabled(true);
+    PrefsStoreTest::TearDown();
+  }
+  bool game_loaded() { return engine.scenes().active_scene_name() == SceneController::GAME; }
+  engine::GameObject* find(const char* path) const { return root->find_child(path); }
+  void click(const char* path) {
+    engine::GameObject* o = find(path);
+    ASSERT_TRUE(o) << path;
+    auto* b = o->get_component<engine::Button>();
+    ASSERT_TRUE(b) << path;
+    b->on_click.raise();
+  }
+
+  engine::Engine engine;
+  engine::HeadlessDriver driver{engine};
+  MenuBehavior* menu = nullptr;
+  engine::GameObject* root = nullptr;
+};
+
+}  // namespace zorvi::game::testing_support
