@@ -247,7 +247,7 @@ void build_MainMenu(engine::Engine& engine) {
   menu::build_language_panel(root);
   // The panels over the buttons, in this order.
   for (const char* name : {"CustomTablePanel", "RulesPanel", "AchievementsPanel", "QuestsPanel", "DailyRewardPanel",
-                           "ChestPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel"})
+                           "ChestPanel", "WheelPanel", "ShopPanel", "BuyItemPopup", "CalendarPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel"})
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();
