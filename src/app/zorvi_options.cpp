@@ -31,7 +31,7 @@ const char* usage() {
          "             [--fullscreen] [--size WIDTHxHEIGHT]\n"
          "       zorvi --screenshot FILE.png --seconds S [--moment M] [--seed N] [--autoplay] [table options]\n"
          "             [--language english|hindi|gujarati] [--toast TEXT]\n"
-         "       zorvi --screenshot FILE.png --seconds S --panel achievements|quests|daily|chest [--language L]\n"
+         "       zorvi --screenshot FILE.png --seconds S --panel NAME [--language L]\n"
          "\n"
          "Without table options the main menu opens; with any of them, --moment or --autoplay\n"
          "a table starts at once (two decks with jokers and trump by the first seat that\n"
@@ -42,7 +42,8 @@ const char* usage() {
          "scoreboard (the score board shows); S seconds are counted from there.\n"
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
-         "--panel opens that reward panel on the main menu, with sample progress.\n"
+         "--panel opens a panel on the main menu: achievements, quests, daily or chest (the\n"
+         "reward panels, with sample progress), profile or avatars (the player's profile).\n"
          "Keys: F11 full screen, Escape back.\n";
 }
 
@@ -111,8 +112,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (o.toast.empty()) return r.error = "--toast needs a text", r;
     } else if (a == "--panel") {
       if (!value(o.panel)) return r;
-      if (o.panel != "achievements" && o.panel != "quests" && o.panel != "daily" && o.panel != "chest")
-        return r.error = "--panel takes achievements, quests, daily or chest, not '" + o.panel + "'", r;
+      static const char* panels[] = {"achievements", "quests", "daily", "chest", "profile", "avatars"};
+      if (std::find(std::begin(panels), std::end(panels), o.panel) == std::end(panels))
+        return r.error = "--panel takes achievements, quests, daily, chest, profile or avatars, not '" + o.panel + "'", r;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--size") {

@@ -24,7 +24,7 @@ struct Options {
   bool autoplay = false;
   std::string language;  // "English", "Hindi" or "Gujarati" for the run; empty: as stored
   std::string toast;     // shown as a toast one second before the shot
-  std::string panel;     // "achievements", "quests", "daily" or "chest": that reward panel open on the menu
+  std::string panel;     // "achievements", "quests", "daily", "chest", "profile" or "avatars": open on the menu
   // Window.
   bool fullscreen = false;
   int width = 1280, height = 720;

@@ -7,19 +7,24 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
 #include "art/picture_cache.h"
 #include "engine/log.h"
-#include "profile/first_launch.h"
+#include "profile/user_profile_manager.h"
 #include "profile/wallet.h"
 #include "profile/user_prefs.h"
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
+#include "scenes/profile_panels.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
+#include "platform/file_chooser.h"
+#include "platform/picture_loader.h"
 #include "sdl/audio_out.h"
+#include "sdl/picture_files.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
@@ -126,7 +131,10 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   store.set_string("questWin1", AchievementInterface::record(1, false));
   store.set_string("questPlay3", AchievementInterface::record(2, false));
   store.set_int(MagicChest::kStepKey, 2);
+  UserPrefs::set_GamesPlayed(42);
+  UserPrefs::set_GamesWon(23);
   build_MainMenu(e);
+  if (show_profile_panel(e.find("MainMenu"), panel)) return;
   const RewardPanels panels = build_reward_panels(e.find("MainMenu"));
   if (panel == "achievements") panel_object(panels.achievements)->set_active(true);
   if (panel == "quests") panel_object(panels.quests)->set_active(true);
@@ -147,7 +155,7 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
   GameSceneOptions table;
   table.autoplayHuman = o.autoplay;
   registerGameScene(engine, table);
-  run_first_launch();
+  if (o.table()) run_first_launch();  // the menu's profile manager runs it otherwise
   build_scene_controller(engine);
   if (std::getenv("ZORVI_LOG")) engine::Log::set_enabled(true);
   if (o.table()) {
@@ -167,6 +175,38 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
   }
   return true;
 }
+
+// The decoder of the player's own pictures, and the desktop's file chooser.
+struct PictureGuard::Impl : platform::PictureLoader {
+  sdl::PictureFiles files;
+  std::optional<platform::DesktopImageChooser> chooser;
+  std::shared_ptr<const platform::Pending<platform::PictureAnswer>> load(const std::string& path, int max_side) override {
+    auto pending = std::make_shared<platform::Pending<platform::PictureAnswer>>();
+    files.load(path, max_side, [pending](sdl::PictureFiles::Result r) {
+      using Outcome = platform::PictureAnswer::Outcome;
+      const Outcome o = r.outcome == sdl::PictureFiles::Result::Outcome::Loaded    ? Outcome::Loaded
+                        : r.outcome == sdl::PictureFiles::Result::Outcome::Missing ? Outcome::Missing
+                                                                                   : Outcome::Refused;
+      pending->finish({o, std::move(r.picture), std::move(r.error)});
+    });
+    return pending;
+  }
+};
+
+PictureGuard::PictureGuard(bool with_chooser) : impl_(std::make_unique<Impl>()) {
+  platform::set_picture_loader(impl_.get());
+  if (with_chooser) {
+    impl_->chooser.emplace();
+    platform::set_image_chooser(&*impl_->chooser);
+  }
+}
+
+PictureGuard::~PictureGuard() {
+  platform::set_picture_loader(nullptr);
+  if (impl_->chooser) platform::set_image_chooser(nullptr);
+}
+
+const sdl::PictureFiles* PictureGuard::files() const { return &impl_->files; }
 
 // The mixer, as the game's sound output.
 struct AudioGuard::Impl : platform::AudioOut {

@@ -3,6 +3,7 @@
 #include "menu/window_manager.h"
 #include "profile/wallet.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/profile_panels.h"
 #include "scenes/scene_flow.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
@@ -79,6 +80,7 @@ void build_MainMenu(engine::Engine& engine) {
     set_default_table();
     if (SceneController::instance) SceneController::instance->LoadScene(SceneController::GAME);
   });
+  build_profile_header(root);
   build_quit_question(root);
 }
 

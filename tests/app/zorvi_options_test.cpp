@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelCase{"Quests", {"--screenshot", "a.png", "--panel", "quests"}, "quests"},
                     PanelCase{"Daily", {"--screenshot", "a.png", "--panel", "daily"}, "daily"},
                     PanelCase{"Chest", {"--screenshot", "a.png", "--panel", "chest"}, "chest"},
+                    PanelCase{"Profile", {"--screenshot", "a.png", "--panel", "profile"}, "profile"},
+                    PanelCase{"Avatars", {"--screenshot", "a.png", "--panel", "avatars"}, "avatars"},
                     PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "shop"}, ""},
                     PanelCase{"WithoutScreenshot", {"--panel", "quests"}, ""},
                     PanelCase{"AtATable", {"--screenshot", "a.png", "--decks", "3", "--panel", "quests"}, ""}),
