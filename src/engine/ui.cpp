@@ -199,7 +199,10 @@ std::size_t utf8_length(std::string_view text) {
 
 void TextInput::set_text(std::string t, bool notify) {
   if (character_limit > 0) t.resize(utf8_prefix(t, character_limit));
-  if (t == text_) return;
+  if (t == text_) {
+    refresh_label();
+    return;
+  }
   text_ = std::move(t);
   refresh_label();
   if (notify) on_value_changed.raise(text_);
