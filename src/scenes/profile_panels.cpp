@@ -116,7 +116,7 @@ engine::Template add_tile() {
     item->picture->picture.clear();
     o->find_child("face")->set_active(false);  // shown on the custom tile
     GameObject* add = engine::create_object("add", o);
-    widgets::label(add, "plus", {0, 22}, {kTile, 110}, "+", 110, kGold);
+    widgets::label(add, "plus", {0, 22}, {kTile, 120}, "+", 90, kGold);
     localized(widgets::label(add, "caption", {0, -62}, {kTile - 16, 50}, "from_gallery", 28, {0.3f, 0.2f, 0.05f, 1}),
               "from_gallery");
     o->add_component<engine::Button>()->on_click.subscribe([item] { item->onClick(); });
@@ -145,26 +145,35 @@ void build_profile_panel(GameObject* parent, UserProfileManager* m, GameObject* 
   keyed_button(panel, "changeAvatar", {-380, -185}, {440, 100}, "ui/button_blue", "choose_avatar", 32)
       ->on_click.subscribe([avatars] { avatars->set_active(true); });
 
-  const float left = -110, right = 500;
-  const float label_w = 300, value_x = left + label_w + 20, value_w = right - value_x;
+  const float left = -110, right = 530;
+  const float label_w = 400, value_x = left + label_w + 20, value_w = right - value_x;
   auto row = [&](const char* name, const char* key, float y, const Color& value_colour) {
     localized(widgets::label(panel, name, {left + label_w / 2, y}, {label_w, 64}, key, 38, kSoft, engine::TextAlign::Left),
               key);
     return plain(widgets::label(panel, (std::string(name) + "Value").c_str(), {value_x + value_w / 2, y}, {value_w, 64},
                                 "", 40, value_colour, engine::TextAlign::Left));
   };
-  // The name, its edit button and its editor in the same place.
-  localized(widgets::label(panel, "nameTitle", {left + label_w / 2, 170}, {label_w, 64}, "name", 38, kSoft,
+  // The name across the column, its edit button under it, and its editor in
+  // its place.
+  const float column_w = right - left, column_x = (left + right) / 2;
+  localized(widgets::label(panel, "nameTitle", {column_x, 215}, {column_w, 56}, "name", 34, kSoft,
                            engine::TextAlign::Left),
             "name");
-  m->nameText = plain(widgets::label(panel, "nameText", {value_x + 150, 170}, {300, 64}, "", 40, Color::white(),
+  m->nameText = plain(widgets::label(panel, "nameText", {column_x, 150}, {column_w, 70}, "", 44, Color::white(),
                                      engine::TextAlign::Left));
-  keyed_button(panel, "editName", {left + 360, 80}, {300, 84}, "ui/button_green", "edit_name", 30)
+  // The edit button goes with the name, the save button with the editor.
+  const Vec2 button_at{left + 150 - column_x, 60 - 150};
+  keyed_button(m->nameText->game_object(), "editName", button_at, {300, 84}, "ui/button_green", "edit_name", 30)
       ->on_click.subscribe([m] { m->OnClickNameEdit(); });
-  GameObject* editor = widgets::picture(panel, "nameInput", {value_x + 150, 170}, {420, 80}, "ui/panel_light",
+  GameObject* editor = widgets::picture(panel, "nameInput", {column_x, 150}, {column_w + 20, 84}, "ui/panel_light",
                                         {0.95f, 0.95f, 1, 1});
   auto* input = editor->add_component<engine::TextInput>();
-  input->label = plain(widgets::label(editor, "text", {0, 0}, {396, 70}, "", 38, Color::black(), engine::TextAlign::Left));
+  // A press on it has ended the edit already (and so taken the name).
+  keyed_button(editor, "save", button_at, {300, 84}, "ui/button_green", "save", 30)->on_click.subscribe([input] {
+    if (input->focused()) input->end_edit();
+  });
+  input->label =
+      plain(widgets::label(editor, "text", {0, 0}, {column_w - 10, 72}, "", 40, Color::black(), engine::TextAlign::Left));
   input->placeholder = text_of("enter_name", "Enter your name");
   editor->set_active(false);
   m->nameInput = input;

@@ -232,7 +232,7 @@ class ProfileName : public ProfileMenu {
     ProfileMenu::SetUp();
     open_menu();
     manager->TogglePanel(true);
-    click("UserProfile/panel/editName");
+    click("UserProfile/panel/nameText/editName");
     input = manager->nameInput.get();
   }
   void type(std::vector<engine::InputEvent> events) {
@@ -261,6 +261,17 @@ TEST_F(ProfileName, TheEditorOpensWithTheNameAndTakesTheDesktopsTyping) {
   EXPECT_EQ(manager->mainCanvas_userName_text->text, amit);
   EXPECT_TRUE(manager->nameText->game_object()->active_self());
   EXPECT_FALSE(input->game_object()->active_self());
+}
+
+TEST_F(ProfileName, TheSaveButtonTakesTheName) {
+  type({engine::InputEvent::typed("Ravi")});
+  engine::GameObject* save = child("UserProfile/panel/nameInput/save");
+  ASSERT_TRUE(save);
+  driver.tap(save);  // the press ends the edit; the click finds it ended
+  driver.frame();
+  EXPECT_EQ(UserPrefs::UserName(), "GuestRavi");
+  EXPECT_FALSE(input->game_object()->active_self());
+  EXPECT_TRUE(child("UserProfile/panel/nameText/editName")->active_in_hierarchy());
 }
 
 TEST_F(ProfileName, EscapeKeepsTheOldName) {
