@@ -97,7 +97,8 @@ void MediaSelector::LoadPicture(const std::string& imagePath, std::function<void
     fail(a.error, a.outcome == PictureAnswer::Outcome::Missing);
     UserDP* dp = UserDP::instance;
     if (shown) shown(dp ? dp->getSprite(0) : std::string("avatar/0"));
-    if (dp) dp->UpdateUi();
+    // The picker without the custom tile, avatar 0 highlighted.
+    if (dp) dp->SetupAvatars();
   }));
 }
 

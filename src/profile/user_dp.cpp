@@ -47,6 +47,22 @@ std::vector<AvatarItem*> UserDP::tiles() const {
 }
 
 void UserDP::SetupAvatars() {
+  // A custom picture that fails at once builds the picker again from inside
+  // this build: that build is done after this one instead.
+  if (building_) {
+    build_again_ = true;
+    return;
+  }
+  building_ = true;
+  do {
+    build_again_ = false;
+    build_tiles();
+  } while (build_again_);
+  building_ = false;
+  UpdateUi();
+}
+
+void UserDP::build_tiles() {
   engine::GameObject* c = content.get();
   if (!c || !avatarPrefab || !addNewAvatarPrefab) return;
   for (const auto& child : c->children()) engine::destroy(child.get());
@@ -73,7 +89,6 @@ void UserDP::SetupAvatars() {
     button->on_click.subscribe([] {
       if (MediaSelector::instance) MediaSelector::instance->OnClickLoadImage();
     });
-  UpdateUi();
 }
 
 void UserDP::UpdateUi() {

@@ -65,6 +65,11 @@ class UserDP : public engine::MakeSingleton<UserDP> {
  protected:
   void awake() override;
   void on_destroy() override { MakeSingleton::on_destroy(); }
+
+ private:
+  void build_tiles();
+  bool building_ = false;
+  bool build_again_ = false;
 };
 
 }  // namespace zorvi::game

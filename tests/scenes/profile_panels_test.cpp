@@ -169,6 +169,7 @@ TEST_P(ProfileBadPicture, FallsBackToAvatarZeroWithTheToastAndKeepsThePath) {
   EXPECT_EQ(store.get_string("userCustomAvatar"), "/pics/gone.png");
   EXPECT_EQ(header_image()->picture, "avatar/0");
   EXPECT_EQ(panel_image()->picture, "avatar/0");
+  EXPECT_THAT(tile_ids(), ElementsAre(0, 1, 2, 3, -1));
   EXPECT_THAT(highlighted(), ElementsAre(0));
 }
 

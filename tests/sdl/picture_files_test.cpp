@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using Outcome = PictureFiles::Result::Outcome;
 
 // A 1 x 1 lossless WebP.
-const std::string kWebp1x1 = std::string("RIFF\x1a\x00\x00\x00WEBPVP8L\x0d\x00\x00\x00\x2f\x00\x00\x00\x10\x07\x10\x11\x11\x88\x88\xfe\x07\x00", 38);
+const std::string kWebp1x1 = std::string("RIFF\x1a\x00\x00\x00WEBPVP8L\x0d\x00\x00\x00\x2f\x00\x00\x00\x10\x07\x10\x11\x11\x88\x88\xfe\x07\x00", 34);
 
 std::string read_all(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
