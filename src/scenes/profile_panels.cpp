@@ -116,7 +116,7 @@ engine::Template add_tile() {
     item->picture->picture.clear();
     o->find_child("face")->set_active(false);  // shown on the custom tile
     GameObject* add = engine::create_object("add", o);
-    widgets::label(add, "plus", {0, 22}, {kTile, 120}, "+", 90, kGold);
+    widgets::label(add, "plus", {0, 22}, {kTile, 120}, "+", 90, {0.8f, 0.5f, 0.05f, 1});
     localized(widgets::label(add, "caption", {0, -62}, {kTile - 16, 50}, "from_gallery", 28, {0.3f, 0.2f, 0.05f, 1}),
               "from_gallery");
     o->add_component<engine::Button>()->on_click.subscribe([item] { item->onClick(); });

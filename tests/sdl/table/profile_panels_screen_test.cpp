@@ -13,7 +13,15 @@
 #include "platform/settings_store.h"
 #include "profile/user_prefs.h"
 #include "scenes/profile_panels.h"
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/picture_loader.h"
+#include "profile/user_dp.h"
 #include "sdl/art_textures.h"
+#include "sdl/picture_files.h"
 #include "sdl/draw_list.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
@@ -136,6 +144,55 @@ TEST_P(ProfileScreen, TheNameEditorShowsAnIndicName) {
   TextTexture drawn = textures.text(target.renderer(), *shown, shown->font_size * scale,
                                     static_cast<int>(shown->game_object()->transform().size().x * scale));
   EXPECT_GT(drawn.width, 0);
+}
+
+// The real decoder behind the profile: a photo on disk shows round in the
+// header, the panel and its own tile.
+struct RealLoader : platform::PictureLoader {
+  PictureFiles files;
+  std::shared_ptr<const platform::Pending<platform::PictureAnswer>> load(const std::string& path, int side) override {
+    PictureFiles::Result r = files.load_now(path, side);
+    using O = platform::PictureAnswer::Outcome;
+    return platform::Pending<platform::PictureAnswer>::done(
+        {r.outcome == PictureFiles::Result::Outcome::Loaded ? O::Loaded : O::Refused, r.picture, r.error});
+  }
+};
+
+TEST_P(ProfileScreen, ACustomPictureIsShownRoundInItsFrames) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("zorvi-custom-" + std::to_string(::getpid()) + GetParam().name + ".png"))
+                               .string();
+  SurfacePtr photo(SDL_CreateRGBSurfaceWithFormat(0, 900, 600, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(photo.get(), nullptr, SDL_MapRGBA(photo->format, 250, 20, 200, 255));  // magenta
+  ASSERT_EQ(IMG_SavePNG(photo.get(), path.c_str()), 0);
+  RealLoader loader;
+  platform::set_picture_loader(&loader);
+  textures.set_own_pictures(&loader.files);
+  store.set_int("DP", 4);
+  store.set_string("userCustomAvatar", path);
+  engine.scenes().load_scene(game::SceneController::MAINMENU);
+  driver.frames(2);
+  menu = engine.find("MainMenu");
+  ASSERT_TRUE(game::show_profile_panel(menu, "avatars"));
+  draw("custom");
+  platform::set_picture_loader(nullptr);
+  std::filesystem::remove(path);
+  game::UserProfileManager* m = game::UserProfileManager::instance;
+  EXPECT_TRUE(PictureFiles::is_own(m->mainCanvas_myProfile_image->picture));
+  EXPECT_EQ(m->myProfileImage->picture, m->mainCanvas_myProfile_image->picture);
+  // The custom tile's centre is magenta; its frame's corner is not.
+  game::AvatarItem* custom = game::UserDP::instance->tiles().at(4);
+  ASSERT_EQ(custom->id, 4);
+  const engine::Vec3 c = custom->game_object()->transform().position();
+  const engine::Vec2 centre = target.mapping().to_pixels({c.x, c.y});
+  SDL_Color mid = target.pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+  EXPECT_GT(mid.r, 200);
+  EXPECT_LT(mid.g, 80);
+  EXPECT_GT(mid.b, 160);
+  const float half = custom->picture->game_object()->transform().size().x / 2 * target.mapping().scale();
+  SDL_Color corner = target.pixel(static_cast<int>(centre.x - half + 3), static_cast<int>(centre.y - half + 3));
+  EXPECT_FALSE(corner.r > 200 && corner.g < 80 && corner.b > 160) << "the corner lies outside the round picture";
+  textures.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProfileScreen,
