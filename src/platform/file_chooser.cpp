@@ -105,8 +105,18 @@ GVariant* picture_filter() {
   return g_variant_new("(s@a(us))", "Images", g_variant_builder_end(&patterns));
 }
 
+// Whether a session bus is there to ask (without starting one: GIO would
+// otherwise launch a bus of its own on an X display that has none).
+bool session_bus_known() {
+  if (!env("DBUS_SESSION_BUS_ADDRESS").empty()) return true;
+  const std::string runtime = env("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return !runtime.empty() && std::filesystem::exists(runtime + "/bus", ec);
+}
+
 // Asks the portal; nothing when no portal answers on the session bus.
 std::optional<ChooserAnswer> ask_portal(const std::string& title, Shared& shared) {
+  if (!session_bus_known()) return std::nullopt;
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) {
