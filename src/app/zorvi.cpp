@@ -40,9 +40,13 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   // Sound starts once the first frame is up: opening the device and making
   // the effects must not hold the window back.
   std::optional<app::AudioGuard> audio;
+  // SDL2_image starts its decoders when a picture of the player's is first
+  // loaded, off the path to the first frame.
   sdl::Window window("Zorvi", o.width, o.height);
   if (o.fullscreen) window.toggle_fullscreen();
+  app::PictureGuard pictures(true);
   sdl::ArtTextures textures;
+  textures.set_own_pictures(pictures.files());
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
   sdl::WindowedLoop loop(engine, window, textures);
   bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
@@ -59,7 +63,9 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
   sdl::SdlLibrary sdl_library(SDL_INIT_EVENTS);
   sdl::TtfLibrary ttf;
   sdl::ImageLibrary image;
+  app::PictureGuard pictures(false);
   sdl::ArtTextures textures;
+  textures.set_own_pictures(pictures.files());
   sdl::OffscreenRun run(engine, textures);
   app::MomentWatch watch(o.moment);  // lives as long as the frames it listens to
   if (!o.moment.empty()) {

@@ -31,6 +31,8 @@ constexpr const char* kPanels[] = {
     "settings",
     "rules",
     "custom-table",
+    "profile",
+    "avatars",
     "achievements",
     "quests",
     "daily",
@@ -69,7 +71,7 @@ const char* usage() {
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
          "--panel NAME opens that panel of the main menu: menu (none), language, settings,\n"
-         "rules, custom-table, or a panel with sample progress: achievements, quests, daily,\n"
+         "rules, custom-table, profile, avatars, or a panel with sample progress: achievements, quests, daily,\n"
          "chest, statistics, wheel, shop, calendar (the wheel\n"
          "spins at once: give it --seconds 6 to see the prize); interstitial and video show\n"
          "that house ad over the menu, S seconds after it opened.\n"

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@
 #include "scenes/ad_panels.h"
 #include "text/toast_message.h"
 #include "engine/log.h"
-#include "profile/first_launch.h"
+#include "profile/user_profile_manager.h"
 #include "profile/wallet.h"
 #include "profile/user_prefs.h"
 #include "platform/audio_out.h"
@@ -27,7 +28,11 @@
 #include "scenes/scene_flow.h"
 #include "scenes/statistics_panel.h"
 #include "stats/game_statistics.h"
+#include "scenes/profile_panels.h"
+#include "platform/file_chooser.h"
+#include "platform/picture_loader.h"
 #include "sdl/audio_out.h"
+#include "sdl/picture_files.h"
 #include "table/board_manager.h"
 #include "table/deal_number.h"
 #include "table/dealer.h"
@@ -150,11 +155,15 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   store.set_string("questPlay3", AchievementInterface::record(2, false));
   store.set_int(MagicChest::kStepKey, 2);
   write_panel_samples(store);
+  UserPrefs::set_GamesPlayed(42);
+  UserPrefs::set_GamesWon(23);
   build_MainMenu(e);
   engine::GameObject* menu = e.find("MainMenu");
-  // The menu's own panels; the reward panels are shown over the menu.
+  // The menu's own panels; the profile's and the reward panels are shown
+  // over the menu.
   if (open_menu_panel(menu, panel)) return;
   open_menu_panel(menu, "menu");
+  if (show_profile_panel(menu, panel)) return;
   if (panel == "achievements") menu->find_child("AchievementsPanel")->set_active(true);
   if (panel == "quests") menu->find_child("QuestsPanel")->set_active(true);
   if (panel == "daily" && DailyRewardsInterface::instance) DailyRewardsInterface::instance->OnClaimPrize(3);
@@ -258,7 +267,7 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
   GameSceneOptions table;
   table.autoplayHuman = o.autoplay;
   registerGameScene(engine, table);
-  run_first_launch();
+  if (o.table()) run_first_launch();  // the menu's profile manager runs it otherwise
   // Read before the first frame; a table that cannot be used is said once,
   // whatever the log switch.
   if (const TextTable& texts = authored_text_table(); !texts.loaded)
@@ -301,6 +310,38 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
   }
   return true;
 }
+
+// The decoder of the player's own pictures, and the desktop's file chooser.
+struct PictureGuard::Impl : platform::PictureLoader {
+  sdl::PictureFiles files;
+  std::optional<platform::DesktopImageChooser> chooser;
+  std::shared_ptr<const platform::Pending<platform::PictureAnswer>> load(const std::string& path, int max_side) override {
+    auto pending = std::make_shared<platform::Pending<platform::PictureAnswer>>();
+    files.load(path, max_side, [pending](sdl::PictureFiles::Result r) {
+      using Outcome = platform::PictureAnswer::Outcome;
+      const Outcome o = r.outcome == sdl::PictureFiles::Result::Outcome::Loaded    ? Outcome::Loaded
+                        : r.outcome == sdl::PictureFiles::Result::Outcome::Missing ? Outcome::Missing
+                                                                                   : Outcome::Refused;
+      pending->finish({o, std::move(r.picture), std::move(r.error)});
+    });
+    return pending;
+  }
+};
+
+PictureGuard::PictureGuard(bool with_chooser) : impl_(std::make_unique<Impl>()) {
+  platform::set_picture_loader(impl_.get());
+  if (with_chooser) {
+    impl_->chooser.emplace();
+    platform::set_image_chooser(&*impl_->chooser);
+  }
+}
+
+PictureGuard::~PictureGuard() {
+  platform::set_picture_loader(nullptr);
+  if (impl_->chooser) platform::set_image_chooser(nullptr);
+}
+
+const sdl::PictureFiles* PictureGuard::files() const { return &impl_->files; }
 
 // The mixer, as the game's sound output.
 struct AudioGuard::Impl : platform::AudioOut {

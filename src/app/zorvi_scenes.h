@@ -3,10 +3,15 @@
 // start-up timing report.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/zorvi_options.h"
 #include "engine/engine.h"
+
+namespace zorvi::sdl {
+class PictureFiles;
+}
 
 namespace zorvi::app {
 
@@ -50,6 +55,22 @@ class MobileServicesGuard {
  private:
   struct Impl;
   Impl* impl_ = nullptr;
+};
+
+// Installs the decoder of the player's own pictures for its lifetime (and,
+// with a display, the desktop's file chooser); the textures draw its
+// pictures (ArtTextures::set_own_pictures(files())).
+class PictureGuard {
+ public:
+  explicit PictureGuard(bool with_chooser);
+  ~PictureGuard();
+  PictureGuard(const PictureGuard&) = delete;
+  PictureGuard& operator=(const PictureGuard&) = delete;
+  const sdl::PictureFiles* files() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Folder for pictures kept between runs ($XDG_CACHE_HOME/zorvi/pictures, an

@@ -42,7 +42,7 @@ PointerHandler* handler_for(GameObject* o) {
 
 }  // namespace
 
-InputEvent InputEvent::click_on(PointerHandler* h) { return {InputKind::ClickTarget, {}, 0, h}; }
+InputEvent InputEvent::click_on(PointerHandler* h) { return {InputKind::ClickTarget, {}, 0, h, {}}; }
 
 HitResult InputSystem::hit_test(const Engine& engine, Vec2 point) {
   std::vector<GameObject*> roots = roots_in_draw_order(engine);
@@ -78,6 +78,19 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
     case InputKind::Key:
       on_key.raise(e.key_code);
       return;
+    case InputKind::TextTyped:
+      if (TextInput* t = TextInput::editing()) t->insert(e.text);
+      return;
+    case InputKind::TextComposition:
+      if (TextInput* t = TextInput::editing()) t->set_composition(e.text);
+      return;
+    case InputKind::EditKey:
+      if (TextInput* t = TextInput::editing()) {
+        if (e.key == EditKey::Backspace) t->erase_back();
+        else if (e.key == EditKey::Enter) t->end_edit();
+        else t->cancel_edit();
+      }
+      return;
     case InputKind::ClickTarget:
       if (PointerHandler* h = e.target.get(); h && h->accepts_pointer()) {
         Vec3 c = h->transform().position();
@@ -92,6 +105,8 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
       if (e.pointer_id != 0 && !engine.application().multi_touch) return;
       release(e.pointer_id);
       PointerHandler* h = hit_test(engine, e.position).handler;
+      // A press anywhere but on the field being edited ends its edit.
+      if (TextInput* t = TextInput::editing(); t && t != h) t->end_edit();
       if (!h) return;
       presses_.push_back({e.pointer_id, h, e.position, e.position});
       h->on_pointer_down({e.position, e.position, {}, e.pointer_id});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/event.h"
@@ -21,10 +22,17 @@ enum class InputKind : std::uint8_t {
   Click,        // down and up at one point
   ClickTarget,  // a click delivered straight to a control (tests, accessibility)
   Back,         // the back key
+  // Typing, for the text field being edited (TextInput::editing()); dropped
+  // when none is.
+  TextTyped,        // committed text
+  TextComposition,  // the input method's text not yet committed
+  EditKey,          // a key that edits: see EditKey
   Key,          // a key of the keyboard's own controls (focus, play)
 };
 
-// The keys the game answers besides the back key.
+enum class EditKey : std::uint8_t { Backspace, Enter, Escape };
+
+// The keys the game answers besides the back key and the keys that edit.
 enum class KeyCode : std::uint8_t { Left, Right, Up, Down, Enter, Space, Tab, BackTab, L, H };
 
 struct InputEvent {
@@ -32,15 +40,20 @@ struct InputEvent {
   Vec2 position;
   int pointer_id = 0;
   ObjectRef<PointerHandler> target;
+  std::string text;  // TextTyped, TextComposition
+  EditKey key = EditKey::Enter;
   KeyCode key_code = KeyCode::Enter;  // Key
 
-  static InputEvent down(Vec2 p, int id = 0) { return {InputKind::PointerDown, p, id, {}}; }
-  static InputEvent move(Vec2 p, int id = 0) { return {InputKind::PointerMove, p, id, {}}; }
-  static InputEvent up(Vec2 p, int id = 0) { return {InputKind::PointerUp, p, id, {}}; }
-  static InputEvent click(Vec2 p) { return {InputKind::Click, p, 0, {}}; }
+  static InputEvent down(Vec2 p, int id = 0) { return {InputKind::PointerDown, p, id, {}, {}}; }
+  static InputEvent move(Vec2 p, int id = 0) { return {InputKind::PointerMove, p, id, {}, {}}; }
+  static InputEvent up(Vec2 p, int id = 0) { return {InputKind::PointerUp, p, id, {}, {}}; }
+  static InputEvent click(Vec2 p) { return {InputKind::Click, p, 0, {}, {}}; }
   static InputEvent click_on(PointerHandler* h);
-  static InputEvent back() { return {InputKind::Back, {}, 0, {}}; }
-  static InputEvent key(KeyCode k) { return {InputKind::Key, {}, 0, {}, k}; }
+  static InputEvent back() { return {InputKind::Back, {}, 0, {}, {}}; }
+  static InputEvent typed(std::string t) { return {InputKind::TextTyped, {}, 0, {}, std::move(t)}; }
+  static InputEvent composing(std::string t) { return {InputKind::TextComposition, {}, 0, {}, std::move(t)}; }
+  static InputEvent edit_key(EditKey k) { return {InputKind::EditKey, {}, 0, {}, {}, k}; }
+  static InputEvent game_key(KeyCode k) { return {InputKind::Key, {}, 0, {}, {}, EditKey::Enter, k}; }
 };
 
 // What lies under a point: the topmost raycast target and the handler that

@@ -151,18 +151,126 @@ std::size_t utf8_prefix(const std::string& s, std::size_t limit) {
   }
   return s.size();
 }
+
+// The code point at `i` and its length in bytes; length 0 for bytes that are
+// not valid UTF-8 there (overlong forms and surrogates included).
+std::pair<char32_t, std::size_t> decode_at(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char c = b(0);
+  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return {0, 0};
+  char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return {0, 0};
+    cp = (cp << 6) | (b(k) & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
+  return {cp, n};
+}
+
+bool is_control(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
+thread_local ObjectRef<TextInput> g_editing;
 }  // namespace
+
+std::string without_control_characters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    auto [cp, n] = decode_at(text, i);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    if (!is_control(cp)) out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+std::size_t utf8_length(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
 
 void TextInput::set_text(std::string t, bool notify) {
   if (character_limit > 0) t.resize(utf8_prefix(t, character_limit));
-  if (t == text_) return;
+  if (t == text_) {
+    refresh_label();
+    return;
+  }
   text_ = std::move(t);
+  refresh_label();
   if (notify) on_value_changed.raise(text_);
+}
+
+TextInput* TextInput::editing() {
+  TextInput* t = g_editing.get();
+  return t && t->focused_ ? t : nullptr;
+}
+
+void TextInput::begin_edit() {
+  if (focused_) return;
+  if (TextInput* other = editing(); other && other != this) other->end_edit();
+  focused_ = true;
+  before_edit_ = text_;
+  composition_.clear();
+  g_editing = this;
+  refresh_label();
 }
 
 void TextInput::end_edit() {
   focused_ = false;
+  composition_.clear();
+  if (g_editing.get() == this) g_editing.reset();
+  refresh_label();
   on_end_edit.raise(text_);
+}
+
+void TextInput::cancel_edit() {
+  set_text(before_edit_);
+  end_edit();
+}
+
+void TextInput::on_disable() {
+  if (focused_) end_edit();
+}
+
+void TextInput::insert(std::string_view typed) {
+  composition_.clear();
+  std::string clean = without_control_characters(typed);
+  if (clean.empty()) {
+    refresh_label();
+    return;
+  }
+  set_text(text_ + clean);
+}
+
+void TextInput::erase_back() {
+  if (!composition_.empty()) return;  // the input method edits its own text
+  std::size_t i = text_.size();
+  while (i > 0 && (static_cast<unsigned char>(text_[i - 1]) & 0xC0) == 0x80) --i;
+  if (i > 0) --i;
+  set_text(text_.substr(0, i));
+}
+
+void TextInput::set_composition(std::string_view composing) {
+  std::string clean = without_control_characters(composing);
+  if (clean == composition_) return;
+  composition_ = std::move(clean);
+  refresh_label();
+}
+
+void TextInput::refresh_label() {
+  Label* l = label.get();
+  if (!l) return;
+  l->rich_text = false;
+  if (focused_) l->text = text_ + composition_ + kCaret;
+  else l->text = text_.empty() ? placeholder : text_;
 }
 
 void Animator::play(std::string state) {

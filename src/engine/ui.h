@@ -172,23 +172,66 @@ class Slider : public Selectable {
   bool whole_ = false;
 };
 
+// A one-line text field. The front-end feeds it while it is being edited
+// (the desktop's text input, with its input method, is on exactly then):
+// committed text through insert(), the input method's text not yet
+// committed through set_composition(), Backspace through erase_back(),
+// Enter through end_edit() and Escape through cancel_edit().
+//
+// When `label` is set the field keeps it showing what is typed: the text,
+// then the composition, then a caret while editing; `placeholder` while it is
+// empty and not being edited. The label is made plain (no markup), so a
+// name like "<b>" stays as typed.
 class TextInput : public Selectable {
  public:
   Event<const std::string&> on_value_changed;
   Event<const std::string&> on_end_edit;
   std::size_t character_limit = 0;  // 0: none
+  ObjectRef<Label> label;
+  std::string placeholder;
+  static constexpr const char* kCaret = "|";
+
   const std::string& text() const { return text_; }
   // Cuts to the limit (whole UTF-8 characters) and notifies on change.
   void set_text(std::string t, bool notify = true);
+  // Starts editing: this field takes the typing (the one edited before, if
+  // any, ends its edit first).
+  void begin_edit();
   // Ends editing (the front-end calls this on Enter or focus loss).
   void end_edit();
+  // Ends editing with the text it had when the edit began.
+  void cancel_edit();
   bool focused() const { return focused_; }
-  void on_pointer_click(const PointerEvent&) override { focused_ = true; }
+  void on_pointer_click(const PointerEvent&) override { begin_edit(); }
+
+  // Typed text, added at the end: what is not valid UTF-8 and control
+  // characters (line breaks, tabs, escapes) are dropped; cut at the limit.
+  void insert(std::string_view typed);
+  // Takes the last character away.
+  void erase_back();
+  // The input method's text not yet committed (cleaned as insert() does).
+  void set_composition(std::string_view composing);
+  const std::string& composition() const { return composition_; }
+
+  // The field being edited on this thread, or nullptr.
+  static TextInput* editing();
+
+ protected:
+  void on_disable() override;
 
  private:
+  void refresh_label();
   std::string text_;
+  std::string composition_;
+  std::string before_edit_;
   bool focused_ = false;
 };
+
+// `text` with what is not valid UTF-8 and control characters (C0, DEL, C1,
+// the line and paragraph separators) taken out.
+std::string without_control_characters(std::string_view text);
+// The number of UTF-8 characters (code points) of valid UTF-8 text.
+std::size_t utf8_length(std::string_view text);
 
 // Named states and bool parameters of an animation controller; the front-end
 // or an animation behaviour reads them.

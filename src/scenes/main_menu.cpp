@@ -12,6 +12,7 @@
 #include "scenes/menu_panels.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/profile_panels.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
 #include "table/board_manager.h"
@@ -141,19 +142,8 @@ GameObject* deck_options(GameObject* content, MenuBehavior* menu, int deck) {
 
 void build_header(GameObject* root, MenuBehavior* menu) {
   GameObject* header = engine::create_object("Header", root);
-  // The profile header (name, picture, balance) is built into this anchor
-  // by build_profile_header(menuRoot) of scenes/profile_panels.h; until it
-  // is, the balance beside it is the menu's own.
-  GameObject* profile = engine::create_object("ProfileHeader", header);
-  profile->transform().set_local_position({-760, 470, 0});
-  profile->transform().set_size({380, 120});
-
-  GameObject* balance = widgets::picture(header, "Balance", {-390, 474}, {320, 84}, "ui/panel_light", {0.2f, 0.15f, 0.3f, 0.9f});
-  widgets::picture(balance, "coin", {-120, 0}, {60, 60}, "ui/coin");
-  widgets::label(balance, "coins", {30, 2}, {220, 64}, "", 40, kGold, engine::TextAlign::Left)
-      ->game_object()
-      ->add_component<menu::BalanceLabel>();
-
+  // The profile header (picture, name, balance) is at the top left
+  // (build_profile_header of scenes/profile_panels.h).
   menu::keyed(header, "title", {0, 462}, {520, 150}, "zorvi", 110, kGold);
 
   engine::Button* free = menu::keyed_button(header, "freeCoins", {410, 474}, {260, 90}, "ui/button_gold", "free_coins", 32);
@@ -217,6 +207,9 @@ void build_MainMenu(engine::Engine& engine) {
   if (!LocalizationManager::instance) root->add_component<LocalizationManager>();
   GameObject* bg = widgets::picture(root, "background", {0, 0}, {1920, 1080}, "bg/0");
   bg->set_tag(SceneController::BackTag);
+  // The profile first: its manager runs the first launch, which gives a new
+  // player the coins the rest of the menu shows.
+  build_profile_header(root);
 
   GameObject* behaviour = engine::create_object("MenuBehavior", root);
   auto* menu = behaviour->add_component<MenuBehavior>();
@@ -247,7 +240,8 @@ void build_MainMenu(engine::Engine& engine) {
   menu::build_language_panel(root);
   // The panels over the buttons, in this order.
   for (const char* name : {"CustomTablePanel", "RulesPanel", "AchievementsPanel", "QuestsPanel", "DailyRewardPanel",
-                           "ChestPanel", "WheelPanel", "ShopPanel", "BuyItemPopup", "CalendarPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel"})
+                           "ChestPanel", "WheelPanel", "ShopPanel", "BuyItemPopup", "CalendarPanel", "UserProfile", "AvatarsPanel",
+                           "PictureFolderPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel"})
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();

@@ -68,10 +68,15 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
 // The texture of a picture at a size: from the cache folder when it is
 // there, else drawn (and kept there).
 SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, int width, int height) {
-  std::string file = disk_ ? cache_file(id, width, height) : std::string();
+  const bool own = PictureFiles::is_own(id);
+  std::string file = disk_ && !own ? cache_file(id, width, height) : std::string();
   if (!file.empty())
     if (SDL_Texture* t = load_cached(r, file, width, height)) return t;
-  art::Pixels px = source_.render(id, width, height);  // throws ArtError
+  // The player's own pictures are drawn at the size they were decoded to
+  // and scaled by the renderer.
+  std::optional<art::Pixels> own_pixels = own && own_ ? own_->pixels(id) : std::nullopt;
+  if (own && !own_pixels) throw art::ArtError("no picture " + id);
+  art::Pixels px = own ? std::move(*own_pixels) : source_.render(id, width, height);  // throws ArtError
   if (px.empty()) return nullptr;
   bool solid = true;
   for (std::size_t i = 3; i < px.rgba.size() && solid; i += 4) solid = px.rgba[i] == 255;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "art/pictures.h"
+#include "sdl/picture_files.h"
 #include "sdl/text_renderer.h"
 #include "sdl/textures.h"
 
@@ -48,6 +49,8 @@ class ArtTextures : public TextureProvider {
   // ever touches).
   void set_disk_cache(const std::string& folder, const std::string& stamp,
                       std::uint64_t max_bytes = art::PictureFolder::kDefaultMaxBytes);
+  // Where the player's own pictures (ids "own/<n>") come from; not owned.
+  void set_own_pictures(const PictureFiles* own) { own_ = own; }
 
  private:
   struct Entry {
@@ -60,6 +63,7 @@ class ArtTextures : public TextureProvider {
   std::string cache_file(const std::string& id, int width, int height) const;
 
   art::PictureSource source_;
+  const PictureFiles* own_ = nullptr;
   std::unique_ptr<TextRenderer> text_;
   SDL_Renderer* text_renderer_for_ = nullptr;
   std::multimap<std::string, Entry> pictures_;  // by id; several sizes each

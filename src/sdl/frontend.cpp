@@ -31,6 +31,8 @@ double seconds_between(Clock::time_point a, Clock::time_point b) {
 WindowedLoop::WindowedLoop(engine::Engine& engine, Window& window, TextureProvider& textures)
     : engine_(engine), window_(window), textures_(textures), renderer_(window.renderer(), textures) {
   window_.on_renderer_lost = [this] { textures_.clear(); };
+  // On only while a text field is edited (SDL turns it on at start).
+  SDL_StopTextInput();
   textures_.set_target_format(window_.target_format());
 }
 
@@ -53,6 +55,7 @@ bool WindowedLoop::step_frame(double dt, bool force_draw) {
   stats_.engine_seconds += seconds_between(t0, t1);
   ++stats_.frames;
   apply_application_state();
+  follow_text_field(window_.mapping());
   list_.build(engine_, engine_.time().unscaled_time);
   if (window_.renderer_generation() != generation_) {
     generation_ = window_.renderer_generation();

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/input.h"
+#include "engine/ui.h"
 
 namespace zorvi::sdl {
 
@@ -30,6 +31,24 @@ std::optional<engine::KeyCode> game_key(const SDL_Keysym& k) {
 
 using engine::InputEvent;
 
+void follow_text_field(const CanvasMapping& mapping) {
+  engine::TextInput* field = engine::TextInput::editing();
+  const bool on = SDL_IsTextInputActive() == SDL_TRUE;
+  if (!field) {
+    if (on) SDL_StopTextInput();
+    return;
+  }
+  if (on) return;
+  const engine::Vec3 c = field->transform().position();
+  const engine::Vec2 size = field->transform().size();
+  const engine::Vec2 top_left = mapping.to_pixels({c.x - size.x / 2, c.y + size.y / 2});
+  const engine::Vec2 bottom_right = mapping.to_pixels({c.x + size.x / 2, c.y - size.y / 2});
+  SDL_Rect r{static_cast<int>(top_left.x), static_cast<int>(top_left.y), static_cast<int>(bottom_right.x - top_left.x),
+             static_cast<int>(bottom_right.y - top_left.y)};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+}
+
 EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, PointerSurface& window) {
   switch (e.type) {
     case SDL_QUIT: return EventResult::Quit;
@@ -48,14 +67,30 @@ EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, 
         case SDL_WINDOWEVENT_CLOSE: return EventResult::Quit;
         default: return EventResult::None;
       }
+    case SDL_TEXTINPUT:
+      if (engine::TextInput::editing()) engine.push_input(InputEvent::typed(e.text.text));
+      return EventResult::None;
+    case SDL_TEXTEDITING:
+      if (engine::TextInput::editing()) engine.push_input(InputEvent::composing(e.edit.text));
+      return EventResult::None;
     case SDL_KEYDOWN:
+      // While a field is edited, Backspace (repeating), Enter and Escape edit it.
+      if (engine::TextInput::editing()) {
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_BACKSPACE) engine.push_input(InputEvent::edit_key(engine::EditKey::Backspace));
+        if (e.key.repeat) return EventResult::None;
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) engine.push_input(InputEvent::edit_key(engine::EditKey::Enter));
+        if (k == SDLK_ESCAPE) engine.push_input(InputEvent::edit_key(engine::EditKey::Escape));
+        if (k == SDLK_BACKSPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE)
+          return EventResult::None;
+      }
       if (e.key.repeat) return EventResult::None;
       if (e.key.keysym.sym == SDLK_F11) {
         window.toggle_fullscreen();
         return EventResult::Redraw;
       }
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) engine.push_input(InputEvent::back());
-      if (auto key = game_key(e.key.keysym)) engine.push_input(InputEvent::key(*key));
+      if (auto key = game_key(e.key.keysym)) engine.push_input(InputEvent::game_key(*key));
       return EventResult::None;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button != SDL_BUTTON_LEFT) return EventResult::None;

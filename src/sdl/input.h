@@ -1,7 +1,9 @@
 // SDL events -> the runtime's input events: the left mouse button (and
 // touches, which SDL reports as the mouse) as pointer presses at canvas
 // points, Escape and the Android back key as the back key, F11 for full
-// screen.
+// screen. While a text field is edited (engine::TextInput::editing()), the
+// desktop's text input gives its typing (with the input method's composing
+// text), and Backspace, Enter and Escape edit the field.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +18,10 @@ enum class EventResult {
   Redraw,      // the window was exposed or resized: draw again
   Quit,        // the window was closed
 };
+
+// Turns the desktop's text input on while a field is edited (placing the
+// input method's window under it) and off otherwise; call after each frame.
+void follow_text_field(const CanvasMapping& mapping);
 
 class InputTranslator {
  public:

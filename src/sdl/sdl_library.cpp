@@ -22,8 +22,9 @@ SdlLibrary::~SdlLibrary() {
 }
 
 ImageLibrary::ImageLibrary() {
+  // WebP is taken where SDL2_image has it; PNG and JPEG are needed.
   const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
-  if ((IMG_Init(wanted) & wanted) != wanted) throw_sdl_error("IMG_Init");
+  if ((IMG_Init(wanted | IMG_INIT_WEBP) & wanted) != wanted) throw_sdl_error("IMG_Init");
 }
 
 ImageLibrary::~ImageLibrary() { IMG_Quit(); }

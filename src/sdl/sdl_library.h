@@ -26,7 +26,7 @@ class SdlLibrary {
 
 class ImageLibrary {
  public:
-  ImageLibrary();  // PNG and JPEG (player pictures, screenshots)
+  ImageLibrary();  // PNG, JPEG and WebP (player pictures, screenshots)
   ~ImageLibrary();
   ImageLibrary(const ImageLibrary&) = delete;
   ImageLibrary& operator=(const ImageLibrary&) = delete;

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelCase{"Settings", {"--screenshot", "a.png", "--panel", "settings"}, "settings"},
                     PanelCase{"Rules", {"--screenshot", "a.png", "--panel", "rules"}, "rules"},
                     PanelCase{"CustomTable", {"--screenshot", "a.png", "--panel", "custom-table"}, "custom-table"},
+                    PanelCase{"Profile", {"--screenshot", "a.png", "--panel", "profile"}, "profile"},
+                    PanelCase{"Avatars", {"--screenshot", "a.png", "--panel", "avatars"}, "avatars"},
                     PanelCase{"UnknownPanel", {"--screenshot", "a.png", "--panel", "bank"}, ""},
                     PanelCase{"WithoutScreenshot", {"--panel", "quests"}, ""},
                     PanelCase{"AtATable", {"--screenshot", "a.png", "--decks", "3", "--panel", "quests"}, ""}),

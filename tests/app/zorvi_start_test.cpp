@@ -1,6 +1,7 @@
 // How the game starts on a data folder: a second game on the same folder says
-// so and leaves, and a table named on the command line opens only when the
-// balance covers its boot. Neither case opens a window.
+// so and leaves, a table named on the command line opens only when the
+// balance covers its boot, and a fresh install gets its starting profile.
+// None of them opens a window.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -84,6 +85,23 @@ TEST(ZorviStart, ATableTheBalanceDoesNotCoverIsRefused) {
         << r.err;
   }
   EXPECT_EQ(platform::SqliteSettingsStore::open(folder / "settings.db")->get_float("coin"), 50.0f);
+}
+
+// A fresh install (a screenshot's own store) has its first launch run both
+// by the menu's profile and before a table opened straight away.
+TEST(ZorviStart, AFreshInstallOpensTheProfileAndATable) {
+  TempDir dir;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--panel", "profile"}, std::vector<std::string>{"--panel", "avatars"},
+        std::vector<std::string>{"--boot", "100"}}) {
+    SCOPED_TRACE(args[1]);
+    const std::filesystem::path png = dir / ("shot-" + args[1] + ".png");
+    std::vector<std::string> all{"--screenshot", png.string(), "--seconds", "0.2"};
+    all.insert(all.end(), args.begin(), args.end());
+    GameRun r = run_zorvi(dir / "data", all);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  }
 }
 
 }  // namespace

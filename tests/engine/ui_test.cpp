@@ -90,6 +90,75 @@ TEST_F(ControlsTest, TextInputCutsAtTheLimitByCharacters) {
   EXPECT_EQ(ended, t->text());
 }
 
+// A field being edited: what the front-end feeds it, and what its label shows.
+TEST_F(ControlsTest, TextInputTakesTypingWhileEditedAndShowsItInItsLabel) {
+  auto* t = go->add_component<TextInput>();
+  auto* shown = engine.create("shown", go)->add_component<Label>();
+  shown->rich_text = true;
+  t->label = shown;
+  t->placeholder = "Enter your name";
+  t->character_limit = 4;
+  t->set_text("");
+  EXPECT_EQ(shown->text, "Enter your name");
+  EXPECT_FALSE(shown->rich_text) << "typed text is never markup";
+  engine.push_input(InputEvent::typed("lost"));  // nothing is edited yet
+  engine.frame(0.1);
+  EXPECT_EQ(t->text(), "");
+
+  t->begin_edit();
+  EXPECT_EQ(TextInput::editing(), t);
+  engine.push_input(InputEvent::typed("a\tb\n"));
+  engine.push_input(InputEvent::composing("\xe0\xa4\x95"));  // an input method's pending text
+  engine.frame(0.1);
+  EXPECT_EQ(t->text(), "ab");
+  EXPECT_EQ(shown->text, "ab\xe0\xa4\x95|");
+  engine.push_input(InputEvent::edit_key(EditKey::Backspace));  // the input method's own key
+  engine.push_input(InputEvent::typed("\xe0\xa4\x95\xe0\xa4\xbf"));
+  engine.frame(0.1);
+  EXPECT_EQ(t->text(), "ab\xe0\xa4\x95\xe0\xa4\xbf");
+  engine.push_input(InputEvent::typed("zz"));  // past the limit of four characters
+  engine.push_input(InputEvent::edit_key(EditKey::Backspace));
+  engine.frame(0.1);
+  EXPECT_EQ(t->text(), "ab\xe0\xa4\x95") << "one whole code point taken away";
+
+  std::string ended;
+  t->on_end_edit.subscribe([&](const std::string& s) { ended = s; });
+  engine.push_input(InputEvent::edit_key(EditKey::Enter));
+  engine.frame(0.1);
+  EXPECT_EQ(ended, "ab\xe0\xa4\x95");
+  EXPECT_EQ(TextInput::editing(), nullptr);
+  EXPECT_EQ(shown->text, "ab\xe0\xa4\x95");
+}
+
+TEST_F(ControlsTest, TextInputEndsItsEditOnAPressElsewhereAndWhenHidden) {
+  go->transform().set_size({100, 40});
+  auto* t = go->add_component<TextInput>();
+  int ends = 0;
+  t->on_end_edit.subscribe([&](const std::string&) { ++ends; });
+  t->begin_edit();
+  engine.push_input(InputEvent::down({500, 500}));
+  engine.push_input(InputEvent::up({500, 500}));
+  engine.frame(0.1);
+  EXPECT_FALSE(t->focused());
+  EXPECT_EQ(ends, 1);
+  engine.push_input(InputEvent::click({0, 0}));  // on the field itself
+  engine.frame(0.1);
+  EXPECT_TRUE(t->focused());
+  go->set_active(false);
+  EXPECT_EQ(TextInput::editing(), nullptr);
+  EXPECT_EQ(ends, 2);
+}
+
+TEST_F(ControlsTest, EscapeGivesBackTheTextTheEditBeganWith) {
+  auto* t = go->add_component<TextInput>();
+  t->set_text("Guest");
+  t->begin_edit();
+  t->insert("123");
+  t->cancel_edit();
+  EXPECT_EQ(t->text(), "Guest");
+  EXPECT_FALSE(t->focused());
+}
+
 TEST_F(ControlsTest, ButtonClickRespectsInteractableEnabledActiveAndGroups) {
   GameObject* panel = engine.create("panel");
   GameObject* b = engine.create("b", panel);

@@ -412,14 +412,14 @@ TEST_F(MainMenuTest, TheWheelAndTheShopOpenTheirPanels) {
 
 TEST_F(MainMenuTest, TheBalanceAndTheBootsFollowTheWallet) {
   start_menu(10000);
-  engine::Label* balance = engine::first_label(find("Header/Balance"));
+  engine::Label* balance = find("ProfileHeader/header/coins")->get_component<engine::Label>();
   engine::Label* boot = find("Tables/menuContent/deck1/boot")->get_component<engine::Label>();
-  EXPECT_EQ(balance->text, "10,000");
+  EXPECT_EQ(balance->text, "10000");
   EXPECT_EQ(boot->text, "1,000");
   Wallet::change(490001);  // 500,001: the first drop
-  EXPECT_EQ(balance->text, "500,001");
+  EXPECT_EQ(balance->text, "500001");
   EXPECT_EQ(boot->text, "25,000");
-  EXPECT_TRUE(find("ProfileHeader") == nullptr && find("Header/ProfileHeader")) << "the anchor of the profile header";
+  EXPECT_NE(find("ProfileHeader"), nullptr) << "the profile header";
 }
 
 struct DailyCase {

@@ -9,6 +9,7 @@
 
 #include "engine/headless_driver.h"
 #include "engine/log.h"
+#include "profile/user_profile_manager.h"
 #include "menu/menu_behavior.h"
 #include "profile/constants.h"
 #include "profile/prefs_fixture.h"
@@ -22,6 +23,7 @@ class MainMenuTest : public zorvi::testing_support::PrefsStoreTest {
   // Balance and language the menu starts with.
   void start_menu(float coins = 10000, const char* language = "English") {
     store.set_float(Constants::coin, coins);
+    store.set_int(kFirstLaunchKey, 1);  // a player who has started the game before
     UserPrefs::set_Language(language);
     engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });
     engine.scenes().register_scene(SceneController::GAME, [](engine::Engine& e) { e.create("table"); });

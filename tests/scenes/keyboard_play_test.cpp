@@ -38,14 +38,14 @@ TEST_P(KeyboardGame, IsPlayedToTheEndWithTheArrowsAndEnter) {
         const auto cards = KeyboardPlay::candidates(*human);
         if (!cards.empty()) {
           // Right twice, then Enter: the focus always lies on a candidate.
-          engine.push_input(engine::InputEvent::key(engine::KeyCode::Right));
-          engine.push_input(engine::InputEvent::key(engine::KeyCode::Right));
-          engine.push_input(engine::InputEvent::key(engine::KeyCode::Enter));
+          engine.push_input(engine::InputEvent::game_key(engine::KeyCode::Right));
+          engine.push_input(engine::InputEvent::game_key(engine::KeyCode::Right));
+          engine.push_input(engine::InputEvent::game_key(engine::KeyCode::Enter));
           if (human->hideCard) ++hidden; else ++humanPlays;
         }
         if (board->handsPlayed != lastHandsPlayed && board->handsPlayed > 0 && lastTrickOpened < 2) {
-          engine.push_input(engine::InputEvent::key(engine::KeyCode::L));
-          engine.push_input(engine::InputEvent::key(engine::KeyCode::L));
+          engine.push_input(engine::InputEvent::game_key(engine::KeyCode::L));
+          engine.push_input(engine::InputEvent::game_key(engine::KeyCode::L));
           ++lastTrickOpened;
         }
         lastHandsPlayed = board->handsPlayed;
@@ -93,13 +93,13 @@ TEST_F(TableFixture, TheFocusMovesOnlyOverTheCardsThatMayBeClicked) {
       60));
   const auto cards = KeyboardPlay::candidates(*Player::instance);
   for (std::size_t i = 0; i < cards.size() + 2; ++i) {
-    engine.push_input(engine::InputEvent::key(engine::KeyCode::Right));
+    engine.push_input(engine::InputEvent::game_key(engine::KeyCode::Right));
     driver.frame();
     EXPECT_EQ(KeyboardPlay::candidates(*Player::instance), cards);
     EXPECT_EQ(std::find(cards.begin(), cards.end(), k->focused()) - cards.begin(), static_cast<long>(i % cards.size())) << "press " << i;  // the first press takes the first card
     ASSERT_NE(k->focused()->find_child("KeyFocus"), nullptr);
   }
-  engine.push_input(engine::InputEvent::key(engine::KeyCode::Left));
+  engine.push_input(engine::InputEvent::game_key(engine::KeyCode::Left));
   driver.frame();
   EXPECT_EQ(k->focused(), cards[cards.size() % cards.size()]);
 }

@@ -38,7 +38,7 @@
 #include "platform/data_folder_lock.h"
 #include "platform/log.h"
 #include "platform/sqlite_settings_store.h"
-#include "profile/first_launch.h"
+#include "profile/user_profile_manager.h"
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
 #include "rewards/daily_reward_calendar.h"

@@ -1,4 +1,4 @@
-#include "profile/first_launch.h"
+#include "profile/user_profile_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,249 @@
+#include "sdl/picture_files.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "sdl/sdl_handles.h"
+
+namespace zorvi::sdl {
+namespace {
+
+std::uint32_t be16(std::string_view b, std::size_t i) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[i])) << 8) | static_cast<unsigned char>(b[i + 1]);
+}
+std::uint32_t be32(std::string_view b, std::size_t i) { return (be16(b, i) << 16) | be16(b, i + 2); }
+std::uint32_t le(std::string_view b, std::size_t i, int n) {
+  std::uint32_t v = 0;
+  for (int k = n - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[i + static_cast<std::size_t>(k)]);
+  return v;
+}
+
+std::optional<PictureHead> png_head(std::string_view b) {
+  // Signature, then the IHDR chunk: length, "IHDR", width, height.
+  if (b.size() < 24 || b.substr(12, 4) != "IHDR") return std::nullopt;
+  return PictureHead{"png", be32(b, 16), be32(b, 20)};
+}
+
+std::optional<PictureHead> jpeg_head(std::string_view b) {
+  // Segments from after the start marker until a start of frame (SOF0..15
+  // but DHT C4, JPG C8 and DAC CC), which holds height then width.
+  std::size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (static_cast<unsigned char>(b[i]) != 0xFF) return std::nullopt;
+    const unsigned char marker = static_cast<unsigned char>(b[i + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;
+      continue;
+    }
+    const std::uint32_t length = be16(b, i + 2);
+    if (length < 2) return std::nullopt;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (i + 9 > b.size()) return std::nullopt;
+      return PictureHead{"jpeg", be16(b, i + 7), be16(b, i + 5)};
+    }
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end, or scan data before any frame
+    i += 2 + length;
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureHead> webp_head(std::string_view b) {
+  if (b.size() < 30) return std::nullopt;
+  const std::string_view chunk = b.substr(12, 4);
+  if (chunk == "VP8 ") {  // lossy: a key frame's start code, then 14-bit sizes
+    if (static_cast<unsigned char>(b[23]) != 0x9D || static_cast<unsigned char>(b[24]) != 0x01 ||
+        static_cast<unsigned char>(b[25]) != 0x2A)
+      return std::nullopt;
+    return PictureHead{"webp", le(b, 26, 2) & 0x3FFF, le(b, 28, 2) & 0x3FFF};
+  }
+  if (chunk == "VP8L") {  // lossless: signature, then width-1 and height-1 in 14 bits each
+    if (static_cast<unsigned char>(b[20]) != 0x2F) return std::nullopt;
+    const std::uint32_t bits = le(b, 21, 4);
+    return PictureHead{"webp", (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1};
+  }
+  if (chunk == "VP8X")  // extended: the canvas, width-1 and height-1 in 24 bits each
+    return PictureHead{"webp", le(b, 24, 3) + 1, le(b, 27, 3) + 1};
+  return std::nullopt;
+}
+
+using Result = PictureFiles::Result;
+Result refused(std::string why) { return {Result::Outcome::Refused, {}, std::move(why)}; }
+
+// Reads a regular file of at most `limit` bytes without blocking on what is
+// not one (a FIFO, a device).
+std::optional<std::string> read_file(const std::string& path, std::uint64_t limit, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = std::string("cannot open it: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct Close {
+    int fd;
+    ~Close() { ::close(fd); }
+  } close_fd{fd};
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > limit) {
+    why = "the file has " + std::to_string(st.st_size) + " bytes, more than " + std::to_string(limit);
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<PictureHead> read_picture_head(std::string_view b) {
+  if (b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return png_head(b);
+  if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
+      static_cast<unsigned char>(b[2]) == 0xFF)
+    return jpeg_head(b);
+  if (b.size() >= 12 && b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WEBP") return webp_head(b);
+  return std::nullopt;
+}
+
+art::Pixels round_picture(const art::Pixels& src, int side) {
+  art::Pixels out(side, side);
+  if (src.empty() || side <= 0) return out;
+  const int square = std::min(src.width, src.height);
+  const double x0 = (src.width - square) / 2.0, y0 = (src.height - square) / 2.0;
+  const double step = static_cast<double>(square) / side;
+  const double r = side / 2.0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      // Bilinear sample of the source at the pixel's centre (box-averaged
+      // over the step when shrinking a lot, in up to 4 x 4 taps).
+      const int taps = std::clamp(static_cast<int>(std::ceil(step)), 1, 4);
+      double acc[4] = {0, 0, 0, 0};
+      for (int ty = 0; ty < taps; ++ty)
+        for (int tx = 0; tx < taps; ++tx) {
+          const double sx = std::clamp(x0 + (x + (tx + 0.5) / taps) * step - 0.5, 0.0, src.width - 1.0);
+          const double sy = std::clamp(y0 + (y + (ty + 0.5) / taps) * step - 0.5, 0.0, src.height - 1.0);
+          const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+          const int jx = std::min(ix + 1, src.width - 1), jy = std::min(iy + 1, src.height - 1);
+          const double fx = sx - ix, fy = sy - iy;
+          for (int c = 0; c < 4; ++c)
+            acc[c] += (src.at(ix, iy)[c] * (1 - fx) + src.at(jx, iy)[c] * fx) * (1 - fy) +
+                      (src.at(ix, jy)[c] * (1 - fx) + src.at(jx, jy)[c] * fx) * fy;
+        }
+      const double d = std::hypot(x + 0.5 - r, y + 0.5 - r);
+      const double edge = std::clamp(r - d, 0.0, 1.0);  // one pixel of soft edge
+      std::uint8_t* p = out.at(x, y);
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::lround(acc[c] / (taps * taps)));
+      p[3] = static_cast<std::uint8_t>(std::lround(acc[3] / (taps * taps) * edge));
+    }
+  return out;
+}
+
+PictureFiles::PictureFiles() : thread_([this] { run(); }) {}
+
+PictureFiles::~PictureFiles() {
+  std::deque<Job> left;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    left.swap(queue_);
+  }
+  work_.notify_all();
+  thread_.join();
+  for (Job& j : left)
+    if (j.done) j.done(refused("closing"));
+}
+
+void PictureFiles::load(const std::string& path, int max_side, Done done) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({path, max_side, std::move(done)});
+  }
+  work_.notify_one();
+}
+
+void PictureFiles::run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    Result r = load_now(job.path, job.max_side);
+    if (job.done) job.done(std::move(r));
+  }
+}
+
+Result PictureFiles::load_now(const std::string& path, int max_side) {
+  struct stat st{};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {Result::Outcome::Missing, {}, "no file at '" + path + "'"};
+  if (S_ISDIR(st.st_mode)) return refused("'" + path + "' is a folder");
+  if (!S_ISREG(st.st_mode)) return refused("'" + path + "' is not a regular file");
+  const std::string key = path + '\n' + std::to_string(st.st_size) + '\n' + std::to_string(st.st_mtim.tv_sec) + '.' +
+                          std::to_string(st.st_mtim.tv_nsec) + '\n' + std::to_string(max_side);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = known_.find(key); it != known_.end()) return {Result::Outcome::Loaded, it->second, {}};
+  }
+  std::string why;
+  std::optional<std::string> bytes = read_file(path, kMaxFileBytes, why);
+  if (!bytes) return refused("'" + path + "': " + why);
+  const std::optional<PictureHead> head = read_picture_head(*bytes);
+  if (!head) return refused("'" + path + "' is not a PNG, JPEG or WebP picture");
+  const std::uint64_t pixels = static_cast<std::uint64_t>(head->width) * head->height;
+  if (head->width == 0 || head->height == 0) return refused("'" + path + "' has no pixels");
+  if (pixels > kMaxPixels)
+    return refused("'" + path + "' is " + std::to_string(head->width) + " x " + std::to_string(head->height) +
+                   " pixels, more than the " + std::to_string(kMaxPixels) + " a profile picture may have");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  if (!decoded) return refused("'" + path + "' does not decode: " + std::string(IMG_GetError()));
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) return refused("'" + path + "': " + std::string(SDL_GetError()));
+  // What decoded must be what the header said (a header that lies about its size).
+  if (static_cast<std::uint64_t>(rgba->w) * rgba->h > kMaxPixels) return refused("'" + path + "' is too large");
+  art::Pixels full(rgba->w, rgba->h);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(full.at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  decoded.reset();
+  rgba.reset();
+  const int side = std::clamp(std::min(full.width, full.height), 1, std::max(1, max_side));
+  art::Pixels round = round_picture(full, side);
+  std::lock_guard lock(mutex_);
+  std::string id = std::string(kIdPrefix) + std::to_string(next_++);
+  pictures_.emplace(id, std::move(round));
+  known_.emplace(key, id);
+  return {Result::Outcome::Loaded, id, {}};
+}
+
+std::optional<art::Pixels> PictureFiles::pixels(std::string_view id) const {
+  std::lock_guard lock(mutex_);
+  auto it = pictures_.find(std::string(id));
+  if (it == pictures_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace zorvi::sdl

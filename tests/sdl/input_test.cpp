@@ -1,0 +1,102 @@
+// The desktop's typing reaches the text field being edited, and only it:
+// committed and composed text, Backspace, Enter and Escape; the desktop's
+// text input is on exactly while a field is edited.
+#include "sdl/input.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <optional>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/ui.h"
+#include "sdl/sdl_fixture.h"
+#include "sdl/window.h"
+
+namespace zorvi::sdl {
+namespace {
+
+class TypingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::use_headless_drivers();
+    sdl.emplace(SDL_INIT_VIDEO);
+    target.emplace();
+    field = engine.create("field")->add_component<engine::TextInput>();
+    engine.input().on_back.subscribe([this] { ++backs; });
+  }
+  void TearDown() override {
+    target.reset();
+    sdl.reset();
+  }
+  void send(const SDL_Event& e) {
+    input.handle(e, engine, *target);
+    engine.frame(0.04);
+  }
+  static SDL_Event text(SDL_EventType type, const char* s) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTINPUT) std::strncpy(e.text.text, s, sizeof e.text.text - 1);
+    else std::strncpy(e.edit.text, s, sizeof e.edit.text - 1);
+    return e;
+  }
+  static SDL_Event key(SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  }
+
+  std::optional<SdlLibrary> sdl;
+  std::optional<OffscreenTarget> target;
+  engine::Engine engine;
+  engine::TextInput* field = nullptr;
+  InputTranslator input;
+  int backs = 0;
+};
+
+TEST_F(TypingTest, TypingGoesToTheEditedFieldOnly) {
+  send(text(SDL_TEXTINPUT, "lost"));
+  EXPECT_EQ(field->text(), "");
+  field->begin_edit();
+  send(text(SDL_TEXTEDITING, "\xe0\xa4\x95"));
+  EXPECT_EQ(field->composition(), "\xe0\xa4\x95");
+  send(text(SDL_TEXTINPUT, "\xe0\xa4\x95\xe0\xa4\xbe"));  // का
+  EXPECT_EQ(field->text(), "\xe0\xa4\x95\xe0\xa4\xbe");
+  EXPECT_EQ(field->composition(), "");
+  send(key(SDLK_BACKSPACE, /*repeat=*/true));  // held down: it repeats
+  EXPECT_EQ(field->text(), "\xe0\xa4\x95");
+  send(key(SDLK_ESCAPE));
+  EXPECT_EQ(backs, 0) << "Escape ends the edit, it is not the back key then";
+  EXPECT_FALSE(field->focused());
+  EXPECT_EQ(field->text(), "");
+  send(key(SDLK_ESCAPE));
+  EXPECT_EQ(backs, 1);
+}
+
+TEST_F(TypingTest, EnterEndsTheEdit) {
+  field->begin_edit();
+  send(text(SDL_TEXTINPUT, "Asha"));
+  send(key(SDLK_RETURN));
+  EXPECT_FALSE(field->focused());
+  EXPECT_EQ(field->text(), "Asha");
+}
+
+TEST_F(TypingTest, TheDesktopsTextInputIsOnWhileAFieldIsEdited) {
+  SDL_StopTextInput();
+  follow_text_field(target->mapping());
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  field->begin_edit();
+  follow_text_field(target->mapping());
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  field->end_edit();
+  follow_text_field(target->mapping());
+  EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
