@@ -1,0 +1,253 @@
+// The Expert: sampled deals of the unseen cards, each played out to the end
+// for every legal card; the best mean result is the card.
+#include "rules/bot_expert.h"
+
+#include <vector>
+
+#include "rules/bot_expert_sampler.h"
+#include "rules/round.h"
+
+namespace zorvi {
+
+namespace {
+
+// A won game counts 1; a zorvikot a tenth more for the side that sweeps;
+// the tens and the tricks only break ties (at most a few hundredths over a
+// whole game, less than one sample in a hundred).
+constexpr double kZorvikot = 0.1;
+constexpr double kPerTen = 0.0005;
+constexpr double kPerTrick = 0.0001;
+
+std::uint64_t mix(std::uint64_t seed, std::uint64_t a) {
+  std::uint64_t z = seed ^ (0x9E3779B97F4A7C15ull * (a + 1));
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// The distinct legal cards of the hand, suits ascending, then ranks.
+std::vector<CardValue> candidates(const Round& round, int seat, const LegalPlay& legal) {
+  std::vector<CardValue> out;
+  const BotHand& hand = round.hand(seat);
+  for (int s = kJokerSuit; s <= kSpade; ++s) {
+    if (!legal.allows({s, 0})) continue;
+    for (unsigned m = hand.ranks(s); m != 0; m &= m - 1) out.emplace_back(s, std::countr_zero(m));
+  }
+  return out;
+}
+
+// One step of the six strategies at the seat on turn; false when the round
+// refused (never expected).
+bool botStep(Round& r, FastRandom& random) {
+  const int s = r.currentTurn();
+  const BotDecision d = r.decideBotTurn(s, random);
+  MaybeCard card = d.card;
+  if (d.reveals) {
+    r.revealHiddenCard();
+    r.killJokers();  // the badge at once, as in the plain game
+    card = r.botThrowCard(s, random).card;
+  }
+  if (!card) return false;
+  const PlayOutcome o = r.play(s, *card);
+  if (o.status != RoundStatus::Ok) return false;
+  if (o.fixedHakam) r.killJokers();
+  return true;
+}
+
+// Plays the game out; answers the team that took the current trick (0 when
+// the round stopped first).
+int playOut(Round& r, FastRandom& random) {
+  int trickTeam = 0;
+  for (int steps = 0; steps < 256 && !r.isOver(); ++steps) {
+    if (r.trickComplete()) {
+      const TrickOutcome t = r.endTrick();
+      if (trickTeam == 0) trickTeam = teamOf(t.winner);
+      continue;
+    }
+    if (!botStep(r, random)) break;
+  }
+  return trickTeam;
+}
+
+double outcome(const Round& r, int team) {
+  const RoundResult res = r.result();
+  const int other = 3 - team;
+  double v = res.winnerTeam == team ? 1.0 : 0.0;
+  if (res.isZorviKot) v += res.winnerTeam == team ? kZorvikot : -kZorvikot;
+  v += kPerTen * (res.tens(team) - res.tens(other)) + kPerTrick * (res.tricks(team) - res.tricks(other));
+  return v;
+}
+
+// Whether `card` would hold the trick if played now (the trump it declares
+// counted, the trick's jokers then dead).
+bool holdsNow(const Round& round, int seat, CardValue card, const LegalPlay& legal) {
+  const TableConfig& config = round.config();
+  Trick t = round.trick();
+  int hakam = round.Hakam();
+  const bool declares = hakam == 0 && card.Suit >= kClub && (legal.setsHakamPadvani || round.hakamPadvani(seat));
+  if (declares) {
+    hakam = card.Suit;
+    t.IgnoreJokers(config.hasJoker);
+  }
+  t.addToTrick(card, seat);
+  return t.getTrickWinner(config.hasJoker, hakam) == seat;
+}
+
+ExpertReason reasonFor(const Round& round, int seat, CardValue card, double trickShare,
+                       const std::vector<CardValue>& cards, const LegalPlay& legal) {
+  if (cards.size() == 1) return ExpertReason::OnlyCard;
+  const Trick& trick = round.trick();
+  const BotHand& hand = round.hand(seat);
+  const int hakam = round.Hakam();
+  if (trick.empty()) {
+    // The remaining cards include the seat's own: the card is the best left
+    // when nothing unplayed ranks above it.
+    if (card.Suit >= kClub && card.Suit != hakam &&
+        round.remainingCards().GetMaxCardFromRemainingCards(card.Suit).Rank <= card.Rank)
+      return ExpertReason::LeadsBestCard;
+    for (int p = 1; p <= round.noOfPlayer(); ++p)
+      if (p != seat && isPartner(p, seat) && card.Suit >= kClub && round.knowledge().GetMangeliUttr(p) == card.Suit)
+        return ExpertReason::LeadsPartnersSuit;
+    if (card.Suit >= kClub && hand.lowest(card.Suit) == card) return ExpertReason::LeadsLowCard;
+    return ExpertReason::BestChance;
+  }
+  const int winner = round.trickWinner();
+  const bool partnerHolds = winner != seat && isPartner(winner, seat);
+  const bool holds = holdsNow(round, seat, card, legal);
+  const bool takes = holds && trickShare >= 0.5;
+  if (card.isZorvi() && partnerHolds && !holds) return ExpertReason::GivesTenToPartner;
+  if (takes && (trick.tens() > 0 || card.isZorvi())) return ExpertReason::TakesTrickWithTen;
+  const int hakamAfter = hakam != 0 ? hakam
+                         : (card.Suit >= kClub && (legal.setsHakamPadvani || round.hakamPadvani(seat))) ? card.Suit
+                                                                                                        : 0;
+  if (takes && hakamAfter != 0 && card.Suit == hakamAfter && trick.ledSuit() != hakamAfter)
+    return ExpertReason::CutsWithTrump;
+  if (takes) return ExpertReason::TakesTheTrick;
+  if (holds) return ExpertReason::BestChance;
+  if (partnerHolds) return ExpertReason::LeavesTrickToPartner;
+  bool trumpPlayable = false, tenPlayable = false;
+  int lowest = kAce + 1;
+  for (const CardValue& c : cards) {
+    if (hakam != 0 && c.Suit == hakam) trumpPlayable = true;
+    if (c.isZorvi()) tenPlayable = true;
+    if (c.Suit >= kClub && c.Rank < lowest) lowest = c.Rank;
+  }
+  if (trumpPlayable && card.Suit != hakam && card.Suit != kJokerSuit) return ExpertReason::KeepsTrumpForLater;
+  if (tenPlayable && !card.isZorvi()) return ExpertReason::KeepsTenSafe;
+  if (card.Suit >= kClub && card.Rank == lowest) return ExpertReason::ThrowsLowCard;
+  return ExpertReason::BestChance;
+}
+
+}  // namespace
+
+ExpertBudget ExpertBudget::forSeats(int noOfPlayer) {
+  if (noOfPlayer >= 8) return {128, 1};
+  if (noOfPlayer >= 6) return {176, 1};
+  return {256, 1};
+}
+
+const char* expertReasonKey(ExpertReason reason) {
+  switch (reason) {
+    case ExpertReason::BestChance: return "hint_best_chance";
+    case ExpertReason::OnlyCard: return "hint_only_card";
+    case ExpertReason::TakesTrickWithTen: return "hint_takes_trick_with_ten";
+    case ExpertReason::GivesTenToPartner: return "hint_gives_ten_to_partner";
+    case ExpertReason::CutsWithTrump: return "hint_cuts_with_trump";
+    case ExpertReason::TakesTheTrick: return "hint_takes_the_trick";
+    case ExpertReason::LeavesTrickToPartner: return "hint_leaves_trick_to_partner";
+    case ExpertReason::KeepsTrumpForLater: return "hint_keeps_trump_for_later";
+    case ExpertReason::KeepsTenSafe: return "hint_keeps_ten_safe";
+    case ExpertReason::ThrowsLowCard: return "hint_throws_low_card";
+    case ExpertReason::LeadsBestCard: return "hint_leads_best_card";
+    case ExpertReason::LeadsPartnersSuit: return "hint_leads_partners_suit";
+    case ExpertReason::LeadsLowCard: return "hint_leads_low_card";
+  }
+  return "hint_best_chance";
+}
+
+const char* expertReasonText(ExpertReason reason) {
+  switch (reason) {
+    case ExpertReason::BestChance: return "gives the best chance to win the game";
+    case ExpertReason::OnlyCard: return "the only card you may play";
+    case ExpertReason::TakesTrickWithTen: return "takes the trick with the ten in it";
+    case ExpertReason::GivesTenToPartner: return "gives the ten to a partner who holds the trick";
+    case ExpertReason::CutsWithTrump: return "cuts the trick with a trump";
+    case ExpertReason::TakesTheTrick: return "takes the trick";
+    case ExpertReason::LeavesTrickToPartner: return "leaves the trick to the partner who holds it";
+    case ExpertReason::KeepsTrumpForLater: return "keeps the trump for later";
+    case ExpertReason::KeepsTenSafe: return "keeps the ten away from the opponents";
+    case ExpertReason::ThrowsLowCard: return "throws the lowest card, keeps the better ones";
+    case ExpertReason::LeadsBestCard: return "leads the best card left in the suit";
+    case ExpertReason::LeadsPartnersSuit: return "leads the suit the partner asked for";
+    case ExpertReason::LeadsLowCard: return "leads a low card of the suit";
+  }
+  return "gives the best chance to win the game";
+}
+
+ExpertTurn ExpertDecide(const Round& round, int seat, const ExpertBudget& budget, std::uint64_t seed) {
+  ExpertTurn turn;
+  if (seat != round.currentTurn() || round.isOver() || round.mustHide() || round.trickComplete()) return turn;
+  const LegalPlay legal = round.legalCards(seat);
+  if (legal.opensHiddenCard) {
+    turn.reveals = true;
+    return turn;
+  }
+  const std::vector<CardValue> cards = candidates(round, seat, legal);
+  turn.candidates = static_cast<int>(cards.size());
+  if (cards.empty()) return turn;
+  if (cards.size() == 1) {
+    turn.card = cards[0];
+    turn.reason = ExpertReason::OnlyCard;
+    return turn;
+  }
+  const int team = teamOf(seat);
+  std::vector<double> sum(cards.size(), 0.0);
+  std::vector<int> trickWins(cards.size(), 0);
+  std::vector<int> runs(cards.size(), 0);
+  const ExpertSampler sampler(round, seat);
+  FastRandom dealRandom(mix(seed, 0));
+  SampledDeal deal;
+  const int playouts = budget.playouts < 1 ? 1 : budget.playouts;
+  for (int i = 0; i < budget.samples; ++i) {
+    sampler.deal(dealRandom, deal);
+    const Round world(Round::Copy{}, round, seat, deal.hands, deal.hiddenCard);
+    for (int k = 0; k < playouts; ++k) {
+      // Every card meets the same deal and the same draws.
+      const std::uint64_t drawSeed = mix(seed, static_cast<std::uint64_t>(i) * 64 + static_cast<std::uint64_t>(k) + 1);
+      for (std::size_t c = 0; c < cards.size(); ++c) {
+        Round r(Round::Copy{}, world);
+        const PlayOutcome o = r.play(seat, cards[c]);
+        if (o.status != RoundStatus::Ok) continue;
+        if (o.fixedHakam) r.killJokers();
+        FastRandom draws(drawSeed);
+        const int trickTeam = playOut(r, draws);
+        sum[c] += outcome(r, team);
+        trickWins[c] += trickTeam == team ? 1 : 0;
+        ++runs[c];
+      }
+    }
+    ++turn.samples;
+  }
+  std::size_t best = 0;
+  double bestValue = -1e9;
+  for (std::size_t c = 0; c < cards.size(); ++c) {
+    const double v = runs[c] > 0 ? sum[c] / runs[c] : -1e9;
+    if (v > bestValue) {
+      bestValue = v;
+      best = c;
+    }
+  }
+  turn.card = cards[best];
+  turn.value = runs[best] > 0 ? bestValue : 0;
+  turn.trickShare = runs[best] > 0 ? static_cast<double>(trickWins[best]) / runs[best] : 0;
+  turn.reason = reasonFor(round, seat, cards[best], turn.trickShare, cards, legal);
+  return turn;
+}
+
+ExpertTurn ExpertHint(const Round& round, int seat, const ExpertBudget& budget, std::uint64_t seed) {
+  ExpertTurn turn = ExpertDecide(round, seat, budget, seed);
+  if (turn.reveals) return ExpertTurn{};
+  return turn;
+}
+
+}  // namespace zorvi
