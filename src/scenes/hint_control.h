@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/game_object.h"
+#include "engine/singleton.h"
 
 namespace zorvi::engine {
 class Label;
@@ -21,7 +22,7 @@ class Label;
 
 namespace zorvi::game {
 
-class HintControl : public engine::Behaviour {
+class HintControl : public engine::MakeSingleton<HintControl> {
  public:
   // The stored count of hints used (an integer).
   static constexpr std::string_view kCountKey = "HintsUsed";
@@ -33,6 +34,8 @@ class HintControl : public engine::Behaviour {
 
   // The button's press: the card marked, the line shown.
   void OnHint();
+  // The turn is the human's and its card is awaited: the button shows.
+  bool humanWaits() const;
   // The card marked now (nullptr when none).
   engine::GameObject* marked() const { return marked_; }
 
@@ -40,7 +43,6 @@ class HintControl : public engine::Behaviour {
   void update() override;
 
  private:
-  bool humanWaits() const;
   void clear();
   engine::GameObject* marked_ = nullptr;
   int countedTurn_ = -1;  // the turn the last hint was counted for
