@@ -1,5 +1,7 @@
 #include "scenes/hint_control.h"
 
+#include <string>
+
 #include "engine/ui.h"
 #include "profile/user_prefs.h"
 #include "rules/bot_expert.h"
@@ -8,13 +10,45 @@
 #include "seats/player.h"
 #include "table/board_manager.h"
 #include "table/card.h"
+#include "text/localization_manager.h"
 #include "text/localized_text.h"
+#include "text/text_table.h"
 
 namespace zorvi::game {
 
 using engine::GameObject;
 
 namespace {
+
+// The text of `key` in the player's language, and its font: from the
+// table's manager when the scene has one, else from the authored table;
+// `english` when neither has it.
+std::string localText(const char* key, const char* english, std::string& font) {
+  const Enums::Language language = current_language().value_or(Enums::Language::English);
+  font = language == Enums::Language::Hindi      ? kFontHindi
+         : language == Enums::Language::Gujarati ? kFontGujarati
+                                                 : kFontEnglish;
+  std::string text;
+  if (const LocalizationManager* texts = LocalizationManager::instance; texts && texts->table_loaded) {
+    text = texts->GetStringFromKey(key);
+  } else {
+    for (const LocalizationData& e : authored_text_table().entries)
+      if (e.Key == key) {
+        text = language == Enums::Language::Hindi      ? e.ValueH
+               : language == Enums::Language::Gujarati ? e.ValueG
+                                                       : e.ValueE;
+        break;
+      }
+  }
+  if (text.empty() || text == kNoStringFound) {
+    font = kFontEnglish;
+    return english;
+  }
+  return text;
+}
+
+constexpr float kLineSize = 30;
+constexpr float kIndicLineSize = 36;  // Hindi and Gujarati read larger
 
 // A turn of the game: the trick and the place in it.
 int turnIndex(const Round& round) { return round.handsPlayed() * 16 + round.trick().size(); }
@@ -42,7 +76,15 @@ void HintControl::clear() {
 
 void HintControl::update() {
   const bool waits = humanWaits();
-  if (button && button->active_self() != waits) button->set_active(waits);
+  if (button && button->active_self() != waits) {
+    button->set_active(waits);
+    // The caption in the language of the moment (it may change in a game).
+    if (waits && caption) {
+      std::string font;
+      caption->text = localText("hint", "Hint", font);
+      caption->font = font;
+    }
+  }
   const BoardManager* board = BoardManager::instance;
   const Round* round = board ? board->round() : nullptr;
   // The mark and the line last for the turn they were asked in.
@@ -71,14 +113,16 @@ void HintControl::OnHint() {
   shownTurn_ = turn;
   if (mark) {
     mark->set_parent(target);
-    mark->transform().set_local_position({0, target->transform().size().y * 0.5f + 22, 0});
+    mark->transform().set_local_position({0, 0, 0});
+    mark->transform().set_size(target->transform().size());
     mark->set_active(true);
   }
   if (reasonBox && reason) {
-    if (auto* text = reason->game_object()->get_component<LocalizedText>()) {
-      text->key = expertReasonKey(hint.reason);
-      text->setText();
-    }
+    // The line in the player's language; English while the table is missing.
+    std::string font;
+    reason->text = localText(expertReasonKey(hint.reason), expertReasonText(hint.reason), font);
+    reason->font = font;
+    reason->font_size = font == kFontEnglish ? kLineSize : kIndicLineSize;
     reasonBox->set_active(true);
   }
   if (countedTurn_ != turn) {
@@ -91,20 +135,20 @@ void HintControl::OnHint() {
 HintControl* buildHintControl(GameObject* parent) {
   GameObject* root = engine::create_object("Hint", parent);
   auto* control = root->add_component<HintControl>();
-  engine::Button* b = widgets::button(root, "HintButton", {830, -190}, {180, 80}, "ui/button_green", "Hint", 36);
-  if (engine::Label* caption = b->game_object()->get_component_in_children<engine::Label>())
-    caption->game_object()->add_component<LocalizedText>()->key = "hint";
+  engine::Button* b = widgets::button(root, "HintButton", {-655, -350}, {170, 76}, "ui/button_green", "Hint", 34);
+  control->caption = b->game_object()->get_component_in_children<engine::Label>(true);
   b->on_click.subscribe([control] { control->OnHint(); });
   control->button = b->game_object();
   control->button->set_active(false);
 
-  GameObject* box = widgets::picture(root, "HintReason", {0, -205}, {760, 56}, "solid", engine::Color{0, 0, 0, 0.55f});
-  control->reason = widgets::label(box, "Text", {0, 0}, {740, 50}, "", 30);
-  control->reason->game_object()->add_component<LocalizedText>();
+  GameObject* box = widgets::picture(root, "HintReason", {60, -205}, {700, 56}, "solid", engine::Color{0, 0, 0, 0.55f});
+  control->reason = widgets::label(box, "Text", {0, 0}, {680, 50}, "", kLineSize);
   control->reasonBox = box;
   box->set_active(false);
 
-  GameObject* mark = widgets::picture(root, "HintMark", {0, 0}, {120, 28}, "ui/turn_marker");
+  // A gold veil over the card and a marker above it.
+  GameObject* mark = widgets::picture(root, "HintMark", {0, 0}, {140, 214.8f}, "solid", engine::Color{1, 0.82f, 0.2f, 0.35f});
+  widgets::picture(mark, "Arrow", {0, 130}, {120, 28}, "ui/turn_marker");
   mark->set_active(false);
   control->mark = mark;
   return control;

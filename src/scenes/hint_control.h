@@ -28,6 +28,7 @@ class HintControl : public engine::MakeSingleton<HintControl> {
   static constexpr std::string_view kCountKey = "HintsUsed";
 
   engine::GameObject* button = nullptr;   // shown during the human's turn
+  engine::Label* caption = nullptr;       // the button's caption
   engine::GameObject* reasonBox = nullptr;  // the line why, with its backing
   engine::Label* reason = nullptr;
   engine::GameObject* mark = nullptr;  // laid on the marked card
