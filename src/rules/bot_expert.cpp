@@ -54,9 +54,37 @@ bool botStep(Round& r, FastRandom& random) {
   return true;
 }
 
+// One step of a random legal card at the seat on turn (a void opens the
+// hidden card first).
+bool randomStep(Round& r, FastRandom& random) {
+  const int s = r.currentTurn();
+  if (r.legalCards(s).opensHiddenCard) {
+    r.revealHiddenCard();
+    r.killJokers();
+  }
+  const LegalPlay legal = r.legalCards(s);
+  const BotHand& hand = r.hand(s);
+  int n = 0;
+  for (int suit = kJokerSuit; suit <= kSpade; ++suit)
+    if (legal.allows({suit, 0})) n += hand.size(suit);
+  if (n == 0) return false;
+  int pick = random.Range(0, n);
+  for (int suit = kJokerSuit; suit <= kSpade; ++suit) {
+    if (!legal.allows({suit, 0})) continue;
+    if (pick < hand.size(suit)) {
+      const PlayOutcome o = r.play(s, hand.at(suit, pick));
+      if (o.status != RoundStatus::Ok) return false;
+      if (o.fixedHakam) r.killJokers();
+      return true;
+    }
+    pick -= hand.size(suit);
+  }
+  return false;
+}
+
 // Plays the game out; answers the team that took the current trick (0 when
 // the round stopped first).
-int playOut(Round& r, FastRandom& random) {
+int playOut(Round& r, FastRandom& random, bool randomPlayouts) {
   int trickTeam = 0;
   for (int steps = 0; steps < 256 && !r.isOver(); ++steps) {
     if (r.trickComplete()) {
@@ -64,7 +92,7 @@ int playOut(Round& r, FastRandom& random) {
       if (trickTeam == 0) trickTeam = teamOf(t.winner);
       continue;
     }
-    if (!botStep(r, random)) break;
+    if (!(randomPlayouts ? randomStep(r, random) : botStep(r, random))) break;
   }
   return trickTeam;
 }
@@ -220,7 +248,7 @@ ExpertTurn ExpertDecide(const Round& round, int seat, const ExpertBudget& budget
         if (o.status != RoundStatus::Ok) continue;
         if (o.fixedHakam) r.killJokers();
         FastRandom draws(drawSeed);
-        const int trickTeam = playOut(r, draws);
+        const int trickTeam = playOut(r, draws, budget.randomPlayouts);
         sum[c] += outcome(r, team);
         trickWins[c] += trickTeam == team ? 1 : 0;
         ++runs[c];

@@ -40,6 +40,9 @@ constexpr std::string_view botLevelText(BotLevel level) { return level == BotLev
 struct ExpertBudget {
   int samples = 0;
   int playouts = 1;
+  // Play the samples out with a random legal card at every turn in place of
+  // the six strategies (measured against them: weaker for the same time).
+  bool randomPlayouts = false;
 
   // The level's budget at a table of `noOfPlayer` seats: fewer samples where
   // a game is longer to play out.

@@ -71,7 +71,8 @@ const char* strategyText(DuelStrategy s) { return s == DuelStrategy::Expert ? "e
 
 DuelGame playDuelGame(const DuelOptions& o, std::int64_t deal, bool aIsTeam1, std::vector<float>* times) {
   const TableConfig config = TableConfig::make(o.decks, o.jokers, o.hide ? GameMode::Hide : GameMode::Katte);
-  const ExpertBudget budget = o.samples > 0 ? ExpertBudget{o.samples, 1} : ExpertBudget::forSeats(config.noOfPlayer);
+  ExpertBudget budget = o.samples > 0 ? ExpertBudget{o.samples, 1} : ExpertBudget::forSeats(config.noOfPlayer);
+  budget.randomPlayouts = o.randomPlayouts;
   const std::uint64_t dealSeed = mixSeed(o.seed, static_cast<std::uint64_t>(deal));
   DuelGame g;
   // The same draws up to the hidden card in both games: the same deal.

@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "  zorvi-sim decide FILE|- [--seed S] [--strategy normal|expert] [--samples K]\n"
     "  zorvi-sim duel --deals N --decks 1..4 --mode hide|katte [--jokers] --seed S\n"
     "                 [--a expert|normal] [--b expert|normal] [--samples K]\n"
+    "                 [--playouts strategies|random]\n"
     "                 [--threads T] [--json]\n"
     "  zorvi-sim --help\n"
     "\n"
@@ -44,7 +45,8 @@ constexpr const char* kUsage =
     "        seed gives the same games whatever the thread count (T = 0: every\n"
     "        core). --json prints one object: strategyA, strategyB, deals, games,\n"
     "        winsA, winsB, rateA, ciLowA, ciHighA, zorvikotA, zorvikotB, decisions,\n"
-    "        msPerDecisionMedian, msPerDecisionP99, stuck, seconds.\n"
+    "        msPerDecisionMedian, msPerDecisionP99, stuck, seconds. --playouts random\n"
+    "        plays the Expert's samples out with random legal cards (a measure).\n"
     "\n"
     "exit codes: 0 success, 2 bad usage or a bad position\n";
 
@@ -192,6 +194,9 @@ int runDuel(const std::vector<std::string_view>& args) {
     } else if (a == "--samples") {
       if (!value(v) || !number(v, o.samples) || o.samples < 1 || o.samples > 100000)
         return usageError("--samples needs a whole number 1..100000");
+    } else if (a == "--playouts") {
+      if (!value(v) || (v != "strategies" && v != "random")) return usageError("--playouts needs strategies or random");
+      o.randomPlayouts = v == "random";
     } else if (a == "--threads") {
       if (!value(v) || !number(v, o.threads) || o.threads < 0 || o.threads > 1024)
         return usageError("--threads needs a whole number 0..1024");

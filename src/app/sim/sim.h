@@ -70,6 +70,7 @@ struct DuelOptions {
   DuelStrategy a = DuelStrategy::Expert;
   DuelStrategy b = DuelStrategy::Normal;
   int samples = 0;  // the Expert's deals per decision; 0: the level's budget
+  bool randomPlayouts = false;  // the Expert plays its samples out at random
 };
 
 struct DuelTotals {
