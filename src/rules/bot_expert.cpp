@@ -2,6 +2,7 @@
 // for every legal card; the best mean result is the card.
 #include "rules/bot_expert.h"
 
+#include <cmath>
 #include <vector>
 
 #include "rules/bot_expert_sampler.h"
@@ -269,6 +270,127 @@ ExpertTurn ExpertDecide(const Round& round, int seat, const ExpertBudget& budget
   turn.value = runs[best] > 0 ? bestValue : 0;
   turn.trickShare = runs[best] > 0 ? static_cast<double>(trickWins[best]) / runs[best] : 0;
   turn.reason = reasonFor(round, seat, cards[best], turn.trickShare, cards, legal);
+  return turn;
+}
+
+// --- Information-set tree search (measured against the sampled playouts) -----
+
+namespace {
+
+// One node of the tree: the move into it (a card of a seat) and what the
+// iterations that passed through it found, from the mover's side.
+struct SearchNode {
+  CardValue card;
+  int seat = 0;
+  int parent = -1;
+  std::vector<int> children;
+  double reward = 0;
+  int visits = 0;
+  int avail = 0;  // iterations in which the move was legal
+};
+
+constexpr double kExplore = 0.7;
+
+}  // namespace
+
+ExpertTurn ExpertSearch(const Round& round, int seat, int iterations, std::uint64_t seed) {
+  ExpertTurn turn;
+  if (seat != round.currentTurn() || round.isOver() || round.mustHide() || round.trickComplete()) return turn;
+  const LegalPlay legal = round.legalCards(seat);
+  if (legal.opensHiddenCard) {
+    turn.reveals = true;
+    return turn;
+  }
+  const std::vector<CardValue> cards = candidates(round, seat, legal);
+  turn.candidates = static_cast<int>(cards.size());
+  if (cards.empty()) return turn;
+  if (cards.size() == 1) {
+    turn.card = cards[0];
+    turn.reason = ExpertReason::OnlyCard;
+    return turn;
+  }
+  std::vector<SearchNode> tree(1);
+  tree.reserve(static_cast<std::size_t>(iterations) * 2 + 1);
+  const ExpertSampler sampler(round, seat);
+  FastRandom random(mix(seed, 0));
+  SampledDeal deal;
+  for (int it = 0; it < iterations; ++it) {
+    sampler.deal(random, deal);
+    Round r(Round::Copy{}, round, seat, deal.hands, deal.hiddenCard);
+    int node = 0;
+    // Down the tree while every legal move has a child; one new child, then
+    // the strategies to the end.
+    for (int depth = 0; depth < 64 && !r.isOver(); ++depth) {
+      if (r.trickComplete()) {
+        r.endTrick();
+        continue;
+      }
+      const int s = r.currentTurn();
+      if (r.legalCards(s).opensHiddenCard) {
+        r.revealHiddenCard();
+        r.killJokers();
+      }
+      const std::vector<CardValue> moves = candidates(r, s, r.legalCards(s));
+      if (moves.empty()) break;
+      std::vector<CardValue> untried;
+      int best = -1;
+      double bestScore = -1e9;
+      for (const CardValue& m : moves) {
+        int child = -1;
+        for (int c : tree[static_cast<std::size_t>(node)].children)
+          if (tree[static_cast<std::size_t>(c)].card == m && tree[static_cast<std::size_t>(c)].seat == s) child = c;
+        if (child < 0) {
+          untried.push_back(m);
+          continue;
+        }
+        SearchNode& n = tree[static_cast<std::size_t>(child)];
+        ++n.avail;
+        const double score = n.reward / n.visits + kExplore * std::sqrt(std::log(static_cast<double>(n.avail)) / n.visits);
+        if (score > bestScore) {
+          bestScore = score;
+          best = child;
+        }
+      }
+      CardValue move;
+      if (!untried.empty()) {
+        move = untried[static_cast<std::size_t>(random.Range(0, static_cast<int>(untried.size())))];
+        SearchNode fresh;
+        fresh.card = move;
+        fresh.seat = s;
+        fresh.parent = node;
+        fresh.avail = 1;
+        tree.push_back(fresh);
+        const int id = static_cast<int>(tree.size()) - 1;
+        tree[static_cast<std::size_t>(node)].children.push_back(id);
+        node = id;
+      } else {
+        move = tree[static_cast<std::size_t>(best)].card;
+        node = best;
+      }
+      const PlayOutcome o = r.play(s, move);
+      if (o.status != RoundStatus::Ok) break;
+      if (o.fixedHakam) r.killJokers();
+      if (!untried.empty()) break;
+    }
+    playOut(r, random, false);
+    for (int n = node; n > 0; n = tree[static_cast<std::size_t>(n)].parent) {
+      SearchNode& x = tree[static_cast<std::size_t>(n)];
+      ++x.visits;
+      x.reward += outcome(r, teamOf(x.seat));
+    }
+    ++turn.samples;
+  }
+  int pick = -1;
+  for (int c : tree[0].children)
+    if (pick < 0 || tree[static_cast<std::size_t>(c)].visits > tree[static_cast<std::size_t>(pick)].visits) pick = c;
+  if (pick < 0) {
+    turn.card = cards[0];
+    return turn;
+  }
+  const SearchNode& chosen = tree[static_cast<std::size_t>(pick)];
+  turn.card = chosen.card;
+  turn.value = chosen.visits > 0 ? chosen.reward / chosen.visits : 0;
+  turn.reason = reasonFor(round, seat, chosen.card, 0, cards, legal);
   return turn;
 }
 

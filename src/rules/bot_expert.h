@@ -90,6 +90,13 @@ struct ExpertTurn {
 // The Expert's card for `seat`, whose turn it is in `round`.
 ExpertTurn ExpertDecide(const Round& round, int seat, const ExpertBudget& budget, std::uint64_t seed);
 
+// The same choice by information-set tree search: `iterations` sampled
+// deals, each walked down one tree of moves shared by all deals (the legal
+// moves of the deal, the best by an upper confidence bound, a new one where
+// the tree ends), then played out by the six strategies. Measured against
+// ExpertDecide (docs/expert.md); not used by the level.
+ExpertTurn ExpertSearch(const Round& round, int seat, int iterations, std::uint64_t seed);
+
 // The hint for a seat on its turn: the Expert's card among the legal ones
 // and why. None (no card) when it is not the seat's turn, or the seat's
 // void must first open the hidden card.

@@ -46,7 +46,12 @@ void normalTurn(Round& round, FastRandom& random) {
 
 // Plays a game with the Expert at the odd seats; `atExpertTurn` sees the
 // round at each of its turns (before a reveal it may cause).
-void playGame(const TableConfig& config, std::uint64_t seed, const std::function<void(Round&, int)>& atExpertTurn) {
+using Decide = std::function<ExpertTurn(const Round&, int, std::uint64_t)>;
+ExpertTurn sampled(const Round& round, int seat, std::uint64_t seed) { return ExpertDecide(round, seat, kSmall, seed); }
+ExpertTurn searched(const Round& round, int seat, std::uint64_t seed) { return ExpertSearch(round, seat, 24, seed); }
+
+void playGame(const TableConfig& config, std::uint64_t seed, const std::function<void(Round&, int)>& atExpertTurn,
+              const Decide& decide = sampled) {
   FastRandom random(seed);
   Round round(config, 1 + static_cast<int>(seed % static_cast<std::uint64_t>(config.noOfPlayer)), random);
   if (round.mustHide()) round.botHideCard(random);
@@ -63,11 +68,11 @@ void playGame(const TableConfig& config, std::uint64_t seed, const std::function
       continue;
     }
     atExpertTurn(round, seat);
-    ExpertTurn t = ExpertDecide(round, seat, kSmall, seed + static_cast<std::uint64_t>(++turn));
+    ExpertTurn t = decide(round, seat, seed + static_cast<std::uint64_t>(++turn));
     if (t.reveals) {
       ASSERT_TRUE(round.revealHiddenCard());
       round.killJokers();
-      t = ExpertDecide(round, seat, kSmall, seed + static_cast<std::uint64_t>(turn));
+      t = decide(round, seat, seed + static_cast<std::uint64_t>(turn));
       ASSERT_FALSE(t.reveals);
     }
     ASSERT_TRUE(t.card.has_value());
@@ -88,6 +93,13 @@ class ExpertAtEveryShape : public testing::TestWithParam<Shape> {
 TEST_P(ExpertAtEveryShape, PlaysOnlyLegalCardsToTheEnd) {
   for (std::uint64_t seed = 1; seed <= 6; ++seed) {
     playGame(config(), seed, [](Round&, int) {});
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_P(ExpertAtEveryShape, TheTreeSearchPlaysOnlyLegalCardsToo) {
+  for (std::uint64_t seed = 41; seed <= 43; ++seed) {
+    playGame(config(), seed, [](Round&, int) {}, searched);
     if (HasFatalFailure()) return;
   }
 }

@@ -42,13 +42,17 @@ bool normalTurn(Round& round, int seat, FastRandom& random) {
   return true;
 }
 
-bool expertTurn(Round& round, int seat, const ExpertBudget& budget, std::uint64_t seed, std::vector<float>& times) {
+bool expertTurn(Round& round, int seat, const ExpertBudget& budget, int search, std::uint64_t seed,
+                std::vector<float>& times) {
   const auto start = std::chrono::steady_clock::now();
-  ExpertTurn t = ExpertDecide(round, seat, budget, seed);
+  auto decide = [&] {
+    return search > 0 ? ExpertSearch(round, seat, search, seed) : ExpertDecide(round, seat, budget, seed);
+  };
+  ExpertTurn t = decide();
   if (t.reveals) {
     round.revealHiddenCard();
     round.killJokers();
-    t = ExpertDecide(round, seat, budget, seed);
+    t = decide();
   }
   times.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
   if (!t.card) return false;
@@ -93,7 +97,7 @@ DuelGame playDuelGame(const DuelOptions& o, std::int64_t deal, bool aIsTeam1, st
     }
     const int seat = round.currentTurn();
     const bool ok = g.seatStrategy[static_cast<std::size_t>(seat)] == DuelStrategy::Expert
-                        ? expertTurn(round, seat, budget, mixSeed(dealSeed, static_cast<std::uint64_t>(++turn)), spent)
+                        ? expertTurn(round, seat, budget, o.searchIterations, mixSeed(dealSeed, static_cast<std::uint64_t>(++turn)), spent)
                         : normalTurn(round, seat, random);
     if (!ok) {
       ++g.stuck;

@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "  zorvi-sim decide FILE|- [--seed S] [--strategy normal|expert] [--samples K]\n"
     "  zorvi-sim duel --deals N --decks 1..4 --mode hide|katte [--jokers] --seed S\n"
     "                 [--a expert|normal] [--b expert|normal] [--samples K]\n"
-    "                 [--playouts strategies|random]\n"
+    "                 [--playouts strategies|random] [--search ITERATIONS]\n"
     "                 [--threads T] [--json]\n"
     "  zorvi-sim --help\n"
     "\n"
@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "        core). --json prints one object: strategyA, strategyB, deals, games,\n"
     "        winsA, winsB, rateA, ciLowA, ciHighA, zorvikotA, zorvikotB, decisions,\n"
     "        msPerDecisionMedian, msPerDecisionP99, stuck, seconds. --playouts random\n"
-    "        plays the Expert's samples out with random legal cards (a measure).\n"
+    "        plays the Expert's samples out with random legal cards, --search K has\n"
+    "        it search a tree over K sampled deals instead (measures).\n"
     "\n"
     "exit codes: 0 success, 2 bad usage or a bad position\n";
 
@@ -194,6 +195,9 @@ int runDuel(const std::vector<std::string_view>& args) {
     } else if (a == "--samples") {
       if (!value(v) || !number(v, o.samples) || o.samples < 1 || o.samples > 100000)
         return usageError("--samples needs a whole number 1..100000");
+    } else if (a == "--search") {
+      if (!value(v) || !number(v, o.searchIterations) || o.searchIterations < 1 || o.searchIterations > 1000000)
+        return usageError("--search needs a whole number of iterations 1..1000000");
     } else if (a == "--playouts") {
       if (!value(v) || (v != "strategies" && v != "random")) return usageError("--playouts needs strategies or random");
       o.randomPlayouts = v == "random";

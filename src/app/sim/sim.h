@@ -71,6 +71,7 @@ struct DuelOptions {
   DuelStrategy b = DuelStrategy::Normal;
   int samples = 0;  // the Expert's deals per decision; 0: the level's budget
   bool randomPlayouts = false;  // the Expert plays its samples out at random
+  int searchIterations = 0;     // > 0: the Expert searches a tree (ExpertSearch) instead
 };
 
 struct DuelTotals {
