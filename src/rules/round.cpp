@@ -76,6 +76,16 @@ Round::Round(const TableConfig& config, const RoundPosition& p)
   rescanWinner();
 }
 
+Round::Round(Copy, const Round& game, int seat, const std::array<BotHand, 8>& hands, MaybeCard hiddenCard)
+    : Round(game) {
+  initView();
+  for (int p = 1; p <= config_.noOfPlayer; ++p)
+    if (p != seat) hands_[index(p)] = hands[index(p)];
+  if (view_.hiddenCardDown && view_.hideCardPlayer != seat) hidden_ = hiddenCard;
+  deck_ = {};
+  dealt_ = 0;
+}
+
 void Round::initView() {
   view_.config = config_;
   view_.currentTrick = &trick_;
@@ -119,6 +129,7 @@ bool Round::revealHiddenCard() {
   botChecked_ = false;
   view_.hiddenCardDown = false;
   hands_[index(view_.hideCardPlayer)].addCard(*hidden_);
+  openedHeld_ = true;
   fixHakam(currentTurn_, hidden_->Suit, true);
   return true;
 }
@@ -243,6 +254,7 @@ void Round::addToTrick(int seat, CardValue card) {
   remaining_.removePlayed(card);
   hands_[index(seat)].removeHeld(card);
   if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
+  if (openedHeld_ && seat == view_.hideCardPlayer && card == *hidden_) openedHeld_ = false;
   winner_ = nextWinner(i, card);
   trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }

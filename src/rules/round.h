@@ -153,8 +153,18 @@ class Round {
   Round(const TableConfig& config, int dealerPlyayerId, RandomSource& random);
   // Continues from a written position (no deal).
   Round(const TableConfig& config, const RoundPosition& position);
-  Round(const Round&) = delete;
   Round& operator=(const Round&) = delete;
+
+  // --- Playing a game out (the Expert's samples) ------------------------------
+  // Copies are made only on purpose, with this tag.
+  struct Copy {};
+  // The same game, to play on without touching the original.
+  Round(Copy, const Round& game) : Round(game) { initView(); }
+  // The same game with the cards `seat` cannot see dealt again: every other
+  // seat's hand from `hands` (index seat - 1) and, while a card of another
+  // seat lies hidden, `hiddenCard` in its place. The deal's record is left
+  // empty.
+  Round(Copy, const Round& game, int seat, const std::array<BotHand, 8>& hands, MaybeCard hiddenCard);
 
   // --- The table -----------------------------------------------------------
   const TableConfig& config() const { return config_; }
@@ -180,6 +190,9 @@ class Round {
   int hideCardPlayer() const { return view_.hideCardPlayer; }
   bool hiddenCardDown() const { return view_.hiddenCardDown; }
   MaybeCard hiddenCard() const { return hidden_; }
+  // The opened hidden card is back in its owner's hand and not yet played
+  // (every seat saw it go back).
+  bool openedCardHeld() const { return openedHeld_; }
   bool hakamPadvani(int seat) const { return padvani_[index(seat)]; }
   const RemainingCards& remainingCards() const { return remaining_; }
   const BotHelper& knowledge() const { return knowledge_; }
@@ -248,6 +261,7 @@ class Round {
   BotDecision botThrowCard(int seat, RandomSource& random, BotNotes* notes = nullptr);
 
  private:
+  Round(const Round&) = default;  // through Copy only
   static std::size_t index(int seat) { return static_cast<std::size_t>(seat >= 1 && seat <= 8 ? seat - 1 : 0); }
   void initView();
   LegalPlay legalCardsWithHiddenCard(int seat) const;
@@ -294,6 +308,7 @@ class Round {
   bool hakamByReveal_ = false;
   bool mustHide_ = false;
   MaybeCard hidden_;
+  bool openedHeld_ = false;  // see openedCardHeld()
   // The seat whose turn opened the hidden card, until it plays.
   int revealer_ = 0;
   int revealerVoid_ = kNoSuit;

@@ -19,6 +19,7 @@
 #include "scenes/autoplay.h"
 #include "scenes/game_menu.h"
 #include "scenes/hand_layout.h"
+#include "scenes/hint_control.h"
 #include "scenes/menu_widgets.h"
 #include "text/localization_manager.h"
 #include "engine/ui.h"
@@ -291,6 +292,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   GameObject* hand = object("Hand", seat, {0, -90, 0}, {1200, 220});
   hand->add_component<HandLayout>()->spacing = 80;
   human->handTransform = hand;
+  buildHintControl(root);  // the hint during the human's turn
 
   // Overlays and panels, drawn last.
   GameObject* overlay = image("Overlay", root, "solid", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->game_object();

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "profile/user_dp.h"
+#include "profile/user_prefs.h"
 #include "engine/ui.h"
 #include "seats/bot_helper.h"
 #include "rules/bot_rules.h"
@@ -56,8 +57,15 @@ void Bot::addCard(CardValue cv) {
     handCards[static_cast<std::size_t>(cv.Suit)].push_back(card->game_object());
 }
 
+BotLevel Bot::storedLevel() {
+  platform::SettingsStore& store = UserPrefs::store();
+  if (!store.has_key(kLevelKey)) return BotLevel::Normal;
+  return botLevelFromText(store.get_string(kLevelKey));
+}
+
 void Bot::OnCardDealt() {
   engine::log("OnCardDealt");
+  level = storedLevel();
   if (turnStatus) turnStatus->set_active(false);
   SortHand();
 }
@@ -96,6 +104,10 @@ Sequence Bot::Play() {
   BoardManager* board = BoardManager::instance;
   Round* round = board ? board->round() : nullptr;
   if (!round) co_return;
+  if (level == BotLevel::Expert) {
+    co_await PlayExpert();
+    co_return;
+  }
   // Step one of the Round's bot turn: the card, or a reveal.
   ChooseCard();
   const BotDecision d = decision_;
@@ -106,6 +118,31 @@ Sequence Bot::Play() {
     start_sequence(ThrowHakamCard().named("Bot.ThrowHakamCard"));
     co_return;
   }
+  co_await cardBack(d);
+  playDecided(d);
+  co_await engine::wait_until([this] { return isPlayed; });
+}
+
+Sequence Bot::PlayExpert() {
+  BoardManager* board = BoardManager::instance;
+  Round* round = board ? board->round() : nullptr;
+  if (!round) co_return;
+  const ExpertBudget budget = ExpertBudget::forSeats(round->noOfPlayer());
+  // The seed from the table's generator: a seeded runtime replays the game.
+  const auto seed = static_cast<std::uint64_t>(engineRandom().Range(0, 0x7fffffff));
+  ExpertTurn t = ExpertDecide(*round, playerId, budget, seed);
+  const LegalPlay legal = round->legalCards(playerId);
+  if (t.reveals || legal.setsHakamPadvani) ShowChatBox("It's Time For Hakam");
+  if (t.reveals) {
+    board->OpenHiddenCard();
+    co_await engine::wait_seconds(3);
+    round = board->round();
+    if (!round) co_return;
+    t = ExpertDecide(*round, playerId, budget, seed);
+  }
+  BotDecision d;
+  d.card = t.card;
+  decision_ = d;
   co_await cardBack(d);
   playDecided(d);
   co_await engine::wait_until([this] { return isPlayed; });

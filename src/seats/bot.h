@@ -16,6 +16,7 @@
 #include "engine/game_object.h"
 #include "engine/sequence.h"
 #include "rules/bot_decision.h"
+#include "rules/bot_expert.h"
 #include "rules/bot_hand.h"
 #include "table/seat.h"
 
@@ -30,6 +31,12 @@ class Bot : public engine::Behaviour, public Seat {
  public:
   // Strategy fallbacks on this thread (a strategy gave no card): should stay 0.
   static inline thread_local std::int64_t fallbackCount = 0;
+  // The stored key of the bots' level ("Normal", the default, or "Expert").
+  static constexpr std::string_view kLevelKey = "BotLevel";
+  // The level as stored now: Normal unless the key holds "Expert".
+  static BotLevel storedLevel();
+  // The level this seat plays the game at, read when the cards are dealt.
+  BotLevel level = BotLevel::Normal;
 
   std::array<std::vector<engine::GameObject*>, 5> handCards;
   bool hideCard = false;
@@ -74,6 +81,9 @@ class Bot : public engine::Behaviour, public Seat {
 
  private:
   void removeFromHand(engine::GameObject* g);
+  // The Expert's turn: its card, or the hidden card opened by its void, 3 s,
+  // then its card with the trump known. Played as a human's card is.
+  engine::Sequence PlayExpert();
   void noteFallback(const BotDecision& d);
   // Waits while the decided card is the opened hidden card still flying back.
   engine::Sequence cardBack(BotDecision d);

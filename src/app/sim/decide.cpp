@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rules/bot_expert.h"
 #include "rules/deck.h"
 #include "rules/round.h"
 #include "sim.h"
@@ -221,9 +222,36 @@ Position readPosition(const json& j) {
   return p;
 }
 
+// The Expert's answer: its card (after opening the hidden card when its
+// void does), the trump after it, whether it revealed, and its reason.
+int decideExpert(const Position& p, std::uint64_t seed, int samples, std::ostream& out, std::ostream& err) {
+  Round round(p.config, p);
+  const ExpertBudget budget = samples > 0 ? ExpertBudget{samples, 1} : ExpertBudget::forSeats(p.config.noOfPlayer);
+  ExpertTurn t = ExpertDecide(round, p.seat, budget, seed);
+  const bool reveals = t.reveals;
+  if (reveals) {
+    round.revealHiddenCard();
+    round.killJokers();
+    t = ExpertDecide(round, p.seat, budget, seed);
+  }
+  if (!t.card || round.play(p.seat, *t.card).status != RoundStatus::Ok) {
+    err << "zorvi-sim: position field hand: no card the bot can play\n";
+    return 2;
+  }
+  nlohmann::ordered_json answer = {{"card", cardText(*t.card)},
+                                   {"strategy", "Expert"},
+                                   {"trump", round.Hakam()},
+                                   {"reveals", reveals},
+                                   {"reason", expertReasonText(t.reason)},
+                                   {"value", t.value}};
+  out << answer.dump() << '\n';
+  return 0;
+}
+
 }  // namespace
 
-int decide(const std::string& text, std::uint64_t seed, std::ostream& out, std::ostream& err) {
+int decide(const std::string& text, std::uint64_t seed, std::ostream& out, std::ostream& err, bool expert,
+           int samples) {
   const json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     err << "zorvi-sim: position: not JSON\n";
@@ -236,6 +264,7 @@ int decide(const std::string& text, std::uint64_t seed, std::ostream& out, std::
     err << "zorvi-sim: position field " << oneLine(e.field) << ": " << oneLine(e.message) << '\n';
     return 2;
   }
+  if (expert) return decideExpert(p, seed, samples, out, err);
   // The bot's turn as at the table, through the round's two steps: a reveal
   // opens the hidden card (the trump is its suit, the card back with its
   // owner), the badge turns the trick's jokers dead, then the bot throws.

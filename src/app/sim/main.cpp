@@ -19,7 +19,11 @@ constexpr const char* kUsage =
     "usage:\n"
     "  zorvi-sim play --games N --decks 1..4 --mode hide|katte [--jokers] --seed S\n"
     "                 [--threads T] [--json] [--engine]\n"
-    "  zorvi-sim decide FILE|- [--seed S]\n"
+    "  zorvi-sim decide FILE|- [--seed S] [--strategy normal|expert] [--samples K]\n"
+    "  zorvi-sim duel --deals N --decks 1..4 --mode hide|katte [--jokers] --seed S\n"
+    "                 [--a expert|normal] [--b expert|normal] [--samples K]\n"
+    "                 [--playouts strategies|random] [--search ITERATIONS]\n"
+    "                 [--threads T] [--json]\n"
     "  zorvi-sim --help\n"
     "\n"
     "play    N whole games with bots in every seat (the human's seat played by the\n"
@@ -31,6 +35,19 @@ constexpr const char* kUsage =
     "decide  reads one table position (JSON, see docs/position-format.md) from FILE\n"
     "        or standard input and prints the bot's choice as one JSON line:\n"
     "        card, strategy, trump, reveals. --seed fixes the random draws.\n"
+    "        --strategy expert answers with the Expert's card (and its reason);\n"
+    "        --samples sets its deals per decision (default: the level's budget).\n"
+    "duel    N duplicate deals between strategies A (default expert) and B\n"
+    "        (default normal): each deal is played twice with the same cards, A at\n"
+    "        the even seats (the human's side) and then at the odd seats. Prints\n"
+    "        games, wins per strategy with a 95% interval, zorvikots and the\n"
+    "        Expert's milliseconds per decision (median, 99th percentile). The same\n"
+    "        seed gives the same games whatever the thread count (T = 0: every\n"
+    "        core). --json prints one object: strategyA, strategyB, deals, games,\n"
+    "        winsA, winsB, rateA, ciLowA, ciHighA, zorvikotA, zorvikotB, decisions,\n"
+    "        msPerDecisionMedian, msPerDecisionP99, stuck, seconds. --playouts random\n"
+    "        plays the Expert's samples out with random legal cards, --search K has\n"
+    "        it search a tree over K sampled deals instead (measures).\n"
     "\n"
     "exit codes: 0 success, 2 bad usage or a bad position\n";
 
@@ -105,9 +122,19 @@ int runPlay(const std::vector<std::string_view>& args) {
 int runDecide(const std::vector<std::string_view>& args) {
   std::string_view file;
   std::uint64_t seed = 0;
+  bool expert = false;
+  int samples = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--seed") {
       if (i + 1 >= args.size() || !number(args[i + 1], seed)) return usageError("--seed needs a whole number");
+      ++i;
+    } else if (args[i] == "--strategy") {
+      if (i + 1 >= args.size() || (args[i + 1] != "normal" && args[i + 1] != "expert"))
+        return usageError("--strategy needs normal or expert");
+      expert = args[++i] == "expert";
+    } else if (args[i] == "--samples") {
+      if (i + 1 >= args.size() || !number(args[i + 1], samples) || samples < 1 || samples > 100000)
+        return usageError("--samples needs a whole number 1..100000");
       ++i;
     } else if (file.empty() && (args[i] == "-" || !args[i].starts_with("--"))) {
       file = args[i];
@@ -131,12 +158,68 @@ int runDecide(const std::vector<std::string_view>& args) {
     if (in.bad()) return usageError("decide: cannot read " + std::string(file));
   }
   if (text.size() > kMaxPosition) return usageError("decide: the position is larger than 1 MiB");
-  return zorvi::sim::decide(text, seed, std::cout, std::cerr);
+  return zorvi::sim::decide(text, seed, std::cout, std::cerr, expert, samples);
+}
+
+int runDuel(const std::vector<std::string_view>& args) {
+  zorvi::sim::DuelOptions o;
+  bool haveDeals = false, haveDecks = false, haveMode = false, haveSeed = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--jokers") {
+      o.jokers = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--deals") {
+      if (!value(v) || !number(v, o.deals) || o.deals < 1) return usageError("--deals needs a whole number of at least 1");
+      haveDeals = true;
+    } else if (a == "--decks") {
+      if (!value(v) || !number(v, o.decks) || o.decks < 1 || o.decks > 4) return usageError("--decks needs 1, 2, 3 or 4");
+      haveDecks = true;
+    } else if (a == "--mode") {
+      if (!value(v) || (v != "hide" && v != "katte")) return usageError("--mode needs hide or katte");
+      o.hide = v == "hide";
+      haveMode = true;
+    } else if (a == "--seed") {
+      if (!value(v) || !number(v, o.seed)) return usageError("--seed needs a whole number");
+      haveSeed = true;
+    } else if (a == "--a" || a == "--b") {
+      if (!value(v) || !zorvi::sim::parseStrategy(v, a == "--a" ? o.a : o.b))
+        return usageError(std::string(a) + " needs expert or normal");
+    } else if (a == "--samples") {
+      if (!value(v) || !number(v, o.samples) || o.samples < 1 || o.samples > 100000)
+        return usageError("--samples needs a whole number 1..100000");
+    } else if (a == "--search") {
+      if (!value(v) || !number(v, o.searchIterations) || o.searchIterations < 1 || o.searchIterations > 1000000)
+        return usageError("--search needs a whole number of iterations 1..1000000");
+    } else if (a == "--playouts") {
+      if (!value(v) || (v != "strategies" && v != "random")) return usageError("--playouts needs strategies or random");
+      o.randomPlayouts = v == "random";
+    } else if (a == "--threads") {
+      if (!value(v) || !number(v, o.threads) || o.threads < 0 || o.threads > 1024)
+        return usageError("--threads needs a whole number 0..1024");
+      if (o.threads == 0) o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    } else {
+      return usageError("duel: unknown argument " + std::string(a));
+    }
+  }
+  if (!haveDeals) return usageError("duel: --deals is missing");
+  if (!haveDecks) return usageError("duel: --decks is missing");
+  if (!haveMode) return usageError("duel: --mode is missing");
+  if (!haveSeed) return usageError("duel: --seed is missing");
+  zorvi::sim::printDuel(zorvi::sim::duel(o), o.json, std::cout);
+  return 0;
 }
 
 int run(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty()) return usageError("a command is missing: play or decide");
+  if (args.empty()) return usageError("a command is missing: play, decide or duel");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::cout << kUsage;
     return 0;
@@ -149,6 +232,7 @@ int run(int argc, char** argv) {
     }
   if (args[0] == "play") return runPlay(rest);
   if (args[0] == "decide") return runDecide(rest);
+  if (args[0] == "duel") return runDuel(rest);
   return usageError("unknown command " + std::string(args[0]));
 }
 
