@@ -22,6 +22,11 @@
 #include "profile/user_prefs.h"
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
+#include "menu/menu_behavior.h"
+#include "rewards/daily_reward_calendar.h"
+#include "text/notification_manager.h"
+#include "shop/theme_manager.h"
+#include "rewards/fortune_wheel_manager.h"
 #include "scenes/last_trick_view.h"
 #include "scenes/menu_scene.h"
 #include "scenes/rewards_panels.h"
@@ -255,8 +260,33 @@ MobileServicesGuard::~MobileServicesGuard() {
   delete impl_;
 }
 
+namespace {
+
+// What one subsystem asks of another, joined here so that none of them
+// includes the other: the videos the wheel and the shop offer, the spin a
+// video earns, the profile's refresh after a reward, the calendar's next
+// reward for the notifications, the menu's free coins when online.
+void join_subsystems() {
+  using namespace zorvi::game;
+  FortuneWheelManager::requestSpinVideo = [] {
+    if (AdManager::instance) AdManager::instance->ShowAd(1);
+  };
+  BuyItemManager::requestCoinVideo = [] {
+    if (AdManager::instance) AdManager::instance->ShowAd(2);
+  };
+  AdManager::spinEarned = [] { FortuneWheelManager::EarnSpin(); };
+  AdManager::updateProfile = [] {
+    if (UserProfileManager::instance) UserProfileManager::instance->UpdateProfile();
+  };
+  NotificationManager::timeUntilNextReward = [] { return static_cast<double>(DailyRewardCalendar::seconds_until_next()); };
+  MenuBehavior::isInternetAvailabel = [] { return AdManager::instance && AdManager::instance->isInternetAvailabel(); };
+}
+
+}  // namespace
+
 bool set_up_scenes(engine::Engine& engine, const Options& o) {
   using namespace zorvi::game;
+  join_subsystems();
   const bool ad_panel = o.panel == "interstitial" || o.panel == "video";
   if (o.panel.empty() || ad_panel) {
     engine.scenes().register_scene(SceneController::MAINMENU, [](engine::Engine& e) { build_MainMenu(e); });

@@ -30,6 +30,7 @@ void Settings::start() {
   setLangButtons();
   setupNotification();
   setupLevel();
+  setupPace();
 }
 
 void Settings::setupAudio() {
@@ -59,6 +60,17 @@ void Settings::setupLevel() {
   const bool expert = stored_bot_level() == kBotLevelExpert;
   if (engine::Toggle* t = normalLevel.get()) t->set_is_on(!expert, false);
   if (engine::Toggle* t = expertLevel.get()) t->set_is_on(expert, false);
+}
+
+void Settings::setupPace() {
+  const auto pace = static_cast<std::size_t>(TablePaceSetting::stored());
+  for (std::size_t i = 0; i < paceToggles.size(); ++i)
+    if (engine::Toggle* t = paceToggles[i].get()) t->set_is_on(i == pace, false);
+}
+
+void Settings::choosePace(TablePace pace) {
+  TablePaceSetting::store(pace);
+  setupPace();
 }
 
 void Settings::chooseLevel(bool expert) {

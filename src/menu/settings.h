@@ -17,6 +17,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "profile/table_pace.h"
 
 namespace zorvi::game {
 
@@ -41,6 +42,7 @@ class Settings : public engine::Behaviour {
   std::array<engine::ObjectRef<engine::Button>, 3> languageBtn;
   engine::ObjectRef<engine::Toggle> notificationToggle;
   engine::ObjectRef<engine::Toggle> normalLevel, expertLevel;
+  std::array<engine::ObjectRef<engine::Toggle>, 3> paceToggles;  // Normal, Fast, Instant
   // What the panel shows; hidden while the panel is closed and out of
   // sight, so that nothing of it is drawn then.
   engine::ObjectRef<engine::GameObject> content;
@@ -50,6 +52,8 @@ class Settings : public engine::Behaviour {
   void setupNotification();
   void toggleNotification();
   void setupLevel();
+  void setupPace();
+  void choosePace(TablePace pace);
   void chooseLevel(bool expert);
   void setLangButtons();
   void setFonts(int i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scenes/hint_control.h"
 #include "scenes/last_trick_view.h"
 #include "scenes/menu_widgets.h"
 #include "seats/player.h"
@@ -38,6 +39,10 @@ void KeyboardPlay::on_disable() {
 void KeyboardPlay::onKey(KeyCode key) {
   if (key == KeyCode::L) {
     if (lastTrick) lastTrick->Toggle();
+    return;
+  }
+  if (key == KeyCode::H) {
+    if (HintControl::instance) HintControl::instance->OnHint();
     return;
   }
   Player* human = Player::instance;

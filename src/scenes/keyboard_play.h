@@ -3,7 +3,7 @@
 // cards that may be clicked now (the legal cards on the human's turn, the
 // cards that may be hidden when the human hides one), Enter or Space plays
 // the focused card exactly as a click would, L opens and closes the last
-// trick. The focus is drawn as a gold bar over the card. Escape keeps its
+// trick, H asks for a hint. The focus is drawn as a gold bar over the card. Escape keeps its
 // meaning (the back key) and F11 is the window's.
 
 #include <vector>

@@ -1,5 +1,7 @@
 #include "scenes/menu_panels.h"
 
+#include "profile/table_pace.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,18 +132,18 @@ Settings* build_settings_panel(GameObject* root) {
   widgets::button(panel, "close", {320, 440}, {90, 90}, "ui/close", "")
       ->on_click.subscribe([settings] { settings->TogglePanel(false); });
 
-  engine::Toggle* audio = toggle(panel, "audioToggle", {-20, 320}, {620, 80}, "sound", 40);
+  engine::Toggle* audio = toggle(panel, "audioToggle", {-20, 345}, {620, 80}, "sound", 40);
   audio->on_value_changed.subscribe([settings](bool) { settings->toggleAudio(); });
   settings->audioToggle = audio;
-  engine::Toggle* notify = toggle(panel, "notificationToggle", {-20, 220}, {620, 80}, "notifications", 40);
+  engine::Toggle* notify = toggle(panel, "notificationToggle", {-20, 255}, {620, 80}, "notifications", 40);
   notify->on_value_changed.subscribe([settings](bool) { settings->toggleNotification(); });
   settings->notificationToggle = notify;
 
-  keyed(panel, "levelLabel", {-20, 120}, {620, 70}, "menu_level", 40, kGold, engine::TextAlign::Left);
+  keyed(panel, "levelLabel", {-20, 170}, {620, 70}, "menu_level", 40, kGold, engine::TextAlign::Left);
   GameObject* levels_holder = engine::create_object("levels", panel);
   auto* levels = levels_holder->add_component<engine::ToggleGroup>();
-  engine::Toggle* normal = toggle(panel, "normalLevel", {-160, 40}, {300, 80}, "menu_level_normal", 38);
-  engine::Toggle* expert = toggle(panel, "expertLevel", {170, 40}, {300, 80}, "menu_level_expert", 38);
+  engine::Toggle* normal = toggle(panel, "normalLevel", {-160, 100}, {300, 80}, "menu_level_normal", 38);
+  engine::Toggle* expert = toggle(panel, "expertLevel", {170, 100}, {300, 80}, "menu_level_expert", 38);
   normal->set_group(levels);
   expert->set_group(levels);
   normal->on_value_changed.subscribe([settings](bool on) {
@@ -153,12 +155,27 @@ Settings* build_settings_panel(GameObject* root) {
   settings->normalLevel = normal;
   settings->expertLevel = expert;
 
-  keyed(panel, "languageLabel", {-20, -70}, {620, 70}, "language", 40, kGold, engine::TextAlign::Left);
+  // The table's pace: Normal (the authored timings), Fast, Instant.
+  keyed(panel, "paceLabel", {-20, 25}, {620, 70}, "menu_pace", 40, kGold, engine::TextAlign::Left);
+  GameObject* paces_holder = engine::create_object("paces", panel);
+  auto* paces = paces_holder->add_component<engine::ToggleGroup>();
+  const char* paceKeys[3] = {"menu_pace_normal", "menu_pace_fast", "menu_pace_instant"};
+  for (int i = 0; i < 3; ++i) {
+    engine::Toggle* t = toggle(panel, std::string("pace") + std::to_string(i), {-240.0f + 240.0f * i, -45},
+                               {225, 80}, paceKeys[i], 32);
+    t->set_group(paces);
+    t->on_value_changed.subscribe([settings, i](bool on) {
+      if (on) settings->choosePace(static_cast<TablePace>(i));
+    });
+    settings->paceToggles[static_cast<std::size_t>(i)] = t;
+  }
+
+  keyed(panel, "languageLabel", {-20, -135}, {620, 70}, "language", 40, kGold, engine::TextAlign::Left);
   const char* keys[3] = {"language_english", "language_hindi", "language_gujarati"};
   const Language langs[3] = {Language::English, Language::Hindi, Language::Gujarati};
   for (int i = 0; i < 3; ++i) {
-    engine::Button* b = widgets::button(panel, std::string("language") + std::to_string(i + 1), {0, -160.0f - 100.0f * i},
-                                        {520, 86}, "ui/button_blue", "");
+    engine::Button* b = widgets::button(panel, std::string("language") + std::to_string(i + 1), {0, -215.0f - 92.0f * i},
+                                        {520, 80}, "ui/button_blue", "");
     keyed_in(b->game_object(), "caption", {0, 3}, {440, 66}, keys[i], langs[i], 40);
     b->on_click.subscribe([settings, i] { settings->setFonts(i + 1); });
     settings->languageBtn[static_cast<std::size_t>(i)] = b;

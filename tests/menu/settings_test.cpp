@@ -2,6 +2,8 @@
 // language choice of the first start and the rules page's language.
 #include <gtest/gtest.h>
 
+#include "profile/table_pace.h"
+
 #include <string>
 
 #include "menu/how_to_play.h"
@@ -182,6 +184,18 @@ TEST_F(MainMenuTest, ALanguageButtonOfTheFirstStartStoresItAndReloadsTheMenu) {
   ASSERT_TRUE(driver.run_until([&] { return !old_ref && engine.find("MainMenu"); }, 5));
   driver.frame();
   EXPECT_FALSE(engine.find("MainMenu")->find_child("LanguagePanel")->active_self());
+}
+
+TEST_F(SettingsPanel, ThePaceRowIsTheStoredPaceOfTheTable) {
+  UserPrefs::store().set_string(TablePaceSetting::kKey, "Turbo");  // not ours: Normal
+  start_menu();
+  EXPECT_TRUE(settings()->paceToggles[0]->is_on());
+  settings()->paceToggles[1]->set_is_on(true);  // the player's click
+  EXPECT_EQ(TablePaceSetting::stored(), TablePace::Fast);
+  EXPECT_EQ(UserPrefs::store().get_string(TablePaceSetting::kKey), "Fast");
+  EXPECT_FALSE(settings()->paceToggles[0]->is_on());
+  settings()->paceToggles[2]->set_is_on(true);
+  EXPECT_EQ(TablePaceSetting::stored(), TablePace::Instant);
 }
 
 }  // namespace
