@@ -191,7 +191,7 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
         s = s.with(game);
       }
     store.set_string(StatisticsStore::kKey, s.to_json());
-    build_statistics_panel(menu)->game_object()->set_active(true);
+    menu->find_child("StatisticsPanel")->set_active(true);
   }
   RewardPanels panels;
   if (panel == "wheel") panels.wheel = open_wheel_panel(menu);

@@ -15,6 +15,7 @@
 #include "scenes/profile_panels.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
+#include "scenes/statistics_panel.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
 #include "text/localization_manager.h"
@@ -210,6 +211,11 @@ void build_MainMenu(engine::Engine& engine) {
   // The profile first: its manager runs the first launch, which gives a new
   // player the coins the rest of the menu shows.
   build_profile_header(root);
+  // The player's statistics, from the profile panel.
+  StatisticsPanel* statistics = build_statistics_panel(root);
+  if (GameObject* profile = root->find_child("UserProfile/panel"))
+    menu::keyed_button(profile, "statistics", {-380, -300}, {440, 90}, "ui/button_gold", "stats_title", 32)
+        ->on_click.subscribe([statistics] { statistics->game_object()->set_active(true); });
 
   GameObject* behaviour = engine::create_object("MenuBehavior", root);
   auto* menu = behaviour->add_component<MenuBehavior>();
@@ -240,7 +246,7 @@ void build_MainMenu(engine::Engine& engine) {
   menu::build_language_panel(root);
   // The panels over the buttons, in this order.
   for (const char* name : {"CustomTablePanel", "RulesPanel", "AchievementsPanel", "QuestsPanel", "DailyRewardPanel",
-                           "ChestPanel", "WheelPanel", "ShopPanel", "BuyItemPopup", "CalendarPanel", "UserProfile", "AvatarsPanel",
+                           "ChestPanel", "WheelPanel", "ShopPanel", "BuyItemPopup", "CalendarPanel", "UserProfile", "StatisticsPanel", "AvatarsPanel",
                            "PictureFolderPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel"})
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
   // The menu's ads: the chest's interstitial, the videos of its controls.
