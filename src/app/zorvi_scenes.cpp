@@ -275,6 +275,9 @@ void join_subsystems() {
     if (AdManager::instance) AdManager::instance->ShowAd(2);
   };
   AdManager::spinEarned = [] { FortuneWheelManager::EarnSpin(); };
+  MagicChest::showInterstitial = [] {
+    if (AdManager::instance) AdManager::instance->ShowInterstitialAd();
+  };
   AdManager::updateProfile = [] {
     if (UserProfileManager::instance) UserProfileManager::instance->UpdateProfile();
   };

@@ -1,5 +1,7 @@
 #include "menu/scene_controller.h"
 
+#include "shop/theme_manager.h"
+
 #include <stdexcept>
 
 #include "engine/application.h"
@@ -45,12 +47,16 @@ void SceneController::start() {
 void SceneController::on_enable() {
   if (instance != this || subscribed_) return;
   loaded_token_ = engine().scenes().scene_loaded.subscribe([this](const std::string& s) { OnSceneLoded(s); });
+  background_token_ = ThemeManager::OnBackgroundChosen.subscribe([this] { ChangeBackground(); });
+  table_token_ = ThemeManager::OnTableChosen.subscribe([this] { ChangeTable(); });
   subscribed_ = true;
 }
 
 void SceneController::on_disable() {
   if (!subscribed_) return;
   engine().scenes().scene_loaded.unsubscribe(loaded_token_);
+  ThemeManager::OnBackgroundChosen.unsubscribe(background_token_);
+  ThemeManager::OnTableChosen.unsubscribe(table_token_);
   subscribed_ = false;
 }
 

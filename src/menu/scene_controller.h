@@ -49,6 +49,7 @@ class SceneController : public engine::MakeSingleton<SceneController> {
  private:
   void show_loading(bool on);
   engine::Event<const std::string&>::Token loaded_token_{};
+  engine::Event<>::Token background_token_{}, table_token_{};
   bool subscribed_ = false;
   int running_loads_ = 0;
 };

@@ -1,12 +1,16 @@
 #include "profile/user_dp.h"
 
 #include "engine/log.h"
-#include "menu/scene_controller.h"
 #include "profile/media_selector.h"
 #include "profile/user_prefs.h"
 #include "profile/user_profile_manager.h"
 
 namespace zorvi::game {
+
+namespace {
+// The main menu scene's name (the scene controller's MAINMENU).
+constexpr std::string_view kMainMenuScene = "MainMenu";
+}  // namespace
 
 int stored_dp() {
   platform::SettingsStore& store = UserPrefs::store();
@@ -28,7 +32,7 @@ UserDP::UserDP() {
 void UserDP::awake() {
   if (!claim_instance()) return;
   engine::Engine* e = engine::Engine::current();
-  if (content && e && e->scenes().active_scene_name() == SceneController::MAINMENU) SetupAvatars();
+  if (content && e && e->scenes().active_scene_name() == kMainMenuScene) SetupAvatars();
 }
 
 std::string UserDP::getSprite(int i) const {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "ads/ad_manager.h"
 #include "engine/log.h"
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
@@ -147,7 +146,7 @@ void MagicChest::OnCollectTreaure() {
 
 engine::Sequence MagicChest::ShowAd() {
   co_await engine::wait_seconds(kAdDelay);
-  if (AdManager::instance) AdManager::instance->ShowInterstitialAd();
+  if (showInterstitial) showInterstitial();
   show(Panel, false);
   show(coinExplosion, false);
 }

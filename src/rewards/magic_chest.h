@@ -17,6 +17,7 @@
 // cannot pay a chest without moving the ladder, and neither a second tap nor
 // a second copy of the game collects the same chest twice.
 
+#include <functional>
 #include <array>
 #include <string>
 
@@ -29,6 +30,10 @@ namespace zorvi::game {
 
 class MagicChest : public engine::Behaviour {
  public:
+  // Asks for the interstitial 2 s after a collect (the app joins it to the
+  // ad manager).
+  static inline thread_local std::function<void()> showInterstitial;
+
   static inline thread_local MagicChest* instance = nullptr;
   static constexpr const char* kStepKey = "lastTimerCollect";
   static constexpr int kSteps = 6;

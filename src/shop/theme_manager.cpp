@@ -4,7 +4,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "menu/scene_controller.h"
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
 #include "shop/card_model.h"
@@ -146,13 +145,13 @@ void ThemeManager::ChangeBackground(int i) {
   CardSpriteHolder::background = i;
   UserPrefs::set_Background(i);
   UpdateUI();
-  if (SceneController::instance) SceneController::instance->ChangeBackground();
+  OnBackgroundChosen.raise();
 }
 
 void ThemeManager::ChangeTable(int i) {
   UserPrefs::set_Tabel(i);
   UpdateUI();
-  if (SceneController::instance) SceneController::instance->ChangeTable();
+  OnTableChosen.raise();
 }
 
 void ThemeManager::Select(Kind kind, int id) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
@@ -29,6 +30,10 @@ namespace zorvi::game {
 
 class ThemeManager : public engine::Behaviour {
  public:
+  // A background or a table top was chosen (the scene controller shows it).
+  static inline thread_local engine::Event<> OnBackgroundChosen;
+  static inline thread_local engine::Event<> OnTableChosen;
+
   static inline thread_local ThemeManager* instance = nullptr;
 
   // The catalogues; the authored ones when empty at creation.

@@ -21,6 +21,11 @@ class MagicChestTest : public RewardsFixture {
     RewardsFixture::SetUp();
     MagicChest::elapsedTime = 0;  // a fresh start of the app
     ads = engine.create("ads")->add_component<AdManager>();
+    MagicChest::showInterstitial = [this] { ads->ShowInterstitialAd(); };
+  }
+  void TearDown() override {
+    MagicChest::showInterstitial = nullptr;
+    RewardsFixture::TearDown();
   }
   // The menu is built again (a scene change back to it).
   MagicChest* open_chest() {
