@@ -98,7 +98,7 @@ WebClient::Id WebClient::Impl::add(WebRequest req, Callback done) {
   auto t = std::make_unique<Transfer>();
   t->easy = curl_easy_init();
   if (!t->easy) return refuse("curl_easy_init failed");
-  t->cap = req.max_bytes ? std::min(req.max_bytes, limits.max_bytes) : limits.max_bytes;
+  t->cap = req.max_bytes ? req.max_bytes : limits.max_bytes;
   t->done = std::move(done);
   CURL* e = t->easy;
   bool https = starts_with_nocase(req.url, "https://");
@@ -114,7 +114,6 @@ WebClient::Id WebClient::Impl::add(WebRequest req, Callback done) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "zorvi/0.1");
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // any the library decodes; the cap counts decoded bytes
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);

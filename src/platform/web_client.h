@@ -38,7 +38,7 @@ namespace zorvi::platform {
 struct WebLimits {
   long connect_timeout_ms = 10'000;
   long total_timeout_ms = 30'000;
-  std::size_t max_bytes = 4u << 20;  // per answer, unless the request asks for less
+  std::size_t max_bytes = 4u << 20;  // per answer, unless the request sets its own
   long max_redirects = 3;
 };
 
@@ -48,7 +48,7 @@ struct WebRequest {
   std::string url;
   std::string body;                  // sent as is for Post
   std::vector<std::string> headers;  // "Name: value"
-  std::size_t max_bytes = 0;         // 0: the client's limit; else the smaller of the two
+  std::size_t max_bytes = 0;         // 0: the client's limit (WebLimits::max_bytes)
 };
 
 struct WebResponse {

@@ -26,6 +26,8 @@ namespace zorvi::test {
 class LocalHttpServer {
  public:
   LocalHttpServer() {
+    // One request per connection: a connection kept open would hold stop() for seconds.
+    server_.set_keep_alive_max_count(1);
     server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("status " + std::string(req.matches[1]), "text/plain");
