@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/online_wiring.h"
 #include "app/zorvi_options.h"
 #include "app/zorvi_scenes.h"
 #include "engine/application.h"
@@ -44,6 +45,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   if (o.fullscreen) window.toggle_fullscreen();
   sdl::ArtTextures textures;
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
+  app::OnlineWiring online(textures, /*clipboard=*/true, /*image_library=*/true);
   sdl::WindowedLoop loop(engine, window, textures);
   bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
   loop.on_first_present = [&] {
@@ -60,6 +62,7 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
   sdl::TtfLibrary ttf;
   sdl::ImageLibrary image;
   sdl::ArtTextures textures;
+  app::OnlineWiring online(textures, /*clipboard=*/false, /*image_library=*/false);
   sdl::OffscreenRun run(engine, textures);
   app::MomentWatch watch(o.moment);  // lives as long as the frames it listens to
   if (!o.moment.empty()) {

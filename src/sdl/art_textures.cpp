@@ -68,10 +68,16 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
 // The texture of a picture at a size: from the cache folder when it is
 // there, else drawn (and kept there).
 SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, int width, int height) {
-  std::string file = disk_ ? cache_file(id, width, height) : std::string();
+  const bool made_at_run_time = id.starts_with("web/");
+  std::string file = disk_ && !made_at_run_time ? cache_file(id, width, height) : std::string();
   if (!file.empty())
     if (SDL_Texture* t = load_cached(r, file, width, height)) return t;
-  art::Pixels px = source_.render(id, width, height);  // throws ArtError
+  art::Pixels px;
+  if (made_at_run_time) {
+    if (!runtime_pictures || !runtime_pictures(id, &px)) throw art::ArtError("no picture " + id);
+  } else {
+    px = source_.render(id, width, height);  // throws ArtError
+  }
   if (px.empty()) return nullptr;
   bool solid = true;
   for (std::size_t i = 3; i < px.rgba.size() && solid; i += 4) solid = px.rgba[i] == 255;
