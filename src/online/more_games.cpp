@@ -12,8 +12,8 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
-#include "online/bounded_json.h"
 #include "online/online_settings.h"
+#include "online/sheet.h"
 #include "online/storage_handler.h"
 #include "online/store_links.h"
 #include "online/web_requests.h"
@@ -29,27 +29,6 @@ using engine::Log;
 constexpr const char* kAppDataFile = "App_Data";
 constexpr const char* kIconFolder = "more_games";
 constexpr const char* kTemplateIcon = "ui/chips";
-
-std::uint64_t fnv1a(std::string_view s) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-// The first `n` code points of UTF-8 text (the text is valid UTF-8: it came
-// through the JSON reader).
-std::string first_code_points(const std::string& s, std::size_t n) {
-  std::size_t i = 0, count = 0;
-  while (i < s.size() && count < n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++count;
-  }
-  return i < s.size() ? s.substr(0, i) + "…" : s;
-}
 
 bool read_file(const std::filesystem::path& path, std::size_t max_bytes, std::string* out, std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -100,12 +79,7 @@ void write_new_file(const std::filesystem::path& path, const std::string& bytes)
 // ---- AppData ----
 
 std::filesystem::path AppData::icon_file(const std::string& app_name) {
-  // A readable part of the name, and a hash of the whole so that two names
-  // that reduce alike keep two files.
-  std::string safe = platform::safe_file_name(app_name).substr(0, 48);
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(app_name)));
-  return platform::data_dir() / kIconFolder / (safe + "-" + hash + ".png");
+  return platform::data_dir() / kIconFolder / icon_file_name(app_name);
 }
 
 void AppData::SetupApp(int id_, std::string App_Name, std::string Package_Name, std::string Image) {
@@ -221,25 +195,19 @@ engine::Sequence MoreGames::SheetRequest() {
     co_return;
   }
   std::string error;
-  std::optional<nlohmann::json> parsed = parse_bounded_json(sheetAnswer_.body, &error);
+  std::optional<nlohmann::json> parsed = read_sheet_answer(sheetAnswer_.body, &error);
   sheetAnswer_.body.clear();
-  if (!parsed || !parsed->is_object()) {
-    Log::info("more games: the sheet is not a JSON object", error.empty() ? "" : ": ", error);
+  if (!parsed) {
+    Log::info("more games: the sheet is not usable: ", error);
     co_return;
   }
   appData = std::move(*parsed);
   start_sequence(SetupRows().named("rows"));
 }
 
-bool MoreGames::AddRow(const nlohmann::json& row, int id) {
-  auto member = [&row](const char* key) -> const std::string* {
-    auto it = row.find(key);
-    return it != row.end() && it->is_string() ? it->template get_ptr<const std::string*>() : nullptr;
-  };
-  const std::string* name = row.is_object() ? member("App_Name") : nullptr;
-  const std::string* package = row.is_object() ? member("Package_Name") : nullptr;
-  const std::string* image = row.is_object() ? member("Image") : nullptr;
-  if (!name || !package || !image) {
+bool MoreGames::AddRow(const nlohmann::json& entry, int id) {
+  std::optional<SheetRow> row = read_sheet_row(entry);
+  if (!row) {
     Log::info("more games: row ", id, " lacks App_Name, Package_Name or Image as text; set-up stops");
     return false;
   }
@@ -250,7 +218,7 @@ bool MoreGames::AddRow(const nlohmann::json& row, int id) {
     return false;
   }
   obj->transform().set_local_position({0, -kRowHeight * (static_cast<float>(id) + 0.5f), 0});
-  app->SetupApp(id, *name, *package, *image);
+  app->SetupApp(id, std::move(row->App_Name), std::move(row->Package_Name), std::move(row->Image));
   return true;
 }
 
@@ -264,7 +232,7 @@ engine::Sequence MoreGames::SetupRows() {
     int id = 0;
     for (const nlohmann::json& row : *saved) {
       if (static_cast<std::size_t>(id) >= kMaxRows) break;
-      if (row.is_object() && row.contains("Package_Name") && row["Package_Name"] == own) continue;
+      if (is_own_row(row, own)) continue;
       if (!AddRow(row, id)) co_return;
       ++id;
     }
@@ -284,7 +252,7 @@ engine::Sequence MoreGames::SetupRows() {
       Log::info("more games: ", rows.size(), " rows in the sheet; the first ", kMaxRows, " are listed");
       break;
     }
-    if (row.is_object() && row.contains("Package_Name") && row["Package_Name"] == own) continue;
+    if (is_own_row(row, own)) continue;
     if (!AddRow(row, id)) co_return;
     ++id;
     if (id % kRowsPerFrame == 0) co_await engine::wait_seconds(0);

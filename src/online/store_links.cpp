@@ -9,23 +9,6 @@
 
 namespace zorvi::game {
 
-std::string url_encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    }
-  }
-  return out;
-}
-
 bool is_store_link(std::string_view url) {
   std::string u(url);
   if (u.size() >= 8 && u.compare(0, 8, "https://") == 0) return platform::is_web_url(u);

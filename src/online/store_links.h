@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace zorvi::game {
+#include "online/url_encode.h"
 
-// Every byte outside A-Z a-z 0-9 - . _ ~ as %XX.
-std::string url_encode(std::string_view text);
+namespace zorvi::game {
 
 // Whether `url` is a form a store link may take.
 bool is_store_link(std::string_view url);

@@ -29,9 +29,21 @@ struct Sink {
 
 std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!rw) {
+    if (error) *error = std::string("SDL_RWFromConstMem: ") + SDL_GetError();
+    return std::nullopt;
+  }
+  // Named types only: the guessing loader would hand some bytes to readers
+  // we never want to run on outside input (its SVG reader leaks).
+  const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
+  if (!type) {
+    SDL_RWclose(rw);
+    if (error) *error = "not a PNG or JPEG picture";
+    return std::nullopt;
+  }
+  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
   if (!loaded) {
-    if (error) *error = std::string("IMG_Load_RW: ") + IMG_GetError();
+    if (error) *error = std::string("IMG_LoadTyped_RW: ") + IMG_GetError();
     return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
