@@ -8,7 +8,6 @@
 //   /cut          announces 1000 bytes, sends 10 and closes
 //   /loop         redirects to itself
 //   /to-file      redirects to file:///etc/passwd
-//   /to-http      redirects to /status/200 (on plain http)
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -55,7 +54,6 @@ class LocalHttpServer {
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/passwd");
     });
-    server_.Get("/to-http", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/status/200"); });
   }
   ~LocalHttpServer() { stop(); }
   LocalHttpServer(const LocalHttpServer&) = delete;
