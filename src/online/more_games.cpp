@@ -289,7 +289,7 @@ GameObject* make_app_row(GameObject* parent) {
   app->appName->font_size = 44;
   app->appName->align = engine::TextAlign::Left;
   app->appName->rich_text = false;  // names come from outside: no markup
-  app->appName->color = engine::Color::white();
+  app->appName->color = {0.24f, 0.15f, 0.08f, 1};  // dark brown on the light panel
   return row;
 }
 

@@ -33,7 +33,7 @@ namespace zorvi::game {
 class AppData : public engine::Behaviour {
  public:
   static constexpr std::size_t kMaxIconBytes = 2u << 20;
-  static constexpr std::size_t kMaxShownName = 64;  // code points
+  static constexpr std::size_t kMaxShownName = 32;  // code points
 
   int id = 0;
   engine::Label* appName = nullptr;
