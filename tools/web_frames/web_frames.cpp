@@ -19,6 +19,7 @@
 #include "online/online_settings.h"
 #include "online/player_records.h"
 #include "online/web_requests.h"
+#include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/web_client.h"
 #include "profile/user_prefs.h"
@@ -29,18 +30,22 @@ using Clock = std::chrono::steady_clock;
 int main(int argc, char** argv) {
   double seconds = 10;
   int icons = 20;
+  int extra_rows = 0;
   bool json = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") {
-      std::puts("usage: web-frames [--seconds S] [--icons N] [--json]\n"
+      std::puts("usage: web-frames [--seconds S] [--icons N] [--rows R] [--json]\n"
                 "Runs the runtime at 24 frames a second while N icon downloads, a probe a second\n"
-                "and a player-record fetch trickle in a byte a second; prints the longest frame.");
+                "and a player-record fetch trickle in a byte a second; prints the longest frame.\n"
+                "--rows R adds R rows without icons to the sheet (its reading and saving are timed too).");
       return 0;
     } else if (a == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
     } else if (a == "--icons" && i + 1 < argc) {
       icons = std::atoi(argv[++i]);
+    } else if (a == "--rows" && i + 1 < argc) {
+      extra_rows = std::atoi(argv[++i]);
     } else if (a == "--json") {
       json = true;
     } else {
@@ -48,8 +53,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (seconds <= 0 || icons < 0 || icons > 1000) {
-    std::fprintf(stderr, "web-frames: --seconds must be > 0 and --icons 0..1000\n");
+  if (seconds <= 0 || icons < 0 || icons > 1000 || extra_rows < 0 || extra_rows > 1000000) {
+    std::fprintf(stderr, "web-frames: --seconds must be > 0, --icons 0..1000, --rows 0..1000000\n");
     return 2;
   }
 
@@ -73,6 +78,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < icons; ++i)
     rows.push_back({{"App_Name", "Game " + std::to_string(i)}, {"Package_Name", "p" + std::to_string(i)},
                     {"Image", base + "/trickle"}});
+  for (int i = 0; i < extra_rows; ++i)
+    rows.push_back({{"App_Name", "Row " + std::to_string(i)}, {"Package_Name", "r" + std::to_string(i)}, {"Image", ""}});
   const std::string sheet = nlohmann::json{{"Sheet1", rows}}.dump();
   server.Get("/sheet", [&sheet](const httplib::Request&, httplib::Response& res) {
     res.set_content(sheet, "application/json");
@@ -88,6 +95,7 @@ int main(int argc, char** argv) {
   platform::MemorySettingsStore store;
   UserPrefs::set_store(&store);
   engine::Log::set_enabled(false);
+  platform::set_log_sink([](platform::LogLevel, std::string_view) {});
 
   double longest = 0, total = 0;
   long frames = 0, over = 0;
