@@ -61,7 +61,15 @@ bool read_file(const std::filesystem::path& path, std::size_t max_bytes, std::st
 }
 
 // Writes `bytes` as a new file at `path` unless something is there already.
+// The icons' folder, when it is a real folder (a link in its place is not ours
+// to write through).
+bool own_folder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return !std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec));
+}
+
 void write_new_file(const std::filesystem::path& path, const std::string& bytes) {
+  if (!own_folder(path.parent_path())) throw std::runtime_error(path.parent_path().string() + " is a link, not written through");
   if (!platform::create_dir(path.parent_path())) throw std::runtime_error("cannot create " + path.parent_path().string());
   std::string tmp = path.string() + ".tmp-XXXXXX";
   int fd = ::mkstemp(tmp.data());
@@ -114,7 +122,7 @@ bool AppData::ShowIcon(const std::string& bytes, std::string* error) {
 void AppData::SetIcon() {
   std::filesystem::path file = icon_file(appname);
   std::error_code ec;
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
+  if (own_folder(file.parent_path()) && std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
     std::string bytes, error;
     if (read_file(file, kMaxIconBytes, &bytes, &error) && ShowIcon(bytes, &error)) return;
     Log::info("Exceprion: ", error);

@@ -253,6 +253,18 @@ TEST_F(MoreGamesTest, OutsideNamesStayInsideTheDataFolder) {
   EXPECT_EQ(StorageHandler().LoadData("App_Data"), rows);
 }
 
+TEST_F(MoreGamesTest, IconFolderThatIsALinkIsNotWrittenThrough) {
+  std::filesystem::path outside = root_ / "outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(data_);
+  std::filesystem::create_directory_symlink(outside, data_ / "more_games");
+  set_rows(json::array({row("A", "a", server_.url("/icon/good"))}));
+  MoreGames* games = make_popup();
+  ASSERT_TRUE(run_until([&] { return logged("is a link, not written through"); }));
+  EXPECT_FALSE(rows_of(games)[0]->iconSprite.empty());  // shown all the same
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+}
+
 TEST_F(MoreGamesTest, RowOpensOnlyItsStorePage) {
   set_rows(json::array({row("A", "x&id=evil#@attacker.test/../\"'<>%0a\n", ""), row("B", "plain.pkg", "")}));
   MoreGames* games = make_popup();
