@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/online_wiring.h"
 #include "app/zorvi_options.h"
 #include "app/zorvi_scenes.h"
 #include "engine/application.h"
@@ -48,6 +49,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   sdl::ArtTextures textures;
   textures.set_own_pictures(pictures.files());
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
+  app::OnlineWiring online(textures, /*clipboard=*/true, /*image_library=*/true);
   sdl::WindowedLoop loop(engine, window, textures);
   bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
   loop.on_first_present = [&] {
@@ -66,6 +68,7 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
   app::PictureGuard pictures(false);
   sdl::ArtTextures textures;
   textures.set_own_pictures(pictures.files());
+  app::OnlineWiring online(textures, /*clipboard=*/false, /*image_library=*/false);
   sdl::OffscreenRun run(engine, textures);
   app::MomentWatch watch(o.moment);  // lives as long as the frames it listens to
   if (!o.moment.empty()) {

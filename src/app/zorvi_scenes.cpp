@@ -22,6 +22,10 @@
 #include "profile/user_prefs.h"
 #include "platform/audio_out.h"
 #include "scenes/game_scene.h"
+#include "online/more_games.h"
+#include "online/storage_handler.h"
+#include "online/store_links.h"
+#include "online/web_requests.h"
 #include "menu/menu_behavior.h"
 #include "rewards/daily_reward_calendar.h"
 #include "text/notification_manager.h"
@@ -283,6 +287,14 @@ void join_subsystems() {
   };
   NotificationManager::timeUntilNextReward = [] { return static_cast<double>(DailyRewardCalendar::seconds_until_next()); };
   MenuBehavior::isInternetAvailabel = [] { return AdManager::instance && AdManager::instance->isInternetAvailabel(); };
+  // The web: the ad manager's probe, the store pages it opens, the more-games
+  // list in the exit popup (loading from the start of the menu, once).
+  AdManager::probe = [](std::function<void(bool)> done) { probe_internet(std::move(done)); };
+  AdManager::openLink = [](const std::string& link) { open_store_link(link); };
+  MenuBehavior::loadSavedMoreGames = [] { return StorageHandler().Exists("App_Data"); };
+  MenuBehavior::fillMoreGames = [](engine::GameObject* rows) {
+    if (rows && !rows->get_component<MoreGames>()) fill_more_games(rows);
+  };
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "menu/scene_controller.h"
+#include "online/more_games.h"
 #include "profile/wallet.h"
 #include "rewards/coin_burst.h"
 #include "table/board_manager.h"

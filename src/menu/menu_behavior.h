@@ -34,13 +34,6 @@
 
 namespace zorvi::game {
 
-// The flags through which the more-games list learns that it should fill
-// itself from the saved file.
-struct MoreGames {
-  static inline bool isLoaded = false;
-  static inline bool startLoading = false;
-};
-
 class MenuBehavior : public engine::MakeSingleton<MenuBehavior> {
  public:
   // Seconds within which a second back-key release leaves.

@@ -8,6 +8,7 @@
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
 #include "rewards/coin_burst.h"
+#include "online/share_app.h"
 #include "scenes/menu_controls.h"
 #include "scenes/menu_panels.h"
 #include "scenes/menu_scene.h"
@@ -216,6 +217,11 @@ void build_MainMenu(engine::Engine& engine) {
   if (GameObject* profile = root->find_child("UserProfile/panel"))
     menu::keyed_button(profile, "statistics", {-380, -300}, {440, 90}, "ui/button_gold", "stats_title", 32)
         ->on_click.subscribe([statistics] { statistics->game_object()->set_active(true); });
+  // Sharing the game: the invitation on the clipboard.
+  auto* share = engine::create_object("Share", root)->add_component<ShareApp>();
+  if (GameObject* profile = root->find_child("UserProfile/panel"))
+    menu::keyed_button(profile, "share", {330, -300}, {300, 90}, "ui/button_green", "share", 32)
+        ->on_click.subscribe([share] { share->shareText(); });
 
   GameObject* behaviour = engine::create_object("MenuBehavior", root);
   auto* menu = behaviour->add_component<MenuBehavior>();

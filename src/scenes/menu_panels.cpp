@@ -67,6 +67,8 @@ void build_try_more_apps(GameObject* root, MenuBehavior* menu) {
       ->on_click.subscribe([menu] { menu->showTryMoreAppPopUp(false); });
   menu->TryMoreAppsPopUp = group;
   menu->moreGamesRows = rows;
+  // The list loads in the background from the start, shown or not.
+  if (MenuBehavior::fillMoreGames) MenuBehavior::fillMoreGames(rows);
 }
 
 CustomeTable* build_custom_table(GameObject* root) {

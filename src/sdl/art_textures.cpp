@@ -69,14 +69,22 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
 // there, else drawn (and kept there).
 SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, int width, int height) {
   const bool own = PictureFiles::is_own(id);
-  std::string file = disk_ && !own ? cache_file(id, width, height) : std::string();
+  const bool made_at_run_time = id.starts_with("web/");
+  std::string file = disk_ && !own && !made_at_run_time ? cache_file(id, width, height) : std::string();
   if (!file.empty())
     if (SDL_Texture* t = load_cached(r, file, width, height)) return t;
-  // The player's own pictures are drawn at the size they were decoded to
-  // and scaled by the renderer.
-  std::optional<art::Pixels> own_pixels = own && own_ ? own_->pixels(id) : std::nullopt;
-  if (own && !own_pixels) throw art::ArtError("no picture " + id);
-  art::Pixels px = own ? std::move(*own_pixels) : source_.render(id, width, height);  // throws ArtError
+  art::Pixels px;
+  if (own) {
+    // The player's own pictures are drawn at the size they were decoded to
+    // and scaled by the renderer.
+    std::optional<art::Pixels> own_pixels = own_ ? own_->pixels(id) : std::nullopt;
+    if (!own_pixels) throw art::ArtError("no picture " + id);
+    px = std::move(*own_pixels);
+  } else if (made_at_run_time) {
+    if (!runtime_pictures || !runtime_pictures(id, &px)) throw art::ArtError("no picture " + id);
+  } else {
+    px = source_.render(id, width, height);  // throws ArtError
+  }
   if (px.empty()) return nullptr;
   bool solid = true;
   for (std::size_t i = 3; i < px.rgba.size() && solid; i += 4) solid = px.rgba[i] == 255;

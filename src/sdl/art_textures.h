@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -47,6 +48,10 @@ class ArtTextures : public TextureProvider {
   // build that drew them; kept files of another build are removed. Off when
   // the folder is empty or refused (art::PictureFolder says which files it
   // ever touches).
+  // Pictures made while the game runs (ids "web/<name>": downloaded icons),
+  // drawn at their own size; false when there is none of that id.
+  std::function<bool(const std::string& id, art::Pixels* out)> runtime_pictures;
+
   void set_disk_cache(const std::string& folder, const std::string& stamp,
                       std::uint64_t max_bytes = art::PictureFolder::kDefaultMaxBytes);
   // Where the player's own pictures (ids "own/<n>") come from; not owned.

@@ -10,6 +10,7 @@
 #include "rewards/daily_rewards_interface.h"
 #include "scenes/menu_scene.h"
 #include "menu/menu_fixture.h"
+#include "online/more_games.h"
 #include "profile/wallet.h"
 #include "rewards/coin_burst.h"
 #include "table/board_manager.h"
@@ -251,6 +252,7 @@ TEST_P(ExitFlow, OffersMoreGamesOrQuits) {
   MenuBehavior::quitApplication = [&] { quit = true; };
   MenuBehavior::fillMoreGames = [&](engine::GameObject* rows) { filled = rows && rows->name() == "Rows"; };
   start_menu();
+  filled = false;  // the menu starts the list loading as it is built; the exit asks again
   menu->exitCount = 1;
   menu->OnClick(9);
   EXPECT_EQ(menu->exitCount, 0u);
@@ -260,7 +262,8 @@ TEST_P(ExitFlow, OffersMoreGamesOrQuits) {
   EXPECT_EQ(MoreGames::isLoaded, loaded);
   EXPECT_EQ(MoreGames::startLoading, loaded);
   EXPECT_EQ(filled, loaded);
-  MoreGames::isLoaded = MoreGames::startLoading = false;
+  MoreGames::isLoaded = false;
+  MoreGames::startLoading = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ExitFlow,

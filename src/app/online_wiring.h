@@ -1,0 +1,26 @@
+#pragma once
+// Points the platform's outside links, clipboard, picture decoder and
+// pictures made at run time at the front-end (SDL), for as long as it lives.
+
+#include <memory>
+
+#include "sdl/art_textures.h"
+
+namespace zorvi::app {
+
+class OnlineWiring {
+ public:
+  // `clipboard`: the video subsystem runs (a window); `image_library`: start
+  // SDL_image here (the caller has none of its own).
+  OnlineWiring(sdl::ArtTextures& textures, bool clipboard, bool image_library);
+  ~OnlineWiring();
+  OnlineWiring(const OnlineWiring&) = delete;
+  OnlineWiring& operator=(const OnlineWiring&) = delete;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  sdl::ArtTextures& textures_;
+};
+
+}  // namespace zorvi::app

@@ -1,0 +1,17 @@
+#pragma once
+// Decoding a picture held in memory (PNG or JPEG, through SDL_image) to
+// straight RGBA, and encoding RGBA as PNG. Needs sdl::ImageLibrary alive.
+// Callers bound the size before decoding (platform/image_codec.h does).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "art/pixels.h"
+
+namespace zorvi::sdl {
+
+std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* error);
+std::optional<std::string> encode_png(const art::Pixels& pixels, std::string* error);
+
+}  // namespace zorvi::sdl
