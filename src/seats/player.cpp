@@ -166,6 +166,11 @@ void Player::setLook(GameObject* g, bool enabled) {
   c->setInteractable(enabled);
 }
 
+bool Player::raisesCard(const GameObject* g) const {
+  auto* card = const_cast<GameObject*>(g);
+  return waitsForCard() && inHand(card) && looksEnabled(card);
+}
+
 bool Player::looksEnabled(GameObject* g) {
   Card* c = cardOf(g);
   return c && c->interactable() && c->cardImage && c->cardImage->tint == kEnabledTint;

@@ -28,6 +28,7 @@
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
+#include "table/table_layout.h"
 #include "table/trick_helper.h"
 
 namespace zorvi::sdl {
@@ -164,9 +165,11 @@ TEST_F(TableScreen, CardsInTheTrickAreDrawnAtTheirSlots) {
     Vec2 at = pixel_of(slots[k]->transform().position());
     EXPECT_NEAR(b.centre().x, at.x, 2);
     EXPECT_NEAR(b.centre().y, at.y, 2);
-    // Upright at the trick size (a slot's card is 126 x 193.3 canvas units).
-    EXPECT_NEAR(b.x1 - b.x0 + 1, 126, 3);
-    EXPECT_NEAR(b.y1 - b.y0 + 1, 193, 3);
+    // Upright at the trick size (a slot's card is 126 x 193.3 canvas units),
+    // which the table's layout scales for its seat count.
+    const float scale = game::TableLayout::forSeats(4).trickScale;
+    EXPECT_NEAR(b.x1 - b.x0 + 1, 126 * scale, 3);
+    EXPECT_NEAR(b.y1 - b.y0 + 1, 193.3f * scale, 3);
   }
 }
 
