@@ -75,7 +75,7 @@ Label* label(const std::string& name, GameObject* parent, std::string text, Vec3
 // A speech bubble with its label; hidden by its seat on creation.
 GameObject* chatBubble(GameObject* parent, Vec3 position) {
   Image* bubble = image("ChatBox", parent, "ui/speech_bubble", position, L::kBubbleSize);
-  label("Message", bubble->game_object(), "", {0, 12, 0}, {L::kBubbleSize.x - 30, 56}, 28)->color =
+  label("Message", bubble->game_object(), "", {0, 12, 0}, {L::kBubbleSize.x - 28, 56}, 26)->color =
       Color{0.13f, 0.13f, 0.24f, 1};
   return bubble->game_object();
 }

@@ -74,7 +74,7 @@ SeatPlace humanPlace() {
   p.name = {-830, -155, 0};
   p.marker = {-722, -60, 0};
   p.markerTurn = -90;
-  p.bubble = {-550, 95, 0};
+  p.bubble = {-540, 95, 0};
   p.hand = TableLayout::kHumanHand;
   p.hiddenCard = {560, 160, 0};
   return p;

@@ -50,8 +50,8 @@ struct TableLayout {
   static constexpr engine::Vec2 kRingSize{150, 150};
   static constexpr engine::Vec2 kGlowSize{190, 190};
   static constexpr engine::Vec2 kNameSize{210, 38};
-  static constexpr engine::Vec2 kMarkerSize{96, 26};
-  static constexpr engine::Vec2 kBubbleSize{280, 96};
+  static constexpr engine::Vec2 kMarkerSize{64, 64};
+  static constexpr engine::Vec2 kBubbleSize{300, 96};
   static constexpr engine::Vec2 kHandCardSize{140, 214.8f};
   static constexpr float kHandSpacing = 80;
   static constexpr float kLegalRise = 18;
