@@ -17,6 +17,7 @@ namespace {
 // grows or shrinks in an animation, instead of drawing it anew each frame.
 constexpr double kReuseUp = 1.3;
 constexpr double kStretchAtMost = 2.0;
+constexpr double kShapeAtMost = 1.1;  // width to height, a stand-in against the size asked
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 }  // namespace
@@ -119,9 +120,13 @@ SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int wi
     if (e.width >= width && e.height >= height && e.width <= width * kReuseUp + 1 && e.height <= height * kReuseUp + 1 &&
         (!exact || e.width < exact->width))
       exact = &e;
+    // A stand-in of another shape would show distorted (a panel of another
+    // popup): only one of nearly the same proportions stands in.
     double ratio = static_cast<double>(e.width) / width;
     double off = ratio >= 1 ? ratio : 1 / ratio;
-    if (off <= kStretchAtMost && (!near || off < near_ratio)) near = &e, near_ratio = off;
+    double shape = (static_cast<double>(e.width) / e.height) / (static_cast<double>(width) / height);
+    bool same_shape = shape <= kShapeAtMost && shape >= 1 / kShapeAtMost;
+    if (same_shape && off <= kStretchAtMost && (!near || off < near_ratio)) near = &e, near_ratio = off;
   }
   Entry* use = exact ? exact : (!resting && near ? near : nullptr);
   if (use && use != exact && stand_in) *stand_in = true;

@@ -107,6 +107,22 @@ TEST_F(ArtTexturesTest, NearSizeIsStretchedUntilItRests) {
   EXPECT_EQ(textures.pictures_drawn(), 2);
 }
 
+// A picture of another shape never stands in (a tall menu panel for a wide
+// question): the question is drawn at its own size at once.
+TEST_F(ArtTexturesTest, APictureOfAnotherShapeIsNotStretched) {
+  ArtTextures textures;
+  SDL_Texture* tall = textures.picture(renderer(), "ui/panel", 100, 160);
+  ASSERT_NE(tall, nullptr);
+  textures.end_frame();
+  bool stand_in = true;
+  SDL_Texture* wide = textures.picture(renderer(), "ui/panel", 195, 105, &stand_in);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_NE(wide, tall);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(size_of(wide).x, 195);
+  EXPECT_EQ(size_of(wide).y, 105);
+}
+
 TEST_F(ArtTexturesTest, UnknownIdsGiveNothingAndAreNotRetried) {
   const std::vector<std::string> unknown = {"card/face/9/0", "card/face/0/53", "ui/nothing", "bg/01", ""};
   LogLines log;
