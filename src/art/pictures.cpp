@@ -103,6 +103,18 @@ Pixels PictureSource::render(std::string_view id, int width, int height) {
   return render(*parsed, width, height);
 }
 
+Pixels PictureSource::render_draft(std::string_view id, int width, int height) {
+  auto parsed = parse_picture_id(id);
+  if (!parsed) throw ArtError("unknown picture id \"" + std::string(id) + "\"");
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    throw ArtError("picture size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+  if (parsed->kind == PictureKind::Background)
+    return render_svg_text(background_svg(parsed->index, width, height, true), width, height);
+  if (parsed->kind == PictureKind::Table)
+    return render_svg_text(table_svg(parsed->index, width, height, true), width, height);
+  return render(*parsed, width, height);
+}
+
 namespace {
 
 // The SVG we write for one of our own pictures; empty for deck pictures.

@@ -180,6 +180,20 @@ std::string name_plate(double w, double h, bool turn) {
   return s + "</svg>";
 }
 
+// Two cards fanned, light on a dark panel: the column of tricks won.
+std::string hands() {
+  std::string s = svgtext::open_svg(128, 128);
+  for (int k = 0; k < 2; ++k) {
+    const double turn = k == 0 ? -14 : 10, dx = k == 0 ? -10 : 10;
+    s += "<g transform='translate(" + n(64 + dx) + " 66) rotate(" + n(turn) + ")'>";
+    s += "<rect x='-30' y='-44' width='60' height='88' rx='8' fill='#fffaf0' stroke='#d9ad4c' stroke-width='5'/>";
+    if (k == 1)
+      s += "<path transform='translate(-18 -20) scale(0.36)' d='" + svgtext::suit_path(4) + "' fill='#1b1b2f'/>";
+    s += "</g>";
+  }
+  return s + "</svg>";
+}
+
 // A gold ring with a soft glow round it, lit round the picture of the seat
 // whose turn it is.
 std::string turn_ring() {
@@ -241,7 +255,7 @@ const std::vector<std::string>& ui_names() {
       "button_green", "button_blue", "button_red", "button_gold", "button_grey", "panel", "panel_light",
       "chips", "coin", "turn_marker", "speech_bubble", "team_ring", "team_ring_1", "team_ring_2",
       "speaker_on", "speaker_off", "close", "card_shadow", "glow", "sparkle", "name_plate", "name_plate_turn",
-      "turn_ring"};
+      "turn_ring", "hands"};
   return names;
 }
 
@@ -266,6 +280,7 @@ std::string ui_svg(const std::string& name, int width, int height) {
   if (name == "name_plate") return name_plate(width, height, false);
   if (name == "name_plate_turn") return name_plate(width, height, true);
   if (name == "turn_ring") return turn_ring();
+  if (name == "hands") return hands();
   throw ArtError("no picture ui/" + name);
 }
 

@@ -185,9 +185,8 @@ GameObject* scoreRow(GameObject* parent) {
 void buildScoreLabels(GameObject* root, ScoreBoard* sb) {
   GameObject* panel = image("ScorePanel", root, "ui/panel", {-735, 388, 0}, {420, 170})->game_object();
   const char* suits[] = {"Club", "Diamond", "Heart", "Spade"};
-  // The hands column: a card back on a light plate, so it shows on the dark panel.
-  image("HandsPlate", panel, "ui/panel_light", {-85, 48, 0}, {40, 52});
-  image("HandsIcon", panel, "card/back/0", {-85, 48, 0}, {30, 44});
+  // The hands column: two light cards, which show on the dark panel.
+  image("HandsIcon", panel, "ui/hands", {-85, 48, 0}, {48, 48});
   for (int s = 0; s < 4; ++s)
     image(std::string(suits[s]) + "Icon", panel, "badge/" + std::to_string(s + 1), {-15.0f + 60.0f * s, 48, 0},
           {40, 40});

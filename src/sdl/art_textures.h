@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "art/picture_workers.h"
 #include "art/pictures.h"
 #include "sdl/text_renderer.h"
 #include "sdl/textures.h"
@@ -49,13 +52,36 @@ class ArtTextures : public TextureProvider {
   void set_disk_cache(const std::string& folder, const std::string& stamp,
                       std::uint64_t max_bytes = art::PictureFolder::kDefaultMaxBytes);
 
+  // Draws the slow pictures (backgrounds and table tops, hundreds of
+  // milliseconds each from SVG) on `threads` worker threads: until one is
+  // ready at the size asked, a plain draft of it drawn at half that size
+  // stands in (reported as a stand-in, so the frame is drawn again), and no
+  // frame waits for the whole picture. Off by default: screenshots and tests
+  // get every picture exact at once. `cache_folder` is the workers' own
+  // folder of drawn pictures ("" for none).
+  void draw_slow_pictures_behind(int threads, const std::string& cache_folder = "");
+  // A slow picture is being drawn behind.
+  bool drawing_behind() const { return !pending_.empty(); }
+  // Waits until every slow picture asked for is done and takes them in.
+  void finish_behind(SDL_Renderer* r);
+  // Reads, on a thread of its own, what the pictures `ids` are drawn from
+  // (a card deck takes a fifth of a second to parse), so that the frame that
+  // first shows one of them does not wait for it. For after the first frame.
+  void warm_up(std::vector<std::string> ids);
+
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::uint64_t used = 0;
+    bool draft = false;  // a quick small version standing in until the picture is drawn behind
   };
   SDL_Texture* make_texture(SDL_Renderer* r, const std::string& id, int width, int height);
+  SDL_Texture* texture_of(SDL_Renderer* r, const art::Pixels& px, const std::string& file);
+  static bool slow(const std::string& id);
+  // A draft of id for width x height, drawn now if there is none; nullptr when it fails.
+  Entry* draft(SDL_Renderer* r, const std::string& id, int width, int height);
+  void take_behind(SDL_Renderer* r, bool wait);
   SDL_Texture* load_cached(SDL_Renderer* r, const std::string& file, int width, int height);
   std::string cache_file(const std::string& id, int width, int height) const;
 
@@ -75,6 +101,14 @@ class ArtTextures : public TextureProvider {
   // Kept files: the texture's own pixels, in its layout.
   std::unique_ptr<art::PictureFolder> disk_;
   std::string stamp_;
+  std::unique_ptr<art::PictureWorkers> workers_;
+  std::set<art::PictureJob> pending_;
+  // The cards have a source of their own, which the warm-up thread may be
+  // reading a deck into while the frame draws our own pictures.
+  art::PictureSource card_source_;
+  std::mutex card_mutex_;
+  std::thread warm_;
+  art::Pixels render(const std::string& id, int width, int height);
 };
 
 }  // namespace zorvi::sdl

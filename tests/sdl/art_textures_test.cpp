@@ -123,6 +123,29 @@ TEST_F(ArtTexturesTest, APictureOfAnotherShapeIsNotStretched) {
   EXPECT_EQ(size_of(wide).y, 105);
 }
 
+// Drawn behind: a table top is first shown as a quick draft, reported as a
+// stand-in so that the frame is drawn again, and exactly once it is done.
+TEST_F(ArtTexturesTest, ASlowPictureStandsInAsADraftUntilItIsDrawnBehind) {
+  ArtTextures textures;
+  textures.draw_slow_pictures_behind(1);
+  bool stand_in = false;
+  SDL_Texture* draft = textures.picture(renderer(), "table/0", 320, 184, &stand_in);
+  ASSERT_NE(draft, nullptr);
+  EXPECT_TRUE(stand_in);
+  EXPECT_LT(size_of(draft).x, 320) << "a smaller draft";
+  EXPECT_TRUE(textures.drawing_behind());
+  textures.finish_behind(renderer());
+  EXPECT_FALSE(textures.drawing_behind());
+  SDL_Texture* whole = textures.picture(renderer(), "table/0", 320, 184, &stand_in);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(size_of(whole).x, 320);
+  EXPECT_EQ(size_of(whole).y, 184);
+  // Other pictures are drawn at once as ever.
+  textures.picture(renderer(), "ui/panel", 100, 60, &stand_in);
+  EXPECT_FALSE(stand_in);
+}
+
 TEST_F(ArtTexturesTest, UnknownIdsGiveNothingAndAreNotRetried) {
   const std::vector<std::string> unknown = {"card/face/9/0", "card/face/0/53", "ui/nothing", "bg/01", ""};
   LogLines log;
