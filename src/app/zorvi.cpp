@@ -46,7 +46,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   sdl::ArtTextures textures;
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
   // Backgrounds and table tops are drawn behind the first frames, not before.
-  textures.draw_slow_pictures_behind(2);
+  textures.draw_slow_pictures_behind(1);
   sdl::WindowedLoop loop(engine, window, textures);
   bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
   loop.on_first_present = [&] {

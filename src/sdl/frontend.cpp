@@ -30,7 +30,10 @@ double seconds_between(Clock::time_point a, Clock::time_point b) {
 
 WindowedLoop::WindowedLoop(engine::Engine& engine, Window& window, TextureProvider& textures)
     : engine_(engine), window_(window), textures_(textures), renderer_(window.renderer(), textures) {
-  window_.on_renderer_lost = [this] { textures_.clear(); };
+  window_.on_renderer_lost = [this] {
+    renderer_.drop_base();
+    textures_.clear();
+  };
   textures_.set_target_format(window_.target_format());
 }
 
