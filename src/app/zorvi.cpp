@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/zorvi_options.h"
-#include "art/card_counts.h"
 #include "app/zorvi_scenes.h"
 #include "engine/application.h"
 #include "engine/engine.h"
@@ -45,16 +44,13 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   if (o.fullscreen) window.toggle_fullscreen();
   sdl::ArtTextures textures;
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
-  // Backgrounds and table tops are drawn behind the first frames, not before.
+  // Backgrounds, table tops and cards not kept from an earlier run are drawn
+  // behind the frames, not before them.
   textures.draw_slow_pictures_behind(1);
   sdl::WindowedLoop loop(engine, window, textures);
   bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
   loop.on_first_present = [&] {
     if (report) app::report_first_frame();
-    // The chosen cards' deck is read while the table sets up.
-    const int face = UserPrefs::CardFace(), back = UserPrefs::CardBack();
-    textures.warm_up({"card/face/" + std::to_string(face >= 0 && face < art::kFaceSetCount ? face : 0) + "/0",
-                      "card/back/" + std::to_string(back >= 0 && back < art::kCardBackCount ? back : 0)});
     audio.emplace();
   };
   loop.run();

@@ -23,29 +23,9 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 }  // namespace
 
-ArtTextures::ArtTextures(std::string deck_root) : source_(deck_root), card_source_(deck_root) {}
+ArtTextures::ArtTextures(std::string deck_root) : source_(deck_root), deck_root_(std::move(deck_root)) {}
 
-ArtTextures::~ArtTextures() {
-  if (warm_.joinable()) warm_.join();
-  clear();
-}
-
-art::Pixels ArtTextures::render(const std::string& id, int width, int height) {
-  if (id.rfind("card/", 0) != 0) return source_.render(id, width, height);
-  std::lock_guard<std::mutex> lock(card_mutex_);
-  return card_source_.render(id, width, height);
-}
-
-void ArtTextures::warm_up(std::vector<std::string> ids) {
-  if (warm_.joinable()) return;
-  warm_ = std::thread([this, ids = std::move(ids)] {
-    for (const std::string& id : ids) try {
-        render(id, 4, 4);
-      } catch (const std::exception& e) {
-        engine::Log::warning("picture ", id, ": ", e.what());
-      }
-  });
-}
+ArtTextures::~ArtTextures() { clear(); }
 
 void ArtTextures::clear() {
   for (auto& [id, e] : pictures_) SDL_DestroyTexture(e.texture);
@@ -94,7 +74,7 @@ SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, i
   std::string file = disk_ ? cache_file(id, width, height) : std::string();
   if (!file.empty())
     if (SDL_Texture* t = load_cached(r, file, width, height)) return t;
-  art::Pixels px = render(id, width, height);  // throws ArtError
+  art::Pixels px = source_.render(id, width, height);  // throws ArtError
   return texture_of(r, px, file);
 }
 
@@ -224,10 +204,12 @@ std::string ArtTextures::cache_file(const std::string& id, int width, int height
   return art::kept_name(stamp_, id, width, height);
 }
 
-bool ArtTextures::slow(const std::string& id) { return id.rfind("bg/", 0) == 0 || id.rfind("table/", 0) == 0; }
+bool ArtTextures::slow(const std::string& id) {
+  return id.rfind("bg/", 0) == 0 || id.rfind("table/", 0) == 0 || id.rfind("card/", 0) == 0;
+}
 
 void ArtTextures::draw_slow_pictures_behind(int threads, const std::string& cache_folder) {
-  workers_ = std::make_unique<art::PictureWorkers>(std::string(), threads, cache_folder);
+  workers_ = std::make_unique<art::PictureWorkers>(deck_root_, threads, cache_folder);
 }
 
 ArtTextures::Entry* ArtTextures::draft(SDL_Renderer* r, const std::string& id, int width, int height) {
@@ -260,7 +242,7 @@ void ArtTextures::take_behind(SDL_Renderer* r, bool wait) {
     for (const art::PictureJob& job : pending_)
       if (auto res = workers_->claim(job)) done.push_back(std::move(*res));
       else try {
-          done.push_back({job, render(job.id, job.width, job.height), {}});
+          done.push_back({job, source_.render(job.id, job.width, job.height), {}});
         } catch (const std::exception& e) {
           done.push_back({job, {}, e.what()});
         }
@@ -291,6 +273,18 @@ void ArtTextures::take_behind(SDL_Renderer* r, bool wait) {
     }
     pictures_.emplace(res.job.id, Entry{t, res.job.width, res.job.height, frame_});
   }
+}
+
+void ArtTextures::release(const std::string& id) {
+  auto range = pictures_.equal_range(id);
+  for (auto it = range.first; it != range.second;)
+    if (!it->second.draft) {
+      opaque_.erase(it->second.texture);
+      SDL_DestroyTexture(it->second.texture);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
 }
 
 void ArtTextures::end_frame() {

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
-#include <thread>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +31,7 @@ class ArtTextures : public TextureProvider {
                        bool* stand_in = nullptr) override;
   TextTexture text(SDL_Renderer* r, const engine::Label& label, float pixel_size, int max_width) override;
   void end_frame() override;
+  void release(const std::string& id) override;
   bool opaque(SDL_Texture* t) const override { return opaque_.count(t) != 0; }
   void set_target_format(Uint32 format) override;
   int pictures_drawn() const override { return drawn_; }
@@ -53,9 +52,9 @@ class ArtTextures : public TextureProvider {
                       std::uint64_t max_bytes = art::PictureFolder::kDefaultMaxBytes);
 
   // Draws the slow pictures (backgrounds and table tops, hundreds of
-  // milliseconds each from SVG) on `threads` worker threads: until one is
-  // ready at the size asked, a plain draft of it drawn at half that size
-  // stands in (reported as a stand-in, so the frame is drawn again), and no
+  // milliseconds each from SVG; cards, whose deck takes a fifth of a second
+  // to read) on `threads` worker threads: until one is ready at the size
+  // asked, a plain draft of it (drawn at half that size) stands in (reported as a stand-in, so the frame is drawn again), and no
   // frame waits for the whole picture. Off by default: screenshots and tests
   // get every picture exact at once. `cache_folder` is the workers' own
   // folder of drawn pictures ("" for none).
@@ -64,10 +63,7 @@ class ArtTextures : public TextureProvider {
   bool drawing_behind() const { return !pending_.empty(); }
   // Waits until every slow picture asked for is done and takes them in.
   void finish_behind(SDL_Renderer* r);
-  // Reads, on a thread of its own, what the pictures `ids` are drawn from
-  // (a card deck takes a fifth of a second to parse), so that the frame that
-  // first shows one of them does not wait for it. For after the first frame.
-  void warm_up(std::vector<std::string> ids);
+
 
  private:
   struct Entry {
@@ -103,12 +99,7 @@ class ArtTextures : public TextureProvider {
   std::string stamp_;
   std::unique_ptr<art::PictureWorkers> workers_;
   std::set<art::PictureJob> pending_;
-  // The cards have a source of their own, which the warm-up thread may be
-  // reading a deck into while the frame draws our own pictures.
-  art::PictureSource card_source_;
-  std::mutex card_mutex_;
-  std::thread warm_;
-  art::Pixels render(const std::string& id, int width, int height);
+  std::string deck_root_;
 };
 
 }  // namespace zorvi::sdl

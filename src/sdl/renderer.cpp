@@ -123,7 +123,12 @@ bool SceneRenderer::prepare_base(const DrawList& list, const CanvasMapping& m, s
   PixelRect area = m.canvas_rect();
   SDL_Rect clip{area.x, area.y, area.w, area.h};
   SDL_RenderSetClipRect(r_, &clip);
-  for (std::size_t i = 0; i < n; ++i) draw_item(list.items()[i], m);
+  // Each picture goes once it is in the layer: the layer alone is kept.
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t had = stand_ins_.size();
+    draw_item(list.items()[i], m);
+    if (stand_ins_.size() == had) textures_.release(list.items()[i].picture);
+  }
   SDL_RenderSetClipRect(r_, nullptr);
   SDL_SetRenderTarget(r_, before);
   SDL_SetTextureBlendMode(base_.texture, SDL_BLENDMODE_NONE);
