@@ -60,6 +60,7 @@ void Window::make_surface_renderer() {
   renderer_.reset(SDL_CreateSoftwareRenderer(surface));
   if (!renderer_) throw_sdl_error("SDL_CreateSoftwareRenderer");
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  surface_ = surface;
   surface_w_ = surface->w;
   surface_h_ = surface->h;
   target_format_ = surface->format->format;
@@ -85,9 +86,11 @@ void Window::refresh_mapping() {
   if (surface_mode_) {
     // A resized window has a new surface; the renderer drawing into the old
     // one must go.
+    // SDL makes the window a new surface on every change of its size, even
+    // back to the same size: one drawn into the old one would not be seen.
     int sw = 0, sh = 0;
     SDL_GetWindowSizeInPixels(window_.get(), &sw, &sh);
-    if (sw != surface_w_ || sh != surface_h_) make_surface_renderer();
+    if (sw != surface_w_ || sh != surface_h_ || SDL_GetWindowSurface(window_.get()) != surface_) make_surface_renderer();
   }
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) SDL_GetWindowSize(window_.get(), &w, &h);

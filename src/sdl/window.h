@@ -65,6 +65,7 @@ class Window : public PointerSurface {
   WindowPtr window_;
   RendererPtr renderer_;
   bool fullscreen_ = false;
+  SDL_Surface* surface_ = nullptr;  // the window's surface the software renderer draws into
   SDL_Rect windowed_{};  // place and size before going full screen
   CanvasMapping mapping_;
   bool surface_mode_ = false;

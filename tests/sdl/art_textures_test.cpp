@@ -144,6 +144,18 @@ TEST_F(ArtTexturesTest, ASlowPictureStandsInAsADraftUntilItIsDrawnBehind) {
   // Other pictures are drawn at once as ever.
   textures.picture(renderer(), "ui/panel", 100, 60, &stand_in);
   EXPECT_FALSE(stand_in);
+  // A card whose deck is still to be read: a plain card until it comes.
+  SDL_Texture* plain = textures.picture(renderer(), "card/face/0/8", 90, 140, &stand_in);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(stand_in);
+  for (int i = 0; i < 400 && textures.drawing_behind(); ++i) {
+    SDL_Delay(10);
+    textures.picture(renderer(), "card/face/0/8", 90, 140, &stand_in);
+  }
+  EXPECT_FALSE(textures.drawing_behind()) << "taken in by the frames that ask for it";
+  SDL_Texture* card = textures.picture(renderer(), "card/face/0/8", 90, 140, &stand_in);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(size_of(card).x, 90);
 }
 
 TEST_F(ArtTexturesTest, UnknownIdsGiveNothingAndAreNotRetried) {
