@@ -16,6 +16,7 @@
 #include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/bot_helper.h"
+#include "seats/draggable.h"
 #include "seats/player.h"
 #include "shop/card_model.h"
 #include "table/board_manager.h"
@@ -113,6 +114,9 @@ engine::Template trickTemplate(int seats) {
   return [seats](GameObject* parent) {
     GameObject* area = object("TrickArea" + std::to_string(seats), parent);
     auto* helper = area->add_component<TrickHelper>();
+    // Cards may be dragged onto the trick: to look at only, a click plays.
+    area->transform().set_size({1000, 540});
+    area->add_component<DropZone>();
     const TableLayout layout = TableLayout::forSeats(seats);
     for (int k = 0; k < seats; ++k) {
       GameObject* slot = object("Slot" + std::to_string(k + 1), area,
@@ -127,6 +131,11 @@ engine::Template trickTemplate(int seats) {
 GameObject* cardObject(GameObject* parent) {
   GameObject* g = object("Card", parent, {}, kHandCardSize);
   g->add_component<Image>()->picture = "card/back/0";
+  // Before the Button, so that a drag reaches it; off until the card is in
+  // the human's hand (the seat turns it on).
+  auto* drag = g->add_component<Draggable>();
+  drag->returnToPlace = true;
+  drag->set_enabled(false);
   g->add_component<Button>();
   g->add_component<Card>();
   return g;

@@ -13,6 +13,7 @@
 #include "rules/hidden_card_choice.h"
 #include "rules/legal_cards.h"
 #include "rules/round.h"
+#include "seats/draggable.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -66,6 +67,8 @@ void Player::addCard(CardValue cv) {
   Card* card = newHandCard(handTransform, cv, false);
   if (!card) return;
   card->setInteractable(true);
+  // The human's cards may be dragged about (and go back when let go).
+  if (auto* drag = card->game_object()->get_component<Draggable>()) drag->set_enabled(true);
   handCards.push_back(card->game_object());
 }
 

@@ -23,6 +23,7 @@
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
 #include "seats/bot.h"
+#include "seats/draggable.h"
 #include "seats/player.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -464,6 +465,48 @@ TEST_F(TableScreen, APausedTableSaysSoAndItsButtonIsLit) {
   click_pixel(drawn_area(pause).centre());
   driver.frames(2);
   EXPECT_FALSE(banner->active_in_hierarchy());
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
+
+namespace zorvi::sdl {
+namespace {
+
+// At the table: a legal card dragged onto the trick is not played and goes
+// back to the hand; the same card clicked is played.
+TEST_F(TableScreen, ADraggedCardIsNotPlayedAndAClickStillPlaysIt) {
+  start_table(/*autoplay=*/false);
+  ASSERT_TRUE(driver.run_until([&] { return humans_turn() && Player::instance->handCards.size() == 13; }, 60));
+  driver.run_for(0.3);
+  GameObject* chosen = nullptr;
+  for (GameObject* g : Player::instance->handCards)
+    if (Player::instance->raisesCard(g)) chosen = g;
+  ASSERT_NE(chosen, nullptr);
+  const engine::Vec3 place = chosen->transform().local_position();
+  const engine::Vec3 at = chosen->transform().position();
+  // Pressed on its visible top edge, which no later card covers.
+  const Vec2 from{at.x - 50, at.y + 90};
+  engine.push_input(engine::InputEvent::down(from));
+  driver.frame();
+  for (Vec2 p : {Vec2{from.x, from.y + 100}, Vec2{0, 40}}) {
+    engine.push_input(engine::InputEvent::move(p));
+    driver.frame();
+  }
+  EXPECT_NEAR(chosen->transform().position().y, 40, 1) << "the card follows the pointer";
+  engine.push_input(engine::InputEvent::up({0, 40}));
+  driver.frames(3);
+  EXPECT_FALSE(Player::instance->isPlayed) << "a drag never plays";
+  EXPECT_TRUE(humans_turn());
+  EXPECT_EQ(chosen->parent(), Player::instance->handTransform);
+  EXPECT_NEAR(chosen->transform().local_position().x, place.x, 0.01f);
+  EXPECT_NEAR(chosen->transform().local_position().y, place.y, 0.01f);
+  auto* drag = chosen->get_component<game::Draggable>();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_TRUE(drag->canDrop()) << "let go over the trick";
+  engine.push_input(engine::InputEvent::click(from));
+  driver.frames(2);
+  EXPECT_TRUE(Player::instance->isPlayed) << "a click plays it";
 }
 
 }  // namespace
