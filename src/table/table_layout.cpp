@@ -51,13 +51,17 @@ SeatPlace botSeatPlace(Vec3 anchor) {
   p.name = {0, -95, 0};
   const bool top = anchor.y > 300;
   const float inward = anchor.x > 1 ? -1.0f : 1.0f;  // toward the middle; the top middle seat counts as left
-  p.marker = {-inward * 108, 0, 0};
-  p.markerTurn = inward > 0 ? 90.0f : -90.0f;
   if (top) {
+    // Beside the picture on the outer side, pointing at it.
+    p.marker = {-inward * 108, 0, 0};
+    p.markerTurn = inward > 0 ? 90.0f : -90.0f;
     p.bubble = {inward * 200, 30, 0};
     p.hand = {0, -235, 0};
     p.hiddenCard = {inward * 175, 10, 0};
   } else {
+    // At the window's side: above the picture, pointing down at it.
+    p.marker = {0, 104, 0};
+    p.markerTurn = 0;
     p.bubble = {inward * 220, 60, 0};
     p.hand = {inward * 215, -40, 0};
     p.hiddenCard = {inward * 175, 10, 0};

@@ -62,7 +62,9 @@ TEST_P(TableLayoutRules, BubblesCoverNoNameAndEverythingStaysOnTheCanvas) {
     const LayoutRect bubble = part(s, p.bubble, TableLayout::kBubbleSize);
     EXPECT_TRUE(bubble.inside(TableLayout::canvas())) << "bubble of " << s;
     EXPECT_TRUE(t.nameOf(s).inside(TableLayout::canvas())) << "name of " << s;
-    EXPECT_TRUE(part(s, p.marker, {30, 100}).inside(TableLayout::canvas())) << "marker of " << s;
+    EXPECT_TRUE(part(s, p.marker, TableLayout::kMarkerSize).inside(TableLayout::canvas())) << "marker of " << s;
+    for (int o = 1; o <= t.seats; ++o)
+      EXPECT_FALSE(part(s, p.marker, TableLayout::kMarkerSize).overlaps(t.nameOf(o))) << "marker of " << s << " on the name of " << o;
     for (int o = 1; o <= t.seats; ++o) {
       EXPECT_FALSE(bubble.overlaps(t.nameOf(o))) << "bubble of " << s << " on the name of " << o;
       if (o != s) {
