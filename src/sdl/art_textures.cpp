@@ -31,6 +31,7 @@ void ArtTextures::clear() {
   for (auto& [id, e] : pictures_) SDL_DestroyTexture(e.texture);
   pictures_.clear();
   pending_.clear();  // what the workers still finish is not taken in
+  held_.clear();
   opaque_.clear();
   asked_now_.clear();
   asked_before_.clear();
@@ -146,7 +147,12 @@ SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int wi
       use = &pictures_.emplace(id, Entry{t, width, height, frame_})->second;
     } else {
       const art::PictureJob job{id, width, height};
-      if (pending_.insert(job).second) workers_->request(job);
+      if (pending_.insert(job).second) {
+        if (hold_)
+          held_.push_back(job);
+        else
+          workers_->request(job);
+      }
       use = draft(r, id, width, height);
       if (use && stand_in) *stand_in = true;
     }
@@ -230,7 +236,15 @@ ArtTextures::Entry* ArtTextures::draft(SDL_Renderer* r, const std::string& id, i
   return &pictures_.emplace(id, e)->second;
 }
 
+void ArtTextures::go_behind() {
+  hold_ = false;
+  if (workers_)
+    for (const art::PictureJob& job : held_) workers_->request(job);
+  held_.clear();
+}
+
 void ArtTextures::finish_behind(SDL_Renderer* r) {
+  go_behind();
   if (workers_) take_behind(r, true);
 }
 

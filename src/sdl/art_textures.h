@@ -59,6 +59,10 @@ class ArtTextures : public TextureProvider {
   // get every picture exact at once. `cache_folder` is the workers' own
   // folder of drawn pictures ("" for none).
   void draw_slow_pictures_behind(int threads, const std::string& cache_folder = "");
+  // Holds the drawing behind until go_behind(): what the first frame asks for
+  // is only noted, so the workers do not share the processor with it.
+  void hold_behind() { hold_ = true; }
+  void go_behind();
   // A slow picture is being drawn behind.
   bool drawing_behind() const { return !pending_.empty(); }
   // Waits until every slow picture asked for is done and takes them in.
@@ -99,6 +103,8 @@ class ArtTextures : public TextureProvider {
   std::string stamp_;
   std::unique_ptr<art::PictureWorkers> workers_;
   std::set<art::PictureJob> pending_;
+  bool hold_ = false;
+  std::vector<art::PictureJob> held_;
   std::string deck_root_;
 };
 
