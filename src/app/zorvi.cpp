@@ -50,10 +50,15 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   textures.set_own_pictures(pictures.files());
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
   app::OnlineWiring online(textures, /*clipboard=*/true, /*image_library=*/true);
+  // Backgrounds, table tops and cards not kept from an earlier run are drawn
+  // behind the frames, not before them.
+  textures.draw_slow_pictures_behind(1);
+  textures.hold_behind();  // the first frame has the processor to itself
   sdl::WindowedLoop loop(engine, window, textures);
   bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
   loop.on_first_present = [&] {
     if (report) app::report_first_frame();
+    textures.go_behind();
     audio.emplace();
   };
   loop.run();

@@ -156,9 +156,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       auto x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !whole(v.substr(0, x), w) || !whole(v.substr(x + 1), h) || w < 320 ||
-          h < 180 || w > 16384 || h > 16384)
-        return r.error = "--size takes WIDTHxHEIGHT, for example 1280x720, not '" + v + "'", r;
+      // The window's own smallest size; a larger one than the screen is
+      // fitted to the screen when it opens.
+      if (x == std::string::npos || !whole(v.substr(0, x), w) || !whole(v.substr(x + 1), h) || w < 480 ||
+          h < 270 || w > 16384 || h > 16384)
+        return r.error = "--size takes WIDTHxHEIGHT from 480x270 to 16384x16384, for example 1280x720, not '" + v + "'", r;
       o.width = w;
       o.height = h;
     } else {

@@ -26,36 +26,38 @@ struct Look {
   int extras;
 };
 
-// 0..3 are offered to the player, 4.. go to the bots.
+// 0..3 are offered to the player, 4.. go to the bots. A bot shows picture k
+// with the k-th of the bots' names (RandomPlayerManager), so each of these is
+// drawn for that name: the men's names and the women's alternate from 4 on.
 constexpr Look kLooks[kAvatarCount] = {
     {"#4f8ff7", "#f2c9a0", "#3b2414", Short, "#e94b3c", NoHat, "", None},
     {"#f7a13b", "#c98f62", "#1b120c", Long, "#3cb371", NoHat, "", Earrings},
     {"#8e5cf0", "#8d5a3b", "#120c08", Curly, "#f2c14e", NoHat, "", Glasses},
     {"#2ec4b6", "#f6d2b5", "#b5651d", Bob, "#5b6ee1", NoHat, "", Freckles},
-    {"#ff6f91", "#e0ac7e", "#2a1a10", Short, "#2f80ed", Cap, "#e63946", None},
-    {"#5dd39e", "#a86b45", "#0f0a07", Bald, "#f4a261", NoHat, "", Beard | Glasses},
-    {"#ffd166", "#f1c27d", "#6b3e1f", Ponytail, "#ef476f", NoHat, "", Earrings},
-    {"#118ab2", "#ffdbac", "#e8c35a", Spiky, "#06d6a0", NoHat, "", Freckles},
-    {"#9b5de5", "#c68642", "#1a1a1a", Long, "#00bbf9", Flower, "#ff5d8f", Bindi | Earrings},
-    {"#f15bb5", "#8d5524", "#111111", Short, "#fee440", Turban, "#ff7b00", Beard},
-    {"#00f5d4", "#e8b98a", "#5a3a22", Wavy, "#9b5de5", NoHat, "", Glasses},
-    {"#fb8500", "#f9d5bb", "#8b8b8b", Bald, "#219ebc", NoHat, "", Moustache | Glasses},
-    {"#8ecae6", "#d29b6c", "#2b1b12", Bun, "#e76f51", NoHat, "", Earrings | Bindi},
-    {"#e63946", "#ffe0bd", "#c0392b", Curly, "#2a9d8f", NoHat, "", Freckles},
-    {"#2a9d8f", "#a0522d", "#101010", Spiky, "#ffb703", Beanie, "#3d5a80", None},
-    {"#ffafcc", "#f3c6a5", "#3d2b1f", Bob, "#7209b7", NoHat, "", Sunglasses},
-    {"#90be6d", "#6f4e37", "#0d0d0d", Curly, "#f94144", Headband, "#f9c74f", None},
-    {"#577590", "#ffd7b5", "#d9d9d9", Short, "#43aa8b", NoHat, "", Beard | Moustache},
-    {"#f9844a", "#e5a073", "#4a2c1a", Long, "#277da1", NoHat, "", Glasses | Earrings},
-    {"#43aa8b", "#c58c5c", "#1c1c1c", Short, "#f3722c", Turban, "#4361ee", Beard | Moustache},
-    {"#b5179e", "#ffdfc4", "#f4d03f", Ponytail, "#4cc9f0", Cap, "#3a0ca3", None},
-    {"#4361ee", "#8a5a44", "#2e1d14", Wavy, "#f72585", NoHat, "", Bindi},
-    {"#ffbe0b", "#f0c8a0", "#704214", Spiky, "#3a86ff", NoHat, "", Sunglasses},
-    {"#06d6a0", "#d8a47f", "#3c2415", Bun, "#ef476f", Flower, "#ffd166", Earrings},
-    {"#ef476f", "#b07850", "#151515", Bald, "#118ab2", NoHat, "", Moustache},
-    {"#3a86ff", "#fcd5b5", "#a0522d", Long, "#ffbe0b", Beanie, "#fb5607", Freckles},
-    {"#8338ec", "#7b4b2a", "#0a0a0a", Short, "#06d6a0", NoHat, "", Glasses | Beard},
-    {"#fb5607", "#f5cba7", "#5d4037", Curly, "#8338ec", Headband, "#06d6a0", Earrings},
+    {"#ff6f91", "#e0ac7e", "#2a1a10", Short, "#2f80ed", Cap, "#e63946", None},  // Aarav
+    {"#ffd166", "#f1c27d", "#6b3e1f", Ponytail, "#ef476f", NoHat, "", Earrings},  // Bela
+    {"#5dd39e", "#a86b45", "#0f0a07", Bald, "#f4a261", NoHat, "", Beard | Glasses},  // Chirag
+    {"#9b5de5", "#c68642", "#1a1a1a", Long, "#00bbf9", Flower, "#ff5d8f", Bindi | Earrings},  // Dina
+    {"#118ab2", "#ffdbac", "#e8c35a", Spiky, "#06d6a0", NoHat, "", Freckles},  // Eshan
+    {"#00f5d4", "#e8b98a", "#5a3a22", Wavy, "#9b5de5", NoHat, "", Glasses},  // Farah
+    {"#f15bb5", "#8d5524", "#111111", Short, "#fee440", Turban, "#ff7b00", Beard},  // Gopal
+    {"#8ecae6", "#d29b6c", "#2b1b12", Bun, "#e76f51", NoHat, "", Earrings | Bindi},  // Hema
+    {"#fb8500", "#f9d5bb", "#8b8b8b", Bald, "#219ebc", NoHat, "", Moustache | Glasses},  // Ishaan
+    {"#e63946", "#ffe0bd", "#c0392b", Curly, "#2a9d8f", NoHat, "", Freckles | Earrings},  // Jaya
+    {"#2a9d8f", "#a0522d", "#101010", Spiky, "#ffb703", Beanie, "#3d5a80", None},  // Kabir
+    {"#ffafcc", "#f3c6a5", "#3d2b1f", Bob, "#7209b7", NoHat, "", Sunglasses},  // Lata
+    {"#90be6d", "#6f4e37", "#0d0d0d", Curly, "#f94144", Headband, "#f9c74f", Moustache},  // Mohan
+    {"#f9844a", "#e5a073", "#4a2c1a", Long, "#277da1", NoHat, "", Glasses | Earrings},  // Nisha
+    {"#577590", "#ffd7b5", "#d9d9d9", Short, "#43aa8b", NoHat, "", Beard | Moustache},  // Om
+    {"#b5179e", "#ffdfc4", "#f4d03f", Ponytail, "#4cc9f0", Cap, "#3a0ca3", None},  // Pooja
+    {"#43aa8b", "#c58c5c", "#1c1c1c", Short, "#f3722c", Turban, "#4361ee", Beard | Moustache},  // Ravi
+    {"#4361ee", "#8a5a44", "#2e1d14", Wavy, "#f72585", NoHat, "", Bindi},  // Sara
+    {"#ffbe0b", "#f0c8a0", "#704214", Spiky, "#3a86ff", NoHat, "", Sunglasses},  // Tarun
+    {"#06d6a0", "#d8a47f", "#3c2415", Bun, "#ef476f", Flower, "#ffd166", Earrings},  // Uma
+    {"#ef476f", "#b07850", "#151515", Bald, "#118ab2", NoHat, "", Moustache},  // Varun
+    {"#3a86ff", "#fcd5b5", "#a0522d", Long, "#ffbe0b", Beanie, "#fb5607", Freckles},  // Emma
+    {"#8338ec", "#7b4b2a", "#0a0a0a", Short, "#06d6a0", NoHat, "", Glasses | Beard},  // Yash
+    {"#fb5607", "#f5cba7", "#5d4037", Curly, "#8338ec", Headband, "#06d6a0", Earrings},  // Zoya
 };
 
 std::string hair_back(const Look& l) {

@@ -16,16 +16,16 @@ namespace fs = std::filesystem;
 const std::vector<FaceSet>& face_sets() {
   static const FaceSet kSets[] = {
       {"Paris", "svg-gm-paris", "paris.svgz", "",
-       {"#ffffff", "#1f3f8f", "#c8202a", "#1f3f8f", "#e8b923", 0.05, "DejaVu Serif", "#000000"}, 0.6423},
+       {"#ffffff", "#1f3f8f", "#c8202a", "#1f3f8f", "#e8b923", 0.05, "DejaVu Serif", "#000000", JokerFigure::Court}, 0.6423},
       {"Dondorf", "svg-dondorf", "dondorf.svgz", "joker", {}, 0.6423},
       {"Jolly Royal", "svg-jolly-royal", "jolly-royal.svgz", "",
-       {"#fbf7fb", "#c9a6c9", "#c0102a", "#3a2a58", "#d9a521", 0.07, "DejaVu Sans", "#b9b4c0"}, 0.7314},
+       {"#fbf7fb", "#c9a6c9", "#c0102a", "#3a2a58", "#d9a521", 0.07, "DejaVu Sans", "#b9b4c0", JokerFigure::Letter}, 0.7314},
       {"Ornamental", "svg-nicu-ornamental", "ornamental.svgz", "red_joker", {}, 0.7354},
       {"Silhouettes", "svg-oxygen-white", "oxygen-white.svgz", "joker", {}, 0.7072},
       {"Egyptians", "svg-ancient-egyptians", "Ancient_Egyptians.svgz", "",
-       {"#efe4c4", "#b8944a", "#a3262a", "#1d3d6b", "#d4a437", 0.06, "DejaVu Serif", "#9c8452"}, 0.7516},
+       {"#efe4c4", "#b8944a", "#a3262a", "#1d3d6b", "#d4a437", 0.06, "DejaVu Serif", "#9c8452", JokerFigure::Portrait}, 0.7516},
       {"Penguins", "svg-penguins", "penguins.svgz", "",
-       {"#ffffff", "#2b6cb0", "#d7261e", "#111111", "#f2b705", 0.06, "DejaVu Sans", "#000000"}, 0.7474},
+       {"#ffffff", "#2b6cb0", "#d7261e", "#111111", "#f2b705", 0.06, "DejaVu Sans", "#000000", JokerFigure::Penguin}, 0.7474},
   };
   static_assert(std::extent_v<decltype(kSets)> == kFaceSetCount, "one entry for every face set counted");
   static const std::vector<FaceSet> sets(std::begin(kSets), std::end(kSets));

@@ -15,6 +15,14 @@
 namespace zorvi::art {
 
 // Colours and shape of the joker we draw for a deck that has none.
+// How our joker is drawn, to sit among the deck's own court cards.
+enum class JokerFigure {
+  Court,     // a double-ended engraved court figure, flat inks and black lines
+  Letter,    // a large shaded letter under a jester's cap, as the deck's courts
+  Portrait,  // a framed golden panel with an eye and a column of signs
+  Penguin,   // a double-ended penguin in a jester's cap, in a black frame
+};
+
 struct JokerStyle {
   std::string paper;      // card background
   std::string frame;      // inner frame line
@@ -24,6 +32,7 @@ struct JokerStyle {
   double corner = 0.06;   // corner radius as a share of the card width
   std::string font = "DejaVu Serif";
   std::string edge = "#000000";  // the card's outline, as the deck draws its own
+  JokerFigure figure = JokerFigure::Court;
 };
 
 struct FaceSet {

@@ -18,8 +18,10 @@ inline constexpr int kPlayerAvatarCount = 4;   // avatars 0..3, offered to the p
 inline constexpr int kBotAvatarCount = 24;     // avatars 4..27, given to the bots
 inline constexpr int kAvatarCount = kPlayerAvatarCount + kBotAvatarCount;
 
-std::string background_svg(int index, int width, int height);
-std::string table_svg(int index, int width, int height);
+// `draft`: without the costly parts (wallpaper, blurs, grain), for a quick
+// stand-in while the whole picture is drawn.
+std::string background_svg(int index, int width, int height, bool draft = false);
+std::string table_svg(int index, int width, int height, bool draft = false);
 std::string avatar_svg(int index);
 // Trump badge of a suit: 1 club, 2 diamond, 3 heart, 4 spade.
 std::string badge_svg(int suit);

@@ -1,5 +1,9 @@
 #include "art/pictures.h"
 
+#include <algorithm>
+
+#include "art/svg_text.h"
+
 #include <charconv>
 #include <vector>
 
@@ -100,6 +104,59 @@ double PictureSource::face_aspect(int set) {
 Pixels PictureSource::render(std::string_view id, int width, int height) {
   auto parsed = parse_picture_id(id);
   if (!parsed) throw ArtError("unknown picture id \"" + std::string(id) + "\"");
+  return render(*parsed, width, height);
+}
+
+namespace {
+
+// A plain card while the deck is still being read: white with its rank and
+// suit for a face (in the deck's proportions), a framed colour for a back.
+std::string card_draft_svg(const PictureId& id, int width, int height) {
+  double w = width, h = height, x = 0, y = 0;
+  if (id.kind == PictureKind::CardFace) {
+    const double aspect = PictureSource::face_aspect(id.set);
+    if (w / h > aspect) x = (w - h * aspect) / 2, w = h * aspect;
+    else y = (h - w / aspect) / 2, h = w / aspect;
+  }
+  const double r = w * 0.06, b = std::max(1.0, w * 0.012);
+  std::string s = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) + "' height='" +
+                  std::to_string(height) + "'>";
+  auto num = [](double v) { return std::to_string(v); };
+  if (id.kind == PictureKind::CardBack) {
+    s += "<rect x='" + num(b) + "' y='" + num(b) + "' width='" + num(w - 2 * b) + "' height='" + num(h - 2 * b) + "' rx='" +
+         num(r) + "' fill='#24356f' stroke='#ffffff' stroke-width='" + num(b * 2) + "'/>";
+    s += "<rect x='" + num(w * 0.12) + "' y='" + num(h * 0.08) + "' width='" + num(w * 0.76) + "' height='" + num(h * 0.84) +
+         "' rx='" + num(r) + "' fill='none' stroke='#d9ad4c' stroke-width='" + num(b * 1.5) + "'/>";
+    return s + "</svg>";
+  }
+  s += "<rect x='" + num(x + b / 2) + "' y='" + num(y + b / 2) + "' width='" + num(w - b) + "' height='" + num(h - b) +
+       "' rx='" + num(r) + "' fill='#ffffff' stroke='#333333' stroke-width='" + num(b) + "'/>";
+  if (id.index < 52) {
+    const int suit = id.index / 13 + 1, rank = id.index % 13 + 2;
+    static const char* names[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    const std::string ink = svgtext::suit_is_red(suit) ? "#c8202a" : "#111111";
+    s += "<text x='" + num(x + w * 0.06) + "' y='" + num(y + w * 0.22) + "' font-family='DejaVu Sans' font-weight='bold' font-size='" +
+         num(w * 0.2) + "' fill='" + ink + "'>" + names[rank - 2] + "</text>";
+    const double k = w * 0.5 / 100;
+    s += "<path transform='translate(" + num(x + w * 0.25) + " " + num(y + h / 2 - w * 0.25) + ") scale(" + num(k) + ")' d='" +
+         svgtext::suit_path(suit) + "' fill='" + ink + "'/>";
+  }
+  return s + "</svg>";
+}
+
+}  // namespace
+
+Pixels PictureSource::render_draft(std::string_view id, int width, int height) {
+  auto parsed = parse_picture_id(id);
+  if (!parsed) throw ArtError("unknown picture id \"" + std::string(id) + "\"");
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    throw ArtError("picture size out of range: " + std::to_string(width) + "x" + std::to_string(height));
+  if (parsed->kind == PictureKind::Background)
+    return render_svg_text(background_svg(parsed->index, width, height, true), width, height);
+  if (parsed->kind == PictureKind::Table)
+    return render_svg_text(table_svg(parsed->index, width, height, true), width, height);
+  if (parsed->kind == PictureKind::CardFace || parsed->kind == PictureKind::CardBack)
+    return render_svg_text(card_draft_svg(*parsed, width, height), width, height);
   return render(*parsed, width, height);
 }
 

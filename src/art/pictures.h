@@ -50,6 +50,9 @@ class PictureSource {
   // bad size or a deck that cannot be read.
   Pixels render(std::string_view id, int width, int height);
   Pixels render(const PictureId& id, int width, int height);
+  // A quick draft: backgrounds and table tops without their costly parts,
+  // anything else as render() draws it. Never kept in the cache.
+  Pixels render_draft(std::string_view id, int width, int height);
 
   // Width over height of the faces of a set (card slots use it); throws
   // ArtError for a set that does not exist.

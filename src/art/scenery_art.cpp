@@ -120,7 +120,7 @@ std::string quilting(double x, double y, double w, double h) {
 
 }  // namespace
 
-std::string background_svg(int index, int width, int height) {
+std::string background_svg(int index, int width, int height, bool draft) {
   if (index < 0 || index >= kBackgroundCount) throw ArtError("no background " + std::to_string(index));
   const BackgroundLook& b = kBackgrounds[index];
   std::string s = open_canvas(width, height, "xMidYMid slice");
@@ -138,8 +138,8 @@ std::string background_svg(int index, int width, int height) {
        "stop-opacity='0'/><stop offset='1' stop-color='#000' stop-opacity='0.55'/></radialGradient>";
   s += "</defs>";
   s += "<rect width='1920' height='1080' fill='url(#base)'/>";
-  if (b.wall == Wall::Rays) s += rays(b.pattern, b.pattern_opacity);
-  s += "<rect x='-400' y='-400' width='2720' height='1880' fill='url(#wall)'/>";
+  if (!draft && b.wall == Wall::Rays) s += rays(b.pattern, b.pattern_opacity);
+  if (!draft) s += "<rect x='-400' y='-400' width='2720' height='1880' fill='url(#wall)'/>";
   // Soft lights, as if lamps hung above the room.
   const double lights[][3] = {{360, 260, 420}, {1580, 220, 380}, {960, 900, 520}, {1700, 860, 300}, {180, 880, 260}};
   for (const auto& l : lights)
@@ -148,7 +148,7 @@ std::string background_svg(int index, int width, int height) {
   return s + "</svg>";
 }
 
-std::string table_svg(int index, int width, int height) {
+std::string table_svg(int index, int width, int height, bool draft) {
   if (index < 0 || index >= kTableCount) throw ArtError("no table " + std::to_string(index));
   const TableLook& t = kTables[index];
   auto stadium = [&t](double x, double y, double w, double h, const std::string& attrs) {
@@ -181,6 +181,13 @@ std::string table_svg(int index, int width, int height) {
   const double fx = X + rail + pad, fy = Y + rail + pad, fw = W - 2 * (rail + pad), fh = H - 2 * (rail + pad);
   s += "<clipPath id='feltclip'>" + stadium(fx, fy, fw, fh, "") + "</clipPath>";
   s += "</defs>";
+  if (draft) {
+    // The shapes and colours alone.
+    s += stadium(X, Y, W, H, "fill='url(#wood)'");
+    s += stadium(X + rail, Y + rail, W - 2 * rail, H - 2 * rail, std::string("fill='") + t.rail_dark + "'");
+    s += stadium(fx, fy, fw, fh, "fill='url(#felt)'");
+    return s + "</svg>";
+  }
   // Shadow on the floor, then the wooden edge with its grain.
   s += stadium(X + 10, Y + 34, W - 20, H - 20, "fill='#000' opacity='0.6' filter='url(#shadow)'");
   s += stadium(X, Y, W, H, "fill='url(#wood)'");

@@ -57,8 +57,8 @@ std::string panel(double w, double h, bool light) {
     s += "<defs><linearGradient id='p' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#fffaf0'/>"
          "<stop offset='1' stop-color='#f0e2c4'/></linearGradient></defs>";
   } else {
-    s += "<defs><linearGradient id='p' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#2c2350' stop-opacity='0.96'/>"
-         "<stop offset='1' stop-color='#151030' stop-opacity='0.96'/></linearGradient></defs>";
+    s += "<defs><linearGradient id='p' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#2c2350'/>"
+         "<stop offset='1' stop-color='#151030'/></linearGradient></defs>";
   }
   s += "<rect x='" + n(b / 2) + "' y='" + n(b / 2) + "' width='" + n(w - b) + "' height='" + n(h - b) + "' rx='" + n(r) +
        "' fill='url(#p)' stroke='#d9ad4c' stroke-width='" + n(b) + "'/>";
@@ -162,6 +162,46 @@ std::string card_shadow(double w, double h) {
        "'/></filter></defs>";
   s += "<rect x='" + n(m) + "' y='" + n(m) + "' width='" + n(w - 2 * m) + "' height='" + n(h - 2 * m) + "' rx='" +
        n(std::min(w, h) * 0.07) + "' fill='#000' opacity='0.55' filter='url(#b)'/>";
+  return s + "</svg>";
+}
+
+// A plate behind a seat's name: dark and opaque, so a name reads on any felt
+// or card; gold while it is the seat's turn.
+std::string name_plate(double w, double h, bool turn) {
+  const double r = h / 2, b = std::max(1.5, h * 0.06);
+  std::string s = svgtext::open_svg(w, h);
+  if (turn)
+    s += "<defs><linearGradient id='p' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#fff1a8'/>"
+         "<stop offset='1' stop-color='#e6a51c'/></linearGradient></defs>";
+  else
+    s += "<defs><linearGradient id='p' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#2a2148'/>"
+         "<stop offset='1' stop-color='#17112e'/></linearGradient></defs>";
+  s += "<rect x='" + n(b / 2) + "' y='" + n(b / 2) + "' width='" + n(w - b) + "' height='" + n(h - b) + "' rx='" + n(r - b / 2) +
+       "' fill='url(#p)' stroke='" + (turn ? "#fff8d8" : "#d9ad4c") + "' stroke-width='" + n(b) + "'/>";
+  return s + "</svg>";
+}
+
+// Two cards fanned, light on a dark panel: the column of tricks won.
+std::string hands() {
+  std::string s = svgtext::open_svg(128, 128);
+  for (int k = 0; k < 2; ++k) {
+    const double turn = k == 0 ? -14 : 10, dx = k == 0 ? -10 : 10;
+    s += "<g transform='translate(" + n(64 + dx) + " 66) rotate(" + n(turn) + ")'>";
+    s += "<rect x='-30' y='-44' width='60' height='88' rx='8' fill='#fffaf0' stroke='#d9ad4c' stroke-width='5'/>";
+    if (k == 1)
+      s += "<path transform='translate(-18 -20) scale(0.36)' d='" + svgtext::suit_path(4) + "' fill='#1b1b2f'/>";
+    s += "</g>";
+  }
+  return s + "</svg>";
+}
+
+// A gold ring with a soft glow round it, lit round the picture of the seat
+// whose turn it is.
+std::string turn_ring() {
+  std::string s = svgtext::open_svg(256, 256);
+  s += "<defs><filter id='g' x='-30%' y='-30%' width='160%' height='160%'><feGaussianBlur stdDeviation='9'/></filter></defs>";
+  s += "<circle cx='128' cy='128' r='100' fill='none' stroke='#ffd54a' stroke-width='30' opacity='0.9' filter='url(#g)'/>";
+  s += "<circle cx='128' cy='128' r='100' fill='none' stroke='#fff4b8' stroke-width='9'/>";
   return s + "</svg>";
 }
 
@@ -284,7 +324,8 @@ const std::vector<std::string>& ui_names() {
       "button_green", "button_blue", "button_red", "button_gold", "button_grey", "panel", "panel_light",
       "chips", "coin", "turn_marker", "speech_bubble", "team_ring", "team_ring_1", "team_ring_2",
       "speaker_on", "speaker_off", "close", "card_shadow", "glow", "sparkle", "wheel", "wheel_pointer", "gift",
-      "coin_stack", "tick"};
+      "coin_stack", "tick", "name_plate", "name_plate_turn",
+      "turn_ring", "hands"};
   return names;
 }
 
@@ -311,6 +352,10 @@ std::string ui_svg(const std::string& name, int width, int height) {
   if (name == "gift") return gift();
   if (name == "coin_stack") return coin_stack();
   if (name == "tick") return tick();
+  if (name == "name_plate") return name_plate(width, height, false);
+  if (name == "name_plate_turn") return name_plate(width, height, true);
+  if (name == "turn_ring") return turn_ring();
+  if (name == "hands") return hands();
   throw ArtError("no picture ui/" + name);
 }
 

@@ -289,6 +289,28 @@ bool Engine::idle_now() const {
   return true;
 }
 
+double Engine::seconds_until_due() const {
+  using detail::WaitKind;
+  if (!idle_now()) return 0;
+  double due = INFINITY;
+  const double scale = time_.time_scale;
+  auto scaled = [&](double at) {
+    if (scale > 0) due = std::min(due, std::max(0.0, (at - time_.time) / scale));
+  };
+  for (const detail::Runner* r : runners_) {
+    if (!r->active) continue;
+    if (r->wait == WaitKind::ScaledTime)
+      scaled(r->deadline);
+    else if (r->wait == WaitKind::RealTime)
+      due = std::min(due, std::max(0.0, r->deadline - time_.unscaled_time));
+    else if (r->wait != WaitKind::Condition)
+      return 0;  // a frame or end-of-frame wait
+  }
+  for (const Invocation& inv : invocations_)
+    if (!inv.cancelled && inv.owner) scaled(inv.due);
+  return due;
+}
+
 std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
   if (max_frames == 0) return 0;
   using detail::WaitKind;

@@ -109,6 +109,13 @@ class Engine {
   // wait), nothing is to be destroyed or loaded and no render callback is
   // set. Returns the number of frames skipped (0 when anything needs frames).
   std::uint64_t skip_idle_frames(double dt, std::uint64_t max_frames);
+  // For a loop that sleeps between frames: the real seconds until a frame
+  // can change anything, INFINITY when only input can (0 while anything
+  // needs every frame). Idle as for skip_idle_frames, except that a sequence
+  // waiting on a condition does not count: conditions read state that only
+  // running code changes, so they are looked at again after the next input
+  // or due wait.
+  double seconds_until_due() const;
 
   SequenceHandle start_sequence(GameObject* owner, Sequence seq);
   std::size_t running_sequence_count() const;

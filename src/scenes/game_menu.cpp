@@ -6,6 +6,7 @@
 #include "scenes/menu_widgets.h"
 #include "table/board_manager.h"
 #include "table/score_board.h"
+#include "text/localized_text.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -16,6 +17,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 constexpr Color kDim{0, 0, 0, 0.55f};
+constexpr Color kOnGold{0.2f, 0.12f, 0.02f, 1};  // dark letters read on the gold button
 constexpr Vec3 kMenuOpen{760, 0, 0};
 constexpr Vec3 kMenuClosed{1200, 0, 0};
 
@@ -82,18 +84,52 @@ void buildSlideIn(GameObject* root, GameSettings* menu, SoundManager* sound) {
       });
 }
 
+// While the table is paused the pause button is lit gold and a plate in the
+// middle of the felt says so.
+class PausedLook : public engine::Behaviour {
+ public:
+  engine::Image* button = nullptr;
+  engine::Label* caption = nullptr;
+  GameObject* banner = nullptr;
+
+ protected:
+  void start() override { show(BoardManager::isPaused()); }
+  void update() override {
+    if (BoardManager::isPaused() != shown_) show(!shown_);
+  }
+  bool idle() const override { return BoardManager::isPaused() == shown_; }
+
+ private:
+  void show(bool paused) {
+    shown_ = paused;
+    if (button) button->picture = paused ? "ui/button_gold" : "ui/button_blue";
+    if (caption) caption->color = paused ? kOnGold : Color::white();
+    if (banner) banner->set_active(paused);
+  }
+  bool shown_ = false;
+};
+
 // Small buttons at the right edge for the table itself.
 void buildTableControls(GameObject* root, GameSettings* menu) {
-  engine::Button* open = widgets::button(root, "MenuButton", {860, -490}, {170, 78}, "ui/button_gold", "Menu", 34);
+  engine::Button* open = widgets::button(root, "MenuButton", {850, -490}, {200, 78}, "ui/button_gold", "Menu", 30);
+  if (engine::Label* caption = engine::first_label(open->game_object())) caption->color = kOnGold;
   open->on_click.subscribe([menu] { menu->Toggle(); });
   menu->settinButtonImage = open->game_object()->get_component<engine::Image>();
   menu->slideOutImg = "ui/button_gold";
   menu->slideInImg = "ui/button_grey";
-  widgets::button(root, "PauseGame", {860, -405}, {170, 70}, "ui/button_blue", "Pause", 30)
-      ->on_click.subscribe([] {
-        if (BoardManager::instance) BoardManager::instance->PauseGame();
-      });
-  widgets::button(root, "HideBotsCard", {860, -325}, {170, 70}, "ui/button_blue", "Bots' cards", 26)
+  engine::Button* pause = widgets::button(root, "PauseGame", {850, -405}, {200, 70}, "ui/button_blue", "Pause", 30);
+  pause->on_click.subscribe([] {
+    if (BoardManager::instance) BoardManager::instance->PauseGame();
+  });
+  GameObject* banner = widgets::picture(root, "PausedBanner", {0, 0}, {320, 96}, "ui/panel");
+  engine::Label* paused = widgets::label(banner, "Text", {0, 2}, {290, 70}, "Paused", 48, {1, 0.85f, 0.45f, 1});
+  paused->game_object()->add_component<LocalizedText>()->key = "table_paused";
+  banner->set_active(false);
+  auto* look = root->add_component<PausedLook>();
+  look->button = pause->game_object()->get_component<engine::Image>();
+  look->caption = engine::first_label(pause->game_object());
+  look->banner = banner;
+  widgets::button(root, "HideBotsCard", {850, -325}, {200, 70}, "ui/button_blue", "Bots' cards", 30)
       ->on_click.subscribe([] {
         if (BoardManager::instance) BoardManager::instance->HideBotsCard();
       });
@@ -101,19 +137,20 @@ void buildTableControls(GameObject* root, GameSettings* menu) {
 
 void buildScoreBoardButtons(GameSettings* menu, ScoreBoard* sb) {
   if (!sb || !sb->scoreBoardPopup) return;
-  GameObject* board = sb->scoreBoardPopup;
-  widgets::button(board, "NextRound", {-180, -470}, {320, 100}, "ui/button_green", "Next Round", 40)
+  GameObject* board = sb->scoreBoardPopup->find_child("Panel");
+  if (!board) board = sb->scoreBoardPopup;
+  widgets::button(board, "NextRound", {-190, -350}, {320, 100}, "ui/button_green", "Next Round", 40)
       ->on_click.subscribe([menu] { menu->NextRound(); });
-  widgets::button(board, "MainMenu", {180, -470}, {320, 100}, "ui/button_blue", "Main Menu", 40)
+  widgets::button(board, "MainMenu", {190, -350}, {320, 100}, "ui/button_blue", "Main Menu", 40)
       ->on_click.subscribe([menu] { menu->DoConfirmQuitYes(); });
 }
 
 }  // namespace
 
-GameSettings* buildGameMenu(GameObject* root, ScoreBoard* sb, SoundManager* sound) {
+GameSettings* buildGameMenu(GameObject* root, ScoreBoard* sb, SoundManager* sound, GameObject* controls) {
   GameObject* holder = engine::create_object("GameMenu", root);
   auto* menu = holder->add_component<GameSettings>();
-  buildTableControls(holder, menu);
+  buildTableControls(controls ? controls : holder, menu);
   buildSlideIn(holder, menu, sound);
   buildExitQuestion(holder, menu);
   buildCoinsWarning(holder, menu);

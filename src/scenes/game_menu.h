@@ -14,6 +14,9 @@ class SoundManager;
 
 // Builds them under the scene's root (at the canvas centre), while the scene
 // is being built (before the managers' awake). Returns the menu's manager.
-GameSettings* buildGameMenu(engine::GameObject* root, ScoreBoard* scoreBoard, SoundManager* sound);
+// `controls` holds the table's own buttons (menu, pause, bots' cards) when
+// given, so that they can lie under the table's dimming; else the menu does.
+GameSettings* buildGameMenu(engine::GameObject* root, ScoreBoard* scoreBoard, SoundManager* sound,
+                            engine::GameObject* controls = nullptr);
 
 }  // namespace zorvi::game

@@ -25,6 +25,7 @@
 #include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/bot_helper.h"
+#include "seats/draggable.h"
 #include "seats/player.h"
 #include "shop/card_model.h"
 #include "table/board_manager.h"
@@ -33,7 +34,9 @@
 #include "table/hakam_manager.h"
 #include "table/score_board.h"
 #include "table/setup_game_board.h"
+#include "table/table_layout.h"
 #include "table/trick_helper.h"
+#include "table/turn_glow.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -52,10 +55,10 @@ using engine::Vec3;
 
 namespace {
 
-constexpr Vec2 kHandCardSize{140, 214.8f};
-constexpr Vec3 kPilePosition{0, 40, 0};
-constexpr Vec3 kPotPosition{-360, -230, 0};
-constexpr Vec3 kHumanSeat{0, -330, 0};
+using L = TableLayout;
+constexpr Vec2 kHandCardSize = L::kHandCardSize;
+constexpr Vec3 kPilePosition = L::kPile;
+constexpr Color kGold{1, 0.85f, 0.45f, 1};
 
 GameObject* object(const std::string& name, GameObject* parent, Vec3 position = {}, Vec2 size = {}) {
   GameObject* g = engine::create_object(name, parent);
@@ -81,34 +84,38 @@ Label* label(const std::string& name, GameObject* parent, std::string text, Vec3
 
 // A speech bubble with its label; hidden by its seat on creation.
 GameObject* chatBubble(GameObject* parent, Vec3 position) {
-  Image* bubble = image("ChatBox", parent, "ui/speech_bubble", position, {300, 90});
-  label("Message", bubble->game_object(), "", {0, 4, 0}, {270, 64}, 26)->color = Color{0.13f, 0.13f, 0.24f, 1};
+  Image* bubble = image("ChatBox", parent, "ui/speech_bubble", position, L::kBubbleSize);
+  label("Message", bubble->game_object(), "", {0, 12, 0}, {L::kBubbleSize.x - 28, 56}, 26)->color =
+      Color{0.13f, 0.13f, 0.24f, 1};
   return bubble->game_object();
 }
 
-// The bot seat anchors of each table size, seat 1 first, going round the
-// table from the human's left.
-std::vector<Vec3> anchorPositions(int seats) {
-  switch (seats) {
-    case 6: return {{-800, -140, 0}, {-430, 400, 0}, {0, 400, 0}, {430, 400, 0}, {800, -140, 0}};
-    case 8:
-      return {{-830, -150, 0}, {-830, 150, 0}, {-430, 400, 0}, {0, 420, 0},
-              {430, 400, 0},   {830, 150, 0},  {830, -150, 0}};
-    default: return {{-800, 40, 0}, {0, 400, 0}, {800, 40, 0}};
-  }
-}
+// The picture of a seat with its team ring and its turn glow, the name on an
+// opaque plate under it, and the turn marker beside it pointing at it; a
+// TurnGlow lights the glow and the plate while the marker shows.
+struct SeatLook {
+  Image* ring;
+  Image* picture;
+  Label* name;
+  GameObject* marker;
+};
 
-// Where each seat's card lies in the trick, seat 1 first and the human last:
-// a ring in the middle of the felt, each card on the side of its seat, none
-// covering another or a seat's name.
-std::vector<Vec3> trickSlotPositions(int seats) {
-  switch (seats) {
-    case 6: return {{-330, -60, 0}, {-190, 140, 0}, {0, 190, 0}, {190, 140, 0}, {330, -60, 0}, {0, -150, 0}};
-    case 8:
-      return {{-420, -70, 0}, {-420, 130, 0}, {-200, 180, 0}, {0, 200, 0},
-              {200, 180, 0},  {420, 130, 0},  {420, -70, 0},  {0, -150, 0}};
-    default: return {{-240, 30, 0}, {0, 170, 0}, {240, 30, 0}, {0, -130, 0}};
-  }
+SeatLook seatLook(GameObject* seat, const SeatPlace& p, const char* ring) {
+  SeatLook look{};
+  GameObject* glow = image("TurnGlow", seat, "ui/turn_ring", p.picture, L::kGlowSize)->game_object();
+  look.ring = image(seat->name() == "HumanSeat" ? "Ring" : "GroupRing", seat, ring, p.picture, L::kRingSize);
+  look.picture = image("Picture", seat, "avatar/4", p.picture, L::kPictureSize);
+  Image* plate = image("NamePlate", seat, TurnGlow::kPlate, p.name, L::kNameSize);
+  look.name = label("Name", seat, "", p.name, {L::kNameSize.x - 16, L::kNameSize.y - 4}, 28);
+  look.marker = image("TurnStatus", seat, "ui/turn_marker", p.marker, L::kMarkerSize)->game_object();
+  look.marker->transform().set_local_euler_angles({0, 0, p.markerTurn});
+  auto* lit = seat->add_component<TurnGlow>();
+  lit->marker = look.marker;
+  lit->glow = glow;
+  lit->plate = plate;
+  lit->name = look.name;
+  glow->set_active(false);
+  return look;
 }
 
 // The trick area for a table size: one slot per seat, placed under the pile.
@@ -116,10 +123,14 @@ engine::Template trickTemplate(int seats) {
   return [seats](GameObject* parent) {
     GameObject* area = object("TrickArea" + std::to_string(seats), parent);
     auto* helper = area->add_component<TrickHelper>();
-    const std::vector<Vec3> at = trickSlotPositions(seats);
+    // Cards may be dragged onto the trick: to look at only, a click plays.
+    area->transform().set_size({1000, 540});
+    area->add_component<DropZone>();
+    const TableLayout layout = TableLayout::forSeats(seats);
     for (int k = 0; k < seats; ++k) {
-      GameObject* slot = object("Slot" + std::to_string(k + 1), area, at[static_cast<std::size_t>(k)] - kPilePosition,
-                                trickCardSize());
+      GameObject* slot = object("Slot" + std::to_string(k + 1), area,
+                                layout.trickSlots[static_cast<std::size_t>(k)] - kPilePosition, trickCardSize());
+      slot->transform().set_local_scale({layout.trickScale, layout.trickScale, 1});
       helper->trickCards.push_back(slot);
     }
     return area;
@@ -129,6 +140,11 @@ engine::Template trickTemplate(int seats) {
 GameObject* cardObject(GameObject* parent) {
   GameObject* g = object("Card", parent, {}, kHandCardSize);
   g->add_component<Image>()->picture = "card/back/0";
+  // Before the Button, so that a drag reaches it; off until the card is in
+  // the human's hand (the seat turns it on).
+  auto* drag = g->add_component<Draggable>();
+  drag->returnToPlace = true;
+  drag->set_enabled(false);
   g->add_component<Button>();
   g->add_component<Card>();
   return g;
@@ -145,37 +161,50 @@ GameObject* botSeat(GameObject* parent) {
   GameObject* seat = object("BotSeat", parent);
   seat->set_active(false);
   auto* bot = seat->add_component<Bot>();
-  bot->groupRing = image("GroupRing", seat, "ui/team_ring", {0, 0, 0}, {150, 150});
-  bot->playerImage = image("Picture", seat, "avatar/4", {0, 0, 0}, {120, 120});
-  bot->playerName = label("Name", seat, "", {0, -95, 0}, {200, 36}, 28);
-  bot->turnStatus = image("TurnStatus", seat, "ui/turn_marker", {0, 95, 0}, {160, 30})->game_object();
-  // The bubble goes beside the picture, toward the middle of the table.
-  const float side = parent && parent->transform().position().x > 300 ? -1.0f : 1.0f;
-  bot->chatBox = chatBubble(seat, {side * 230, 70, 0});
-  GameObject* hand = object("Hand", seat, {0, 0, 0}, {400, 120});
+  const SeatPlace p = botSeatPlace(parent ? parent->transform().position() : Vec3{});
+  const SeatLook look = seatLook(seat, p, "ui/team_ring");
+  bot->groupRing = look.ring;
+  bot->playerImage = look.picture;
+  bot->playerName = look.name;
+  bot->turnStatus = look.marker;
+  // The cards a bot shows, and its hidden card, lie toward the middle of the
+  // table, clear of its picture and name.
+  bot->hiddenCardSpot = object("HiddenCard", seat, p.hiddenCard, trickCardSize());
+  bot->hiddenCardSpot->transform().set_local_scale({L::kHiddenCardScale, L::kHiddenCardScale, 1});
+  GameObject* hand = object("Hand", seat, p.hand, {400, 120});
   hand->add_component<CanvasGroup>()->alpha = 0;  // the bots' cards lie face up: hidden as a whole
   hand->add_component<HandLayout>()->spacing = 22;
   hand->transform().set_local_scale({0.5f, 0.5f, 1});
   bot->handTransform = hand;
+  bot->chatBox = chatBubble(seat, p.bubble);
   seat->set_active(true);
   return seat;
 }
 
+// One row of the score board: the seat's picture in a ring of its team's
+// colour (lit for the winners), its name, and the amount won or lost, right
+// aligned so that the digits of all rows stand in one column. Rows are spaced
+// for the table size, so a four-seat board is not two thirds empty.
 GameObject* scoreRow(GameObject* parent) {
   const auto index = static_cast<float>(parent ? parent->child_count() : 0);
-  GameObject* row = object("Row", parent, {0, 240 - 100 * index, 0}, {520, 90});
+  const float step = Dealer::noOfPlayer >= 8 ? 108.0f : Dealer::noOfPlayer == 6 ? 128.0f : 150.0f;
+  GameObject* row = object("Row", parent, {0, 200 - step * index, 0}, {560, 100});
   auto* r = row->add_component<ScoreBoardPlayer>();
-  r->animatedRing = image("WinnerRing", row, "ui/team_ring_1", {-200, 0, 0}, {96, 96})->game_object();
-  r->image = image("Picture", row, "avatar/0", {-200, 0, 0}, {80, 80});
-  r->name = label("Name", row, "", {-40, 0, 0}, {220, 40}, 30);
-  r->coins = label("Coins", row, "", {170, 0, 0}, {180, 40}, 30);
+  image("RowPlate", row, "ui/name_plate", {20, 0, 0}, {560, 92});
+  r->animatedRing = image("WinnerRing", row, "ui/team_ring_1", {-215, 0, 0}, {104, 104})->game_object();
+  r->image = image("Picture", row, "avatar/0", {-215, 0, 0}, {86, 86});
+  r->name = label("Name", row, "", {-20, 0, 0}, {250, 44}, 34);
+  r->name->align = engine::TextAlign::Left;
+  r->coins = label("Coins", row, "", {200, 0, 0}, {150, 44}, 34);
+  r->coins->align = engine::TextAlign::Right;
   return row;
 }
 
 void buildScoreLabels(GameObject* root, ScoreBoard* sb) {
   GameObject* panel = image("ScorePanel", root, "ui/panel", {-735, 388, 0}, {420, 170})->game_object();
   const char* suits[] = {"Club", "Diamond", "Heart", "Spade"};
-  image("HandsIcon", panel, "card/back/0", {-85, 48, 0}, {30, 44});
+  // The hands column: two light cards, which show on the dark panel.
+  image("HandsIcon", panel, "ui/hands", {-85, 48, 0}, {48, 48});
   for (int s = 0; s < 4; ++s)
     image(std::string(suits[s]) + "Icon", panel, "badge/" + std::to_string(s + 1), {-15.0f + 60.0f * s, 48, 0},
           {40, 40});
@@ -194,29 +223,42 @@ void buildScoreLabels(GameObject* root, ScoreBoard* sb) {
   row(2, -50, sb->Team2Hand, sb->Team2ClubZorvi, sb->Team2DiamondZorvi, sb->Team2HeartZorvi, sb->Team2SpadeZorvi);
 }
 
+// A popup over the dimmed table: the dimming and the opaque panel, shown and
+// hidden together. The panel is the holder's child "Panel".
+GameObject* popup(GameObject* root, const std::string& name, Vec2 size) {
+  GameObject* holder = object(name, root, {0, 0, 0}, size);
+  image("Dim", holder, "solid", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->tint = Color{0, 0, 0, 0.55f};
+  image("Panel", holder, "ui/panel", {0, 0, 0}, size);
+  return holder;
+}
+
 void buildResultPanels(GameObject* root, ScoreBoard* sb) {
   GameObject* flash = image("ZorviTaken", root, "ui/panel", {0, 40, 0}, {300, 200})->game_object();
-  label("Count", flash, "", {0, 0, 0}, {280, 180}, 56)->color = Color{1, 0.85f, 0.45f, 1};
+  label("Count", flash, "", {0, 0, 0}, {280, 180}, 56)->color = kGold;
   sb->zorviTakenAnimation = flash;
 
-  GameObject* win = image("WinnerAnimation", root, "ui/panel", {0, 0, 0}, {1000, 560})->game_object();
+  GameObject* win = popup(root, "WinnerAnimation", {1000, 560});
+  GameObject* winPanel = win->find_child("Panel");
   sb->winnerAnimationPopup = win;
-  sb->winnerAnimationPanelText = label("Title", win, "", {0, 120, 0}, {900, 120}, 80);
-  sb->winAniInfoText = label("Info", win, "", {0, -60, 0}, {900, 120}, 36);
-  sb->explosionEffect1 = object("Explosion1", win, {-380, 160, 0}, {200, 200});
+  sb->winnerAnimationPanelText = label("Title", winPanel, "", {0, 120, 0}, {900, 120}, 80);
+  sb->winnerAnimationPanelText->color = kGold;
+  sb->winAniInfoText = label("Info", winPanel, "", {0, -60, 0}, {900, 120}, 36);
+  sb->explosionEffect1 = object("Explosion1", winPanel, {-380, 160, 0}, {200, 200});
   sb->explosionEffect1->add_component<ParticleEffect>();
-  sb->explosionEffect2 = object("Explosion2", win, {380, 160, 0}, {200, 200});
+  sb->explosionEffect2 = object("Explosion2", winPanel, {380, 160, 0}, {200, 200});
   sb->explosionEffect2->add_component<ParticleEffect>();
 
-  GameObject* board = image("ScoreBoard", root, "ui/panel", {0, 0, 0}, {1400, 860})->game_object();
+  GameObject* board = popup(root, "ScoreBoard", {1400, 860});
+  GameObject* panel = board->find_child("Panel");
   sb->scoreBoardPopup = board;
-  label("DealNumber", board, "", {540, 392, 0}, {280, 40}, 24)->game_object()->add_component<DealNumberLabel>();
-  sb->team1WinnerText = label("Team1Result", board, "", {-340, 340, 0}, {500, 70}, 52);
-  sb->team2WinnerText = label("Team2Result", board, "", {340, 340, 0}, {500, 70}, 52);
-  sb->team1Player = object("Team1Rows", board, {-340, 0, 0}, {560, 500});
-  sb->team2Player = object("Team2Rows", board, {340, 0, 0}, {560, 500});
-  sb->team1InfoText = label("Team1Info", board, "", {-340, -330, 0}, {500, 110}, 30);
-  sb->team2InfoText = label("Team2Info", board, "", {340, -330, 0}, {500, 110}, 30);
+  label("DealNumber", panel, "", {540, 392, 0}, {280, 40}, 24)->game_object()->add_component<DealNumberLabel>();
+  sb->team1WinnerText = label("Team1Result", panel, "", {-340, 340, 0}, {500, 70}, 56);
+  sb->team2WinnerText = label("Team2Result", panel, "", {340, 340, 0}, {500, 70}, 56);
+  image("Divider", panel, "solid", {0, -20, 0}, {3, 620})->tint = Color{0.85f, 0.68f, 0.3f, 0.6f};
+  sb->team1Player = object("Team1Rows", panel, {-340, 0, 0}, {560, 500});
+  sb->team2Player = object("Team2Rows", panel, {340, 0, 0}, {560, 500});
+  sb->team1InfoText = label("Team1Info", panel, "", {-340, -250, 0}, {500, 100}, 32);
+  sb->team2InfoText = label("Team2Info", panel, "", {340, -250, 0}, {500, 100}, 32);
   sb->rowTemplate = scoreRow;
 }
 
@@ -247,31 +289,31 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   managers->add_component<AchievementListener>();
   managers->add_component<StatisticsListener>();
 
-  // The table information, top left.
+  // The table information, top left: the deck count, the mode and the jokers
+  // as three separate chips on one strip.
   auto* setup = object("TableSetup", root)->add_component<SetupGameBoard>();
   image("TableInfo", root, "ui/panel", {-735, 503, 0}, {420, 60});
-  label("DecksCaption", root, "Decks", {-880, 503, 0}, {90, 40}, 26)->color = Color{1, 0.85f, 0.45f, 1};
-  setup->deckCountText = label("DeckCount", root, "", {-825, 503, 0}, {40, 40}, 30);
-  setup->gameModeText = label("GameMode", root, "", {-715, 503, 0}, {170, 40}, 28);
-  setup->jokerText = label("Joker", root, "", {-590, 503, 0}, {90, 40}, 28);
+  label("DecksCaption", root, "Decks", {-888, 503, 0}, {80, 40}, 28)->color = kGold;
+  setup->deckCountText = label("DeckCount", root, "", {-833, 503, 0}, {30, 40}, 30);
+  image("InfoDot1", root, "solid", {-806, 503, 0}, {3, 34})->tint = Color{0.85f, 0.68f, 0.3f, 0.8f};
+  setup->gameModeText = label("GameMode", root, "", {-712, 503, 0}, {170, 40}, 28);
+  image("InfoDot2", root, "solid", {-618, 503, 0}, {3, 34})->tint = Color{0.85f, 0.68f, 0.3f, 0.8f};
+  setup->jokerText = label("Joker", root, "", {-575, 503, 0}, {80, 40}, 28);
+  setup->jokerText->color = kGold;
   buildScoreLabels(root, score);
 
-  // The pile, the trick area templates and the pot.
-  GameObject* pile = object("Pile", root, kPilePosition, kHandCardSize);
-  dealer->deckTransform = pile;
-  dealer->cardPrefab = cardObject;
-  setup->trickTemplates = {trickTemplate(4), trickTemplate(6), trickTemplate(8)};
-  GameObject* pot = image("Pot", root, "ui/chips", kPotPosition, {120, 90})->game_object();
-  board->betCoins = label("PotAmount", pot, "", {0, -60, 0}, {200, 40}, 30);
+  // The pot, under everything that flies.
+  GameObject* pot = image("Pot", root, "ui/chips", L::kPot, {120, 90})->game_object();
+  board->betCoins = label("PotAmount", pot, "", {0, 62, 0}, {200, 40}, 30);
   anim->coinsTransform = pot;
   anim->coinPrefab = chipObject;
 
   // The bot seat anchors of every table size.
   auto anchors = [&](int seats) {
     std::vector<GameObject*> out;
-    const std::vector<Vec3> at = anchorPositions(seats);
-    for (std::size_t k = 0; k < at.size(); ++k)
-      out.push_back(object("Anchor" + std::to_string(seats) + "_" + std::to_string(k + 1), root, at[k]));
+    const TableLayout layout = TableLayout::forSeats(seats);
+    for (std::size_t k = 0; k < layout.bots.size(); ++k)
+      out.push_back(object("Anchor" + std::to_string(seats) + "_" + std::to_string(k + 1), root, layout.bots[k].anchor));
     return out;
   };
   setup->fourPlayerTrans = anchors(4);
@@ -279,20 +321,35 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   setup->eightPlayerTrans = anchors(8);
   setup->botTemplate = botSeat;
 
-  // The human's seat, bottom centre.
-  GameObject* seat = object("HumanSeat", root, kHumanSeat, {200, 200});
+  // The human's seat, bottom centre: picture and name at the left, the hand in
+  // the middle, the bubble above the hand so the hand never hides it.
+  const SeatPlace hp = TableLayout::forSeats(4).human;
+  GameObject* seat = object("HumanSeat", root, L::kHumanSeat, {200, 200});
   auto* human = seat->add_component<Player>();
   setup->humanSeat = seat;
-  image("Ring", seat, "ui/team_ring_1", {-830, -60, 0}, {150, 150});
-  human->playerImage = image("Picture", seat, "avatar/0", {-830, -60, 0}, {120, 120});
-  human->playerName = label("Name", seat, "", {-830, -155, 0}, {220, 36}, 28);
-  human->turnStatus = image("TurnStatus", seat, "ui/turn_marker", {0, 45, 0}, {200, 30})->game_object();
-  human->chatBox = chatBubble(seat, {-610, -30, 0});
-  human->hiddenCardTransform = object("HiddenCard", seat, {690, 0, 0}, trickCardSize());
-  GameObject* hand = object("Hand", seat, {0, -90, 0}, {1200, 220});
-  hand->add_component<HandLayout>()->spacing = 80;
+  const SeatLook look = seatLook(seat, hp, "ui/team_ring_1");
+  human->playerImage = look.picture;
+  human->playerImage->picture = "avatar/0";
+  human->playerName = look.name;
+  human->turnStatus = look.marker;
+  human->hiddenCardTransform = object("HiddenCard", seat, hp.hiddenCard, trickCardSize());
+  GameObject* hand = object("Hand", seat, hp.hand, {1200, 220});
+  auto* row = hand->add_component<HandLayout>();
+  row->spacing = L::kHandSpacing;
+  row->legalRise = L::kLegalRise;
+  row->raised = [](const GameObject* g) { return Player::instance && Player::instance->raisesCard(g); };
   human->handTransform = hand;
-  buildHintControl(root);  // the hint during the human's turn
+  human->chatBox = chatBubble(seat, hp.bubble);
+
+  // The pile and the trick areas above the hand: a played card flies over the
+  // cards still held.
+  GameObject* pile = object("Pile", root, kPilePosition, kHandCardSize);
+  dealer->deckTransform = pile;
+  dealer->cardPrefab = cardObject;
+  setup->trickTemplates = {trickTemplate(4), trickTemplate(6), trickTemplate(8)};
+
+  // The table's own buttons, under the dimming of the trump badge.
+  GameObject* controls = object("TableControls", root);
 
   // Overlays and panels, drawn last.
   GameObject* overlay = image("Overlay", root, "solid", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->game_object();
@@ -319,14 +376,16 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   // The last trick, on demand: under the menus, over the table.
   LastTrickView* lastTrick = build_last_trick_view(root);
   engine::Button* showLast =
-      widgets::button(root, "LastTrickButton", {-815, 275}, {190, 64}, "ui/button_blue", text_in_language("last_trick"), 24);
+      widgets::button(controls, "LastTrickButton", {-815, 275}, {190, 64}, "ui/button_blue", text_in_language("last_trick"), 24);
   if (GameObject* caption = showLast->game_object()->find_child("caption"))
     caption->get_component<Label>()->font = font_in_language();
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
   build_table_balance(root, {-410, 503});
   object("KeyboardPlay", root)->add_component<KeyboardPlay>()->lastTrick = lastTrick;
 
-  buildGameMenu(root, score, sound);
+  buildHintControl(root);  // the hint during the human's turn
+
+  buildGameMenu(root, score, sound, controls);
 
   if (options.autoplayHuman) object("AutoPlayer", root)->add_component<AutoPlayer>();
   root->set_active(true);

@@ -6,7 +6,10 @@ void HandLayout::update() {
   // Only a change of the children can change the row: nothing to look at
   // until the hand's children version moves.
   const std::uint64_t version = game_object()->children_version();
-  if (version == seenVersion_) return;
+  if (version == seenVersion_) {
+    if (raisedChanged()) layOut();
+    return;
+  }
   seenVersion_ = version;
   now_.clear();
   for (const auto& c : game_object()->children())
@@ -16,13 +19,24 @@ void HandLayout::update() {
   layOut();
 }
 
-bool HandLayout::idle() const { return game_object()->children_version() == seenVersion_; }
+bool HandLayout::idle() const { return game_object()->children_version() == seenVersion_ && !raisedChanged(); }
+
+bool HandLayout::raisedChanged() const {
+  if (!raised) return false;
+  if (up_.size() != seen_.size()) return true;
+  for (std::size_t i = 0; i < seen_.size(); ++i)
+    if (up_[i] != raised(seen_[i])) return true;
+  return false;
+}
 
 void HandLayout::layOut() {
   const auto n = static_cast<float>(seen_.size());
   float x = -spacing * (n - 1) / 2;
-  for (const engine::GameObject* c : seen_) {
-    const_cast<engine::GameObject*>(c)->transform().set_local_position({x, 0, 0});
+  up_.assign(seen_.size(), false);
+  for (std::size_t i = 0; i < seen_.size(); ++i) {
+    const engine::GameObject* c = seen_[i];
+    up_[i] = raised && raised(c);
+    const_cast<engine::GameObject*>(c)->transform().set_local_position({x, up_[i] ? legalRise : 0, 0});
     x += spacing;
   }
 }

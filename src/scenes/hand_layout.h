@@ -2,9 +2,12 @@
 // Lays the children of a hand area out in a row, centred, overlapping by
 // `spacing`, whenever the set or order of its children changes (a card
 // arrives, leaves or is sorted). Cards keep their place otherwise, so a move
-// running on a child is not fought.
+// running on a child is not fought. With `raised` set, a card it names
+// stands `legalRise` above the row (the cards the player may play now), and
+// the row follows that too.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -14,6 +17,8 @@ namespace zorvi::game {
 class HandLayout : public engine::Behaviour {
  public:
   float spacing = 60;  // canvas units between card centres
+  float legalRise = 0;  // canvas units a raised card stands above the row
+  std::function<bool(const engine::GameObject*)> raised;
 
   void layOut();
 
@@ -25,6 +30,8 @@ class HandLayout : public engine::Behaviour {
   std::uint64_t seenVersion_ = ~std::uint64_t{0};  // of the children last looked at
   std::vector<const engine::GameObject*> seen_;
   std::vector<const engine::GameObject*> now_;  // kept to spare an allocation a change
+  std::vector<bool> up_;                         // which of seen_ stand raised
+  bool raisedChanged() const;
 };
 
 }  // namespace zorvi::game

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <algorithm>
@@ -17,17 +18,20 @@ namespace {
 // grows or shrinks in an animation, instead of drawing it anew each frame.
 constexpr double kReuseUp = 1.3;
 constexpr double kStretchAtMost = 2.0;
+constexpr double kShapeAtMost = 1.1;  // width to height, a stand-in against the size asked
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 }  // namespace
 
-ArtTextures::ArtTextures(std::string deck_root) : source_(std::move(deck_root)) {}
+ArtTextures::ArtTextures(std::string deck_root) : source_(deck_root), deck_root_(std::move(deck_root)) {}
 
 ArtTextures::~ArtTextures() { clear(); }
 
 void ArtTextures::clear() {
   for (auto& [id, e] : pictures_) SDL_DestroyTexture(e.texture);
   pictures_.clear();
+  pending_.clear();  // what the workers still finish is not taken in
+  held_.clear();
   opaque_.clear();
   asked_now_.clear();
   asked_before_.clear();
@@ -85,6 +89,11 @@ SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, i
   } else {
     px = source_.render(id, width, height);  // throws ArtError
   }
+  return texture_of(r, px, file);
+}
+
+// A texture of drawn pixels, kept as `file` too when it is named.
+SDL_Texture* ArtTextures::texture_of(SDL_Renderer* r, const art::Pixels& px, const std::string& file) {
   if (px.empty()) return nullptr;
   bool solid = true;
   for (std::size_t i = 3; i < px.rgba.size() && solid; i += 4) solid = px.rgba[i] == 255;
@@ -115,6 +124,7 @@ SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, i
 SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int width, int height, bool* stand_in) {
   if (stand_in) *stand_in = false;
   if (failed_.count(id)) return nullptr;
+  if (workers_ && !pending_.empty()) take_behind(r, false);
   width = std::clamp(width, 1, art::kMaxPictureSide);
   height = std::clamp(height, 1, art::kMaxPictureSide);
   // A size asked for twice in a row is where the picture rests: it is drawn
@@ -129,15 +139,37 @@ SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int wi
   auto range = pictures_.equal_range(id);
   for (auto it = range.first; it != range.second; ++it) {
     Entry& e = it->second;
+    if (e.draft) continue;
     if (e.width >= width && e.height >= height && e.width <= width * kReuseUp + 1 && e.height <= height * kReuseUp + 1 &&
         (!exact || e.width < exact->width))
       exact = &e;
+    // A stand-in of another shape would show distorted (a panel of another
+    // popup): only one of nearly the same proportions stands in.
     double ratio = static_cast<double>(e.width) / width;
     double off = ratio >= 1 ? ratio : 1 / ratio;
-    if (off <= kStretchAtMost && (!near || off < near_ratio)) near = &e, near_ratio = off;
+    double shape = (static_cast<double>(e.width) / e.height) / (static_cast<double>(width) / height);
+    bool same_shape = shape <= kShapeAtMost && shape >= 1 / kShapeAtMost;
+    if (same_shape && off <= kStretchAtMost && (!near || off < near_ratio)) near = &e, near_ratio = off;
   }
   Entry* use = exact ? exact : (!resting && near ? near : nullptr);
   if (use && use != exact && stand_in) *stand_in = true;
+  if (!use && workers_ && slow(id)) {
+    // Kept from an earlier run: at once. Else drawn behind, a draft meanwhile.
+    std::string file = disk_ ? cache_file(id, width, height) : std::string();
+    if (SDL_Texture* t = file.empty() ? nullptr : load_cached(r, file, width, height)) {
+      use = &pictures_.emplace(id, Entry{t, width, height, frame_})->second;
+    } else {
+      const art::PictureJob job{id, width, height};
+      if (pending_.insert(job).second) {
+        if (hold_)
+          held_.push_back(job);
+        else
+          workers_->request(job);
+      }
+      use = draft(r, id, width, height);
+      if (use && stand_in) *stand_in = true;
+    }
+  }
   if (!use) {
     SDL_Texture* t = nullptr;
     try {
@@ -189,6 +221,97 @@ void ArtTextures::set_disk_cache(const std::string& folder, const std::string& s
 
 std::string ArtTextures::cache_file(const std::string& id, int width, int height) const {
   return art::kept_name(stamp_, id, width, height);
+}
+
+bool ArtTextures::slow(const std::string& id) {
+  return id.rfind("bg/", 0) == 0 || id.rfind("table/", 0) == 0 || id.rfind("card/", 0) == 0;
+}
+
+void ArtTextures::draw_slow_pictures_behind(int threads, const std::string& cache_folder) {
+  workers_ = std::make_unique<art::PictureWorkers>(deck_root_, threads, cache_folder);
+}
+
+ArtTextures::Entry* ArtTextures::draft(SDL_Renderer* r, const std::string& id, int width, int height) {
+  auto range = pictures_.equal_range(id);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second.draft) return &it->second;
+  const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+  SDL_Texture* t = nullptr;
+  try {
+    t = texture_of(r, source_.render_draft(id, w, h), std::string());
+  } catch (const std::exception& e) {
+    engine::Log::error("picture ", id, ": ", e.what());
+  }
+  if (!t) return nullptr;
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  Entry e{t, w, h, frame_};
+  e.draft = true;
+  return &pictures_.emplace(id, e)->second;
+}
+
+void ArtTextures::go_behind() {
+  hold_ = false;
+  if (workers_)
+    for (const art::PictureJob& job : held_) workers_->request(job);
+  held_.clear();
+}
+
+void ArtTextures::finish_behind(SDL_Renderer* r) {
+  go_behind();
+  if (workers_) take_behind(r, true);
+}
+
+// Takes in what the workers finished (all that is pending, when `wait`):
+// each replaces the drafts of its picture.
+void ArtTextures::take_behind(SDL_Renderer* r, bool wait) {
+  std::vector<art::PictureResult> done;
+  if (wait) {
+    for (const art::PictureJob& job : pending_)
+      if (auto res = workers_->claim(job)) done.push_back(std::move(*res));
+      else try {
+          done.push_back({job, source_.render(job.id, job.width, job.height), {}});
+        } catch (const std::exception& e) {
+          done.push_back({job, {}, e.what()});
+        }
+  } else {
+    done = workers_->take_finished();
+  }
+  for (art::PictureResult& res : done) {
+    pending_.erase(res.job);
+    if (res.pixels.empty()) {
+      engine::Log::error("picture ", res.job.id, ": ", res.error);
+      continue;
+    }
+    SDL_Texture* t = texture_of(r, res.pixels, disk_ ? cache_file(res.job.id, res.job.width, res.job.height) : "");
+    if (!t) continue;
+    ++drawn_;
+    bool still_pending = false;
+    for (const art::PictureJob& j : pending_) still_pending = still_pending || j.id == res.job.id;
+    if (!still_pending) {
+      auto range = pictures_.equal_range(res.job.id);
+      for (auto it = range.first; it != range.second;)
+        if (it->second.draft) {
+          opaque_.erase(it->second.texture);
+          SDL_DestroyTexture(it->second.texture);
+          it = pictures_.erase(it);
+        } else {
+          ++it;
+        }
+    }
+    pictures_.emplace(res.job.id, Entry{t, res.job.width, res.job.height, frame_});
+  }
+}
+
+void ArtTextures::release(const std::string& id) {
+  auto range = pictures_.equal_range(id);
+  for (auto it = range.first; it != range.second;)
+    if (!it->second.draft) {
+      opaque_.erase(it->second.texture);
+      SDL_DestroyTexture(it->second.texture);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
 }
 
 void ArtTextures::end_frame() {

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "art/picture_workers.h"
 #include "art/pictures.h"
 #include "sdl/picture_files.h"
 #include "sdl/text_renderer.h"
@@ -32,6 +33,7 @@ class ArtTextures : public TextureProvider {
                        bool* stand_in = nullptr) override;
   TextTexture text(SDL_Renderer* r, const engine::Label& label, float pixel_size, int max_width) override;
   void end_frame() override;
+  void release(const std::string& id) override;
   bool opaque(SDL_Texture* t) const override { return opaque_.count(t) != 0; }
   void set_target_format(Uint32 format) override;
   int pictures_drawn() const override { return drawn_; }
@@ -57,13 +59,37 @@ class ArtTextures : public TextureProvider {
   // Where the player's own pictures (ids "own/<n>") come from; not owned.
   void set_own_pictures(const PictureFiles* own) { own_ = own; }
 
+  // Draws the slow pictures (backgrounds and table tops, hundreds of
+  // milliseconds each from SVG; cards, whose deck takes a fifth of a second
+  // to read) on `threads` worker threads: until one is ready at the size
+  // asked, a plain draft of it (drawn at half that size) stands in (reported as a stand-in, so the frame is drawn again), and no
+  // frame waits for the whole picture. Off by default: screenshots and tests
+  // get every picture exact at once. `cache_folder` is the workers' own
+  // folder of drawn pictures ("" for none).
+  void draw_slow_pictures_behind(int threads, const std::string& cache_folder = "");
+  // Holds the drawing behind until go_behind(): what the first frame asks for
+  // is only noted, so the workers do not share the processor with it.
+  void hold_behind() { hold_ = true; }
+  void go_behind();
+  // A slow picture is being drawn behind.
+  bool drawing_behind() const { return !pending_.empty(); }
+  // Waits until every slow picture asked for is done and takes them in.
+  void finish_behind(SDL_Renderer* r);
+
+
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::uint64_t used = 0;
+    bool draft = false;  // a quick small version standing in until the picture is drawn behind
   };
   SDL_Texture* make_texture(SDL_Renderer* r, const std::string& id, int width, int height);
+  SDL_Texture* texture_of(SDL_Renderer* r, const art::Pixels& px, const std::string& file);
+  static bool slow(const std::string& id);
+  // A draft of id for width x height, drawn now if there is none; nullptr when it fails.
+  Entry* draft(SDL_Renderer* r, const std::string& id, int width, int height);
+  void take_behind(SDL_Renderer* r, bool wait);
   SDL_Texture* load_cached(SDL_Renderer* r, const std::string& file, int width, int height);
   std::string cache_file(const std::string& id, int width, int height) const;
 
@@ -84,6 +110,11 @@ class ArtTextures : public TextureProvider {
   // Kept files: the texture's own pixels, in its layout.
   std::unique_ptr<art::PictureFolder> disk_;
   std::string stamp_;
+  std::unique_ptr<art::PictureWorkers> workers_;
+  std::set<art::PictureJob> pending_;
+  bool hold_ = false;
+  std::vector<art::PictureJob> held_;
+  std::string deck_root_;
 };
 
 }  // namespace zorvi::sdl

@@ -30,6 +30,7 @@ int x11_connection(SDL_Window* window) {
 EventWait::EventWait(SDL_Window* window) : fd_(window ? x11_connection(window) : -1) {}
 
 bool EventWait::wait(int ms) {
+  if (ms < 0) return wait_for_input();
   if (fd_ < 0) {
     SDL_WaitEventTimeout(nullptr, ms > 0 ? ms : 0);
     return true;
@@ -45,6 +46,22 @@ bool EventWait::wait(int ms) {
     pump_next_ = false;
   }
   return pump;
+}
+
+bool EventWait::wait_for_input() {
+  pump_next_ = false;
+  quiet_waits_ = 0;
+  if (fd_ < 0) {
+    SDL_WaitEvent(nullptr);
+    return true;
+  }
+  // Whatever the X library has read already is in SDL's queue after a pump;
+  // only then does the connection's silence mean that nothing has come.
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  pollfd p{fd_, POLLIN, 0};
+  poll(&p, 1, -1);
+  return true;
 }
 
 }  // namespace zorvi::sdl

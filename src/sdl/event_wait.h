@@ -15,13 +15,14 @@ class EventWait {
  public:
   explicit EventWait(SDL_Window* window);
 
-  // Sleeps up to `ms` milliseconds or until input may be there; then returns
-  // whether SDL should be asked for events now.
+  // Sleeps up to `ms` milliseconds (no limit when negative) or until input
+  // may be there; then returns whether SDL should be asked for events now.
   bool wait(int ms);
   // A frame was presented: ask SDL for events at the next wait.
   void presented() { pump_next_ = true; }
 
  private:
+  bool wait_for_input();
   int fd_ = -1;  // the display connection, or -1 to use SDL's wait
   bool pump_next_ = true;
   int quiet_waits_ = 0;

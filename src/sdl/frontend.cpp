@@ -30,7 +30,10 @@ double seconds_between(Clock::time_point a, Clock::time_point b) {
 
 WindowedLoop::WindowedLoop(engine::Engine& engine, Window& window, TextureProvider& textures)
     : engine_(engine), window_(window), textures_(textures), renderer_(window.renderer(), textures) {
-  window_.on_renderer_lost = [this] { textures_.clear(); };
+  window_.on_renderer_lost = [this] {
+    renderer_.drop_base();
+    textures_.clear();
+  };
   // On only while a text field is edited (SDL turns it on at start).
   SDL_StopTextInput();
   textures_.set_target_format(window_.target_format());
@@ -83,6 +86,9 @@ bool WindowedLoop::step_frame(double dt, bool force_draw) {
     renderer_.draw_region(list_, mapping, rects);
   else
     renderer_.draw(list_, mapping);
+  // What a stand-in picture showed is drawn again in the next frame, exactly
+  // or with the picture that has come meanwhile.
+  owed_ = renderer_.stand_ins();
   if (!shown_) {
     window_.show();
     shown_ = true;
@@ -111,7 +117,12 @@ void WindowedLoop::run() {
   while (!engine_.application().quit_requested) {
     // Sleep until the next frame is due or input may have come.
     // Rounded up: waking early would spin through the last millisecond.
-    auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+    // No frame due at all: sleep until input comes.
+    const bool forever = next == Clock::time_point::max();
+    const auto wait_ms = forever ? -1
+                                 : std::clamp<long long>(
+                                       std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count(), 0,
+                                       24 * 3600 * 1000);
     SDL_Event e;
     ++waits;
     bool got = waiter.wait(static_cast<int>(wait_ms)) && SDL_PollEvent(&e) != 0;
@@ -128,10 +139,8 @@ void WindowedLoop::run() {
     }
     if (quit) break;
     Clock::time_point now = Clock::now();
-    if (active) {
-      idle_frames_ = 0;
-      if (engine_.input().pending() > 0 || redraw) next = now;  // answer input in this frame
-    }
+    if (active) idle_frames_ = 0;
+    if (engine_.input().pending() > 0 || redraw) next = now;  // answer input in this frame
     if (now < next) continue;
     int fps = engine_.application().target_frame_rate;
     if (fps <= 0) fps = kDefaultFrameRate;
@@ -158,6 +167,18 @@ void WindowedLoop::run() {
       ++idle_frames_;
     }
     last = now;
+    // Nothing new on the screen and nothing moving: no frame until the engine
+    // has something due (a timed wait) or input comes.
+    if (shown_ && owed_.empty() && !list_.animating()) {
+      // A timed wait is slept in steps the engine takes whole (it clamps a
+      // longer frame), so that its clock keeps up with the real one.
+      const double due = engine_.seconds_until_due();
+      if (std::isinf(due))
+        next = Clock::time_point::max();
+      else if (due > 1.0 / fps)
+        next = now + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(std::min(due, engine_.time().max_delta_time)));
+    }
     if (first && shown_) {
       stats_.first_present_seconds = seconds_between(began, Clock::now());
       if (on_first_present) on_first_present();

@@ -78,16 +78,81 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
   SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
 }
 
-void SceneRenderer::draw(const DrawList& list, const CanvasMapping& mapping) {
-  missing_ = 0;
-  stand_ins_.clear();
+SceneRenderer::~SceneRenderer() { drop_base(); }
+
+void SceneRenderer::drop_base() {
+  if (base_.texture) SDL_DestroyTexture(base_.texture);
+  base_ = {};
+}
+
+std::size_t SceneRenderer::base_items(const DrawList& list) {
+  std::size_t n = 0;
+  for (const DrawItem& it : list.items()) {
+    const bool base = it.kind == DrawKind::Picture && it.color == Color::white() &&
+                      (it.picture.rfind("bg/", 0) == 0 || it.picture.rfind("table/", 0) == 0);
+    if (!base) break;
+    ++n;
+  }
+  return n;
+}
+
+bool SceneRenderer::prepare_base(const DrawList& list, const CanvasMapping& m, std::size_t n) {
+  std::uint64_t sig = 1469598103934665603ull;
+  auto mix = [&sig](std::uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
+  mix(static_cast<std::uint64_t>(m.pixel_width()) << 32 | static_cast<std::uint32_t>(m.pixel_height()));
+  for (std::size_t i = 0; i < n; ++i) mix(list.items()[i].signature);
+  if (base_.texture && base_.exact && base_.signature == sig) return true;
+  if (!SDL_RenderTargetSupported(r_)) return false;
+  if (!base_.texture || base_.width != m.pixel_width() || base_.height != m.pixel_height()) {
+    drop_base();
+    base_.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.pixel_width(),
+                                      m.pixel_height());
+    if (!base_.texture) return false;
+    base_.width = m.pixel_width();
+    base_.height = m.pixel_height();
+  }
+  SDL_Texture* before = SDL_GetRenderTarget(r_);
+  if (SDL_SetRenderTarget(r_, base_.texture) != 0) {
+    drop_base();
+    return false;
+  }
+  const std::size_t stand_ins = stand_ins_.size();
   SDL_RenderSetClipRect(r_, nullptr);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
   SDL_RenderClear(r_);
+  PixelRect area = m.canvas_rect();
+  SDL_Rect clip{area.x, area.y, area.w, area.h};
+  SDL_RenderSetClipRect(r_, &clip);
+  // Each picture goes once it is in the layer: the layer alone is kept.
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t had = stand_ins_.size();
+    draw_item(list.items()[i], m);
+    if (stand_ins_.size() == had) textures_.release(list.items()[i].picture);
+  }
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderTarget(r_, before);
+  SDL_SetTextureBlendMode(base_.texture, SDL_BLENDMODE_NONE);
+  base_.signature = sig;
+  base_.exact = stand_ins_.size() == stand_ins;  // a stand-in in it: drawn again next time
+  return true;
+}
+
+void SceneRenderer::draw(const DrawList& list, const CanvasMapping& mapping) {
+  missing_ = 0;
+  stand_ins_.clear();
+  std::size_t from = base_items(list);
+  if (from > 0 && !prepare_base(list, mapping, from)) from = 0;
+  SDL_RenderSetClipRect(r_, nullptr);
+  if (from > 0) {
+    SDL_RenderCopy(r_, base_.texture, nullptr, nullptr);
+  } else {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+  }
   PixelRect area = mapping.canvas_rect();
   SDL_Rect clip{area.x, area.y, area.w, area.h};
   SDL_RenderSetClipRect(r_, &clip);
-  for (const DrawItem& it : list.items()) draw_item(it, mapping);
+  for (std::size_t i = from; i < list.items().size(); ++i) draw_item(list.items()[i], mapping);
   SDL_RenderSetClipRect(r_, nullptr);
   textures_.end_frame();
 }
@@ -97,20 +162,26 @@ void SceneRenderer::draw_region(const DrawList& list, const CanvasMapping& mappi
   missing_ = 0;
   stand_ins_.clear();
   PixelRect area = mapping.canvas_rect();
+  std::size_t from = base_items(list);
+  if (from > 0 && !prepare_base(list, mapping, from)) from = 0;
   std::vector<PixelRect> boxes;
   boxes.reserve(list.items().size());
   for (const DrawItem& it : list.items()) boxes.push_back(pixel_box(it, mapping));
   for (const PixelRect& rect : rects) {
     SDL_Rect whole{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderSetClipRect(r_, &whole);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderFillRect(r_, &whole);
+    if (from > 0) {
+      SDL_RenderCopy(r_, base_.texture, &whole, &whole);
+    } else {
+      SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+      SDL_RenderFillRect(r_, &whole);
+    }
     if (!intersects(rect, area)) continue;
     int x0 = std::max(rect.x, area.x), y0 = std::max(rect.y, area.y);
     int x1 = std::min(rect.x + rect.w, area.x + area.w), y1 = std::min(rect.y + rect.h, area.y + area.h);
     SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderSetClipRect(r_, &clip);
-    for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t i = from; i < boxes.size(); ++i)
       if (intersects(boxes[i], rect)) draw_item(list.items()[i], mapping);
   }
   SDL_RenderSetClipRect(r_, nullptr);

@@ -17,6 +17,9 @@ namespace zorvi::sdl {
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, TextureProvider& textures) : r_(renderer), textures_(textures) {}
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Clears the target and draws every item, mapped by `mapping`.
   void draw(const DrawList& list, const CanvasMapping& mapping);
@@ -25,7 +28,12 @@ class SceneRenderer {
   void draw_region(const DrawList& list, const CanvasMapping& mapping, const std::vector<PixelRect>& rects);
 
   SDL_Renderer* target() const { return r_; }
-  void set_target(SDL_Renderer* renderer) { r_ = renderer; }
+  void set_target(SDL_Renderer* renderer) {
+    drop_base();
+    r_ = renderer;
+  }
+  // Lets the base layer go (its renderer is about to go away).
+  void drop_base();
 
   // Items skipped because their picture could not be had (last frame).
   int missing() const { return missing_; }
@@ -34,6 +42,20 @@ class SceneRenderer {
   const std::vector<PixelRect>& stand_ins() const { return stand_ins_; }
 
  private:
+  // The background and the table top, the first items of a scene, are drawn
+  // once into one layer the size of the window; a frame or a region drawn
+  // again copies from it instead of drawing both pictures. It is drawn anew
+  // when anything of them changes, and while one of them is a stand-in.
+  struct BaseLayer {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t signature = 0;
+    bool exact = false;
+  };
+  static std::size_t base_items(const DrawList& list);
+  // The layer for the list's first `n` items, drawn if need be; false when
+  // the renderer cannot draw into a texture.
+  bool prepare_base(const DrawList& list, const CanvasMapping& m, std::size_t n);
   void draw_item(const DrawItem& it, const CanvasMapping& m);
   void draw_picture(const DrawItem& it, const CanvasMapping& m);
   void draw_text(const DrawItem& it, const CanvasMapping& m);
@@ -45,6 +67,7 @@ class SceneRenderer {
   TextureProvider& textures_;
   int missing_ = 0;
   std::vector<PixelRect> stand_ins_;
+  BaseLayer base_;
 };
 
 }  // namespace zorvi::sdl

@@ -31,6 +31,9 @@ class TextureProvider {
   virtual TextTexture text(SDL_Renderer* r, const engine::Label& label, float pixel_size, int max_width) = 0;
   // Called once per drawn frame; lets a provider drop what was not used lately.
   virtual void end_frame() {}
+  // Lets the textures of a picture go now (it lives on in what was drawn
+  // from it); asked for again, it is made again.
+  virtual void release(const std::string& /*id*/) {}
   // Whether every pixel of the texture is opaque (drawn without blending
   // when no transparency is asked for).
   virtual bool opaque(SDL_Texture*) const { return false; }

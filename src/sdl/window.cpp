@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zorvi::sdl {
@@ -26,10 +27,19 @@ Window::Window(const std::string& title, int width, int height) {
   const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   surface_mode_ = wanted ? std::string(wanted) == "software" : !has_gpu();
   if (surface_mode_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A window larger than the screen is fitted into it, its shape kept, so
+  // that it opens whole and on the screen.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+      (width > usable.w || height > usable.h)) {
+    const double f = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+    width = std::max(kMinWidth, static_cast<int>(width * f));
+    height = std::max(kMinHeight, static_cast<int>(height * f));
+  }
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
   if (!window_) throw_sdl_error("SDL_CreateWindow");
-  SDL_SetWindowMinimumSize(window_.get(), 480, 270);
+  SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
   if (!surface_mode_) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer_) surface_mode_ = true;
@@ -50,6 +60,7 @@ void Window::make_surface_renderer() {
   renderer_.reset(SDL_CreateSoftwareRenderer(surface));
   if (!renderer_) throw_sdl_error("SDL_CreateSoftwareRenderer");
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  surface_ = surface;
   surface_w_ = surface->w;
   surface_h_ = surface->h;
   target_format_ = surface->format->format;
@@ -75,21 +86,36 @@ void Window::refresh_mapping() {
   if (surface_mode_) {
     // A resized window has a new surface; the renderer drawing into the old
     // one must go.
+    // SDL makes the window a new surface on every change of its size, even
+    // back to the same size: one drawn into the old one would not be seen.
     int sw = 0, sh = 0;
     SDL_GetWindowSizeInPixels(window_.get(), &sw, &sh);
-    if (sw != surface_w_ || sh != surface_h_) make_surface_renderer();
+    if (sw != surface_w_ || sh != surface_h_ || SDL_GetWindowSurface(window_.get()) != surface_) make_surface_renderer();
   }
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) SDL_GetWindowSize(window_.get(), &w, &h);
   mapping_.fit(w, h);
 }
 
-bool Window::fullscreen() const {
-  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
 void Window::toggle_fullscreen() {
-  SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Window* w = window_.get();
+  if (!fullscreen_) {
+    SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+    SDL_Rect d{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(w));
+    if (SDL_GetDisplayBounds(display, &d) != 0 || d.w <= 0 || d.h <= 0) return;
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, d.x, d.y);
+    SDL_SetWindowSize(w, d.w, d.h);
+    SDL_RaiseWindow(w);
+    fullscreen_ = true;
+  } else {
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    fullscreen_ = false;
+  }
   refresh_mapping();
 }
 

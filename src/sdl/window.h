@@ -28,6 +28,7 @@ class PointerSurface {
 
 class Window : public PointerSurface {
  public:
+  static constexpr int kMinWidth = 480, kMinHeight = 270;  // the smallest window
   // Opens hidden; show() once the first frame is drawn.
   Window(const std::string& title, int width, int height);
 
@@ -46,8 +47,11 @@ class Window : public PointerSurface {
   // whoever keeps its textures must let them go.
   std::function<void()> on_renderer_lost;
   void show() { SDL_ShowWindow(window_.get()); }
+  // The window covering its display, without borders, and back to the size
+  // and place it had: done by the window itself, so it is the same with or
+  // without a window manager.
   void toggle_fullscreen() override;
-  bool fullscreen() const;
+  bool fullscreen() const { return fullscreen_; }
 
   // The canvas mapped onto the drawable pixels (re-read after a resize).
   const CanvasMapping& mapping() const { return mapping_; }
@@ -60,6 +64,9 @@ class Window : public PointerSurface {
 
   WindowPtr window_;
   RendererPtr renderer_;
+  bool fullscreen_ = false;
+  SDL_Surface* surface_ = nullptr;  // the window's surface the software renderer draws into
+  SDL_Rect windowed_{};  // place and size before going full screen
   CanvasMapping mapping_;
   bool surface_mode_ = false;
   int generation_ = 0;

@@ -293,6 +293,12 @@ Sequence Bot::showAnimation(GameObject* g) {
 }
 
 Sequence Bot::animateHiddenCard(GameObject* g) {
+  if (hiddenCardSpot) {
+    spinAsHiddenCard(g, hiddenCardSpot);
+    g->transform().set_local_scale({1, 1, 1});
+    co_await engine::next_frame();
+    co_return;
+  }
   spinAsHiddenCard(g, game_object());
   // Beside the seat's picture on the side of the pile (at the seat's origin
   // the picture covers it), at the trick's size rather than the hand's half.

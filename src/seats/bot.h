@@ -29,6 +29,7 @@ namespace zorvi::game {
 
 class Bot : public engine::Behaviour, public Seat {
  public:
+  engine::GameObject* hiddenCardSpot = nullptr;  // where the hidden card spins (the seat itself if unset)
   // Strategy fallbacks on this thread (a strategy gave no card): should stay 0.
   static inline thread_local std::int64_t fallbackCount = 0;
   // The stored key of the bots' level ("Normal", the default, or "Expert").

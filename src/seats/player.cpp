@@ -13,6 +13,7 @@
 #include "rules/hidden_card_choice.h"
 #include "rules/legal_cards.h"
 #include "rules/round.h"
+#include "seats/draggable.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -66,6 +67,8 @@ void Player::addCard(CardValue cv) {
   Card* card = newHandCard(handTransform, cv, false);
   if (!card) return;
   card->setInteractable(true);
+  // The human's cards may be dragged about (and go back when let go).
+  if (auto* drag = card->game_object()->get_component<Draggable>()) drag->set_enabled(true);
   handCards.push_back(card->game_object());
 }
 
@@ -164,6 +167,11 @@ void Player::setLook(GameObject* g, bool enabled) {
   if (!c) return;
   if (c->cardImage) c->cardImage->tint = enabled ? kEnabledTint : kDisabledTint;
   c->setInteractable(enabled);
+}
+
+bool Player::raisesCard(const GameObject* g) const {
+  auto* card = const_cast<GameObject*>(g);
+  return waitsForCard() && inHand(card) && looksEnabled(card);
 }
 
 bool Player::looksEnabled(GameObject* g) {

@@ -72,6 +72,8 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
 
   // Whether the card object is enabled now (white and clickable).
   static bool looksEnabled(engine::GameObject* g);
+  // Whether card g of the hand is one the player may play now (drawn raised).
+  bool raisesCard(const engine::GameObject* g) const;
 
  protected:
   void awake() override;

@@ -10,6 +10,7 @@
 #include "table/dealer.h"
 #include "table/seat.h"
 #include "rules/round.h"
+#include "rules/score.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -45,6 +46,9 @@ void ScoreBoardPlayer::set(int id) {
     if (image && seat->playerImage) image->picture = seat->playerImage->picture;
     if (name && seat->playerName) name->text = seat->playerName->text;
   }
+  // The winner's ring in the colour the seat's team wears at the table.
+  if (auto* ring = animatedRing ? animatedRing->get_component<engine::Image>() : nullptr)
+    ring->picture = zorvi::teamOf(id) == 1 ? "ui/team_ring_1" : "ui/team_ring_2";
   if (animatedRing) animatedRing->set_active(false);
 }
 

@@ -20,7 +20,7 @@ class TrickHelper : public engine::MakeSingleton<TrickHelper> {
  public:
 
   std::vector<engine::GameObject*> trickCards;  // slot pId - 1 belongs to seat pId
-  engine::Color enemyCardColor{0.78f, 0.86f, 1.0f, 1};
+  engine::Color enemyCardColor{1.0f, 0.93f, 0.9f, 1};  // a faint warm cast of the red team, not a grey
 
   void addCardToTricksHand(engine::GameObject* g, int pId);
   void clearTrick();

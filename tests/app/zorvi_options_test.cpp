@@ -77,5 +77,35 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelCase{"AtATable", {"--screenshot", "a.png", "--decks", "3", "--panel", "quests"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SizeCase {
+  const char* name;
+  std::string value;
+  int width, height;  // 0: refused
+};
+
+class SizeOption : public testing::TestWithParam<SizeCase> {};
+
+// A size the window can take opens as asked; anything else is refused with
+// the sizes that are allowed.
+TEST_P(SizeOption, TakesTheSizesTheWindowCanHave) {
+  ParseResult r = parse_options({"--size", GetParam().value});
+  if (GetParam().width == 0) {
+    EXPECT_NE(r.error.find("from 480x270 to 16384x16384"), std::string::npos) << r.error;
+  } else {
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.width, GetParam().width);
+    EXPECT_EQ(r.options.height, GetParam().height);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SizeOption,
+                         testing::Values(SizeCase{"Usual", "1280x720", 1280, 720},
+                                         SizeCase{"Tall", "1080x1350", 1080, 1350},
+                                         SizeCase{"Smallest", "480x270", 480, 270},
+                                         SizeCase{"TooSmall", "320x180", 0, 0},
+                                         SizeCase{"TooLarge", "20000x1000", 0, 0},
+                                         SizeCase{"NoHeight", "1280x", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zorvi::app

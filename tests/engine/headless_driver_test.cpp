@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,41 @@ TEST(HeadlessDriverSkipTest, RunUntilStopsAtTheSameFrameAsTheFixedStep) {
     EXPECT_FALSE(driver.run_until([] { return false; }, 1));
     EXPECT_EQ(engine.time().frame_count, 84u) << "skip " << skip << ": gives up after the same frames";
   }
+}
+
+}  // namespace
+}  // namespace zorvi::engine
+
+namespace zorvi::engine {
+namespace {
+
+// How long a sleeping loop may wait: until the next timed wait, for ever when
+// only input or a condition can change anything, not at all while anything
+// needs every frame.
+TEST(SecondsUntilDueTest, FollowsTheWaitsThatAreRunning) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  GameObject* g = engine.create("g");
+  bool go = false;
+  g->start_sequence(make_sequence([&go]() -> Sequence { co_await wait_until([&go] { return go; }); }));
+  driver.frames(2);
+  EXPECT_TRUE(std::isinf(engine.seconds_until_due())) << "a condition alone never wakes";
+  g->start_sequence(make_sequence([]() -> Sequence { co_await wait_seconds(2); }));
+  driver.frames(1);
+  EXPECT_NEAR(engine.seconds_until_due(), 2 - driver.step(), 0.01);
+  Time::set_time_scale(0.5);
+  EXPECT_NEAR(engine.seconds_until_due(), 2 * (2 - driver.step()), 0.02) << "scaled time runs at half speed";
+  Time::set_time_scale(0);
+  EXPECT_TRUE(std::isinf(engine.seconds_until_due())) << "a paused table waits for input";
+  Time::set_time_scale(1);
+  g->start_sequence(make_sequence([]() -> Sequence {
+    for (;;) co_await next_frame();
+  }));
+  driver.frames(1);
+  EXPECT_EQ(engine.seconds_until_due(), 0) << "a frame wait needs every frame";
+  auto* w = g->add_component<Watcher>();
+  w->busy = true;
+  EXPECT_EQ(engine.seconds_until_due(), 0);
 }
 
 }  // namespace

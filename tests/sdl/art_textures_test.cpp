@@ -107,6 +107,57 @@ TEST_F(ArtTexturesTest, NearSizeIsStretchedUntilItRests) {
   EXPECT_EQ(textures.pictures_drawn(), 2);
 }
 
+// A picture of another shape never stands in (a tall menu panel for a wide
+// question): the question is drawn at its own size at once.
+TEST_F(ArtTexturesTest, APictureOfAnotherShapeIsNotStretched) {
+  ArtTextures textures;
+  SDL_Texture* tall = textures.picture(renderer(), "ui/panel", 100, 160);
+  ASSERT_NE(tall, nullptr);
+  textures.end_frame();
+  bool stand_in = true;
+  SDL_Texture* wide = textures.picture(renderer(), "ui/panel", 195, 105, &stand_in);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_NE(wide, tall);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(size_of(wide).x, 195);
+  EXPECT_EQ(size_of(wide).y, 105);
+}
+
+// Drawn behind: a table top is first shown as a quick draft, reported as a
+// stand-in so that the frame is drawn again, and exactly once it is done.
+TEST_F(ArtTexturesTest, ASlowPictureStandsInAsADraftUntilItIsDrawnBehind) {
+  ArtTextures textures;
+  textures.draw_slow_pictures_behind(1);
+  bool stand_in = false;
+  SDL_Texture* draft = textures.picture(renderer(), "table/0", 320, 184, &stand_in);
+  ASSERT_NE(draft, nullptr);
+  EXPECT_TRUE(stand_in);
+  EXPECT_LT(size_of(draft).x, 320) << "a smaller draft";
+  EXPECT_TRUE(textures.drawing_behind());
+  textures.finish_behind(renderer());
+  EXPECT_FALSE(textures.drawing_behind());
+  SDL_Texture* whole = textures.picture(renderer(), "table/0", 320, 184, &stand_in);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(size_of(whole).x, 320);
+  EXPECT_EQ(size_of(whole).y, 184);
+  // Other pictures are drawn at once as ever.
+  textures.picture(renderer(), "ui/panel", 100, 60, &stand_in);
+  EXPECT_FALSE(stand_in);
+  // A card whose deck is still to be read: a plain card until it comes.
+  SDL_Texture* plain = textures.picture(renderer(), "card/face/0/8", 90, 140, &stand_in);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(stand_in);
+  for (int i = 0; i < 400 && textures.drawing_behind(); ++i) {
+    SDL_Delay(10);
+    textures.picture(renderer(), "card/face/0/8", 90, 140, &stand_in);
+  }
+  EXPECT_FALSE(textures.drawing_behind()) << "taken in by the frames that ask for it";
+  SDL_Texture* card = textures.picture(renderer(), "card/face/0/8", 90, 140, &stand_in);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(size_of(card).x, 90);
+}
+
 TEST_F(ArtTexturesTest, UnknownIdsGiveNothingAndAreNotRetried) {
   const std::vector<std::string> unknown = {"card/face/9/0", "card/face/0/53", "ui/nothing", "bg/01", ""};
   LogLines log;

@@ -74,7 +74,9 @@ TEST_F(SeatFixture, ABotLeadingFirstInHideModeHidesANonJokerThatSpinsBesideItsSe
   EXPECT_FALSE(cardOf(hidden)->isJoker());
   EXPECT_EQ(board->round()->hiddenCard(), cardOf(hidden)->CV);
   EXPECT_FALSE(cardOf(hidden)->isFaceUp);
-  EXPECT_EQ(hidden->parent(), bot(2)->game_object());
+  // Beside its seat: on the seat, or on the seat's spot for it.
+  GameObject* spot = bot(2)->hiddenCardSpot ? bot(2)->hiddenCardSpot : bot(2)->game_object();
+  EXPECT_EQ(hidden->parent(), spot);
   const engine::Quat before = hidden->transform().local_rotation();
   driver.run_for(1);
   EXPECT_NE(hidden->get_component<Rotator>(), nullptr);

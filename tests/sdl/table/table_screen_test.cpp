@@ -23,11 +23,15 @@
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
 #include "seats/bot.h"
+#include "seats/draggable.h"
 #include "seats/player.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
+#include "table/score_board.h"
+#include "table/seat.h"
+#include "table/table_layout.h"
 #include "table/trick_helper.h"
 
 namespace zorvi::sdl {
@@ -164,9 +168,11 @@ TEST_F(TableScreen, CardsInTheTrickAreDrawnAtTheirSlots) {
     Vec2 at = pixel_of(slots[k]->transform().position());
     EXPECT_NEAR(b.centre().x, at.x, 2);
     EXPECT_NEAR(b.centre().y, at.y, 2);
-    // Upright at the trick size (a slot's card is 126 x 193.3 canvas units).
-    EXPECT_NEAR(b.x1 - b.x0 + 1, 126, 3);
-    EXPECT_NEAR(b.y1 - b.y0 + 1, 193, 3);
+    // Upright at the trick size (a slot's card is 126 x 193.3 canvas units),
+    // which the table's layout scales for its seat count.
+    const float scale = game::TableLayout::forSeats(4).trickScale;
+    EXPECT_NEAR(b.x1 - b.x0 + 1, 126 * scale, 3);
+    EXPECT_NEAR(b.y1 - b.y0 + 1, 193.3f * scale, 3);
   }
 }
 
@@ -338,6 +344,169 @@ TEST_F(TableScreen, TheRateUsPopupShowsItsButtonsAndALaterClickClosesIt) {
   EXPECT_FALSE(popup->active_in_hierarchy());
   EXPECT_EQ(UserPrefs::RateUs(), 0);
   keep_frame("rate_us_closed");
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
+
+// What a player must read stays readable: names are never under a card,
+// panels hide what lies under their text, the played card flies over the
+// hand, a paused table says so.
+namespace zorvi::sdl {
+namespace {
+
+bool overlap(const Box& a, const Box& b) {
+  return !a.empty() && !b.empty() && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+TEST_F(TableScreen, TheFirstDealerDrawPutsNoCardOverAName) {
+  start_table(/*autoplay=*/true, /*seed=*/7, GameMode::Katte, /*dealer=*/0);
+  // The drawn cards have landed face up once the winner's marker shows.
+  ASSERT_TRUE(driver.run_until([] { return game::Dealer::dealerPlyayerId != 0; }, 20));
+  driver.run_for(0.6);
+  keep_frame("first_dealer_draw");
+  std::vector<GameObject*> drawn;
+  for (const auto& c : game::Dealer::instance->deckTransform->children())
+    if (!c->is_destroyed() && game::cardOf(c.get())) drawn.push_back(c.get());
+  ASSERT_EQ(drawn.size(), 4u);
+  for (GameObject* seat : BoardManager::instance->Players) {
+    engine::Label* label = game::Seat::of(seat)->playerName;
+    if (label->text.empty()) label->text = "Guest";  // the human's name, from a profile this store lacks
+    const Box name = drawn_area(label->game_object());
+    ASSERT_FALSE(name.empty());
+    for (GameObject* card : drawn) EXPECT_FALSE(overlap(drawn_area(card), name)) << seat->name();
+  }
+}
+
+TEST_F(TableScreen, TheScoreBoardIsOpaqueAndItsButtonsLieInside) {
+  start_table(/*autoplay=*/true);
+  ASSERT_TRUE(driver.run_until(
+      [] { return game::ScoreBoard::instance && game::ScoreBoard::instance->scoreBoardPopup->active_in_hierarchy(); },
+      400));
+  driver.run_for(1);
+  keep_frame("score_board");
+  GameObject* panel = game::ScoreBoard::instance->scoreBoardPopup->find_child("Panel");
+  ASSERT_NE(panel, nullptr);
+  const Box board = drawn_area(panel);
+  // Nothing of the table shows through the panel: the table top, the seats and
+  // the pot change no pixel inside it (a margin for the rounded corners).
+  std::vector<GameObject*> under = BoardManager::instance->Players;
+  under.push_back(engine.find("TableTop"));
+  under.push_back(engine.find("Pot"));
+  const int m = 30;
+  for (GameObject* g : under) {
+    ASSERT_NE(g, nullptr);
+    std::vector<Uint32> with = pixels();
+    g->set_active(false);
+    std::vector<Uint32> without = pixels();
+    g->set_active(true);
+    const int w = target.surface()->w;
+    int seen = 0;
+    for (int y = board.y0 + m; y <= board.y1 - m; ++y)
+      for (int x = board.x0 + m; x <= board.x1 - m; ++x)
+        if (with[static_cast<std::size_t>(y) * w + x] != without[static_cast<std::size_t>(y) * w + x]) ++seen;
+    EXPECT_EQ(seen, 0) << g->name() << " shows through the score board";
+  }
+  for (const char* name : {"NextRound", "MainMenu"}) {
+    GameObject* b = panel->find_child(name);
+    ASSERT_NE(b, nullptr) << name;
+    const Box drawn = drawn_area(b);
+    EXPECT_TRUE(drawn.x0 >= board.x0 && drawn.x1 <= board.x1 && drawn.y0 >= board.y0 && drawn.y1 <= board.y1)
+        << name << " crosses the board's border";
+  }
+}
+
+TEST_F(TableScreen, TheHumansPlayedCardFliesOverTheHand) {
+  start_table(/*autoplay=*/false);
+  ASSERT_TRUE(driver.run_until([&] { return humans_turn() && Player::instance->handCards.size() == 13; }, 60));
+  driver.run_for(0.3);
+  GameObject* chosen = nullptr;
+  for (GameObject* g : Player::instance->handCards)
+    if (Player::instance->raisesCard(g)) chosen = g;
+  ASSERT_NE(chosen, nullptr);
+  // A legal card stands above the row.
+  EXPECT_GT(chosen->transform().local_position().y, 0);
+  chosen->get_component<engine::Button>()->click();
+  driver.run_for(0.1);  // still low over the hand
+  keep_frame("played_card_over_hand");
+  GameObject* hand = Player::instance->handTransform;
+  const Box card = drawn_area(chosen);
+  ASSERT_FALSE(card.empty());
+  // Hiding the hand changes nothing where the flying card is drawn.
+  std::vector<Uint32> with = pixels();
+  hand->set_active(false);
+  std::vector<Uint32> without = pixels();
+  hand->set_active(true);
+  const int w = target.surface()->w;
+  const Vec2 c = card.centre();
+  int changed = 0;
+  for (int y = static_cast<int>(c.y) - 20; y <= static_cast<int>(c.y) + 20; ++y)
+    for (int x = static_cast<int>(c.x) - 20; x <= static_cast<int>(c.x) + 20; ++x)
+      if (with[static_cast<std::size_t>(y) * w + x] != without[static_cast<std::size_t>(y) * w + x]) ++changed;
+  EXPECT_EQ(changed, 0) << "the hand is drawn over the played card";
+}
+
+TEST_F(TableScreen, APausedTableSaysSoAndItsButtonIsLit) {
+  start_table(/*autoplay=*/true);
+  driver.run_for(3);
+  GameObject* pause = engine.find("PauseGame");
+  ASSERT_NE(pause, nullptr);
+  GameObject* banner = pause->parent()->find_child("PausedBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(banner->active_in_hierarchy());
+  ASSERT_NE(pause, nullptr);
+  click_pixel(drawn_area(pause).centre());
+  driver.frames(2);
+  keep_frame("paused");
+  EXPECT_TRUE(banner->active_in_hierarchy());
+  EXPECT_FALSE(drawn_area(banner).empty());
+  EXPECT_EQ(pause->get_component<engine::Image>()->picture, "ui/button_gold");
+  EXPECT_TRUE(BoardManager::isPaused());
+  click_pixel(drawn_area(pause).centre());
+  driver.frames(2);
+  EXPECT_FALSE(banner->active_in_hierarchy());
+}
+
+}  // namespace
+}  // namespace zorvi::sdl
+
+namespace zorvi::sdl {
+namespace {
+
+// At the table: a legal card dragged onto the trick is not played and goes
+// back to the hand; the same card clicked is played.
+TEST_F(TableScreen, ADraggedCardIsNotPlayedAndAClickStillPlaysIt) {
+  start_table(/*autoplay=*/false);
+  ASSERT_TRUE(driver.run_until([&] { return humans_turn() && Player::instance->handCards.size() == 13; }, 60));
+  driver.run_for(0.3);
+  GameObject* chosen = nullptr;
+  for (GameObject* g : Player::instance->handCards)
+    if (Player::instance->raisesCard(g)) chosen = g;
+  ASSERT_NE(chosen, nullptr);
+  const engine::Vec3 place = chosen->transform().local_position();
+  const engine::Vec3 at = chosen->transform().position();
+  // Pressed on its visible top edge, which no later card covers.
+  const Vec2 from{at.x - 50, at.y + 90};
+  engine.push_input(engine::InputEvent::down(from));
+  driver.frame();
+  for (Vec2 p : {Vec2{from.x, from.y + 100}, Vec2{0, 40}}) {
+    engine.push_input(engine::InputEvent::move(p));
+    driver.frame();
+  }
+  EXPECT_NEAR(chosen->transform().position().y, 40, 1) << "the card follows the pointer";
+  engine.push_input(engine::InputEvent::up({0, 40}));
+  driver.frames(3);
+  EXPECT_FALSE(Player::instance->isPlayed) << "a drag never plays";
+  EXPECT_TRUE(humans_turn());
+  EXPECT_EQ(chosen->parent(), Player::instance->handTransform);
+  EXPECT_NEAR(chosen->transform().local_position().x, place.x, 0.01f);
+  EXPECT_NEAR(chosen->transform().local_position().y, place.y, 0.01f);
+  auto* drag = chosen->get_component<game::Draggable>();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_TRUE(drag->canDrop()) << "let go over the trick";
+  engine.push_input(engine::InputEvent::click(from));
+  driver.frames(2);
+  EXPECT_TRUE(Player::instance->isPlayed) << "a click plays it";
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "table/table_layout.h"
+
+#include <cmath>
+
+#include "table/trick_helper.h"
+
+namespace zorvi::game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// The bot seats of each table size, seat 1 first, going round the table from
+// the human's left.
+std::vector<Vec3> botAnchors(int seats) {
+  switch (seats) {
+    case 6: return {{-800, -140}, {-430, 400}, {0, 400}, {430, 400}, {800, -140}};
+    case 8: return {{-830, -150}, {-830, 150}, {-430, 400}, {0, 420}, {430, 400}, {830, 150}, {830, -150}};
+    default: return {{-800, 40}, {0, 420}, {800, 40}};
+  }
+}
+
+// Each seat's card in the trick lies on its seat's side of a ring round the
+// middle, which stays free for the trump badge shown big. Four seats get large
+// cards on a wide felt; eight get smaller ones, still apart.
+std::vector<Vec3> slots(int seats) {
+  switch (seats) {
+    case 6: return {{-385, -30}, {-245, 150}, {0, 190}, {245, 150}, {385, -30}, {0, -170}};
+    case 8:
+      return {{-420, -45}, {-420, 130}, {-220, 175}, {0, 200}, {220, 175}, {420, 130}, {420, -45}, {0, -165}};
+    default: return {{-265, 30}, {0, 195}, {265, 30}, {0, -180}};
+  }
+}
+
+float slotScale(int seats) {
+  switch (seats) {
+    case 6: return 0.9f;
+    case 8: return 0.8f;
+    default: return 1.1f;
+  }
+}
+
+// A bot's parts: the name under the avatar, the bubble and the cards it shows
+// toward the middle of the table, the turn marker on the outer side.
+}  // namespace
+
+SeatPlace botSeatPlace(Vec3 anchor) {
+  SeatPlace p;
+  p.anchor = anchor;
+  p.name = {0, -95, 0};
+  const bool top = anchor.y > 300;
+  const float inward = anchor.x > 1 ? -1.0f : 1.0f;  // toward the middle; the top middle seat counts as left
+  if (top) {
+    // Beside the picture on the outer side, pointing at it.
+    p.marker = {-inward * 108, 0, 0};
+    p.markerTurn = inward > 0 ? 90.0f : -90.0f;
+    p.bubble = {inward * 200, 30, 0};
+    p.hand = {0, -235, 0};
+    p.hiddenCard = {inward * 175, 10, 0};
+  } else {
+    // At the window's side: above the picture, pointing down at it.
+    p.marker = {0, 104, 0};
+    p.markerTurn = 0;
+    p.bubble = {inward * 220, 60, 0};
+    p.hand = {inward * 215, -40, 0};
+    p.hiddenCard = {inward * 175, 10, 0};
+  }
+  return p;
+}
+
+namespace {
+
+SeatPlace humanPlace() {
+  SeatPlace p;
+  p.anchor = TableLayout::kHumanSeat;
+  p.picture = {-830, -60, 0};
+  p.name = {-830, -155, 0};
+  p.marker = {-722, -60, 0};
+  p.markerTurn = -90;
+  p.bubble = {-540, 95, 0};
+  p.hand = TableLayout::kHumanHand;
+  p.hiddenCard = {560, 160, 0};
+  return p;
+}
+
+LayoutRect at(const SeatPlace& p, Vec3 part, Vec2 size) {
+  return {{p.anchor.x + part.x, p.anchor.y + part.y}, size};
+}
+
+}  // namespace
+
+TableLayout TableLayout::forSeats(int seats) {
+  TableLayout t;
+  t.seats = seats == 6 || seats == 8 ? seats : 4;
+  for (Vec3 a : botAnchors(t.seats)) t.bots.push_back(botSeatPlace(a));
+  t.human = humanPlace();
+  t.trickSlots = slots(t.seats);
+  t.trickScale = slotScale(t.seats);
+  return t;
+}
+
+const SeatPlace& TableLayout::place(int seat) const {
+  if (seat >= 1 && seat < seats) return bots[static_cast<std::size_t>(seat - 1)];
+  return human;
+}
+
+LayoutRect TableLayout::trickCard(int seat) const {
+  const Vec3 c = trickSlots[static_cast<std::size_t>(seat - 1)];
+  return {{c.x, c.y}, trickCardSize() * trickScale};
+}
+
+LayoutRect TableLayout::nameOf(int seat) const { return at(place(seat), place(seat).name, kNameSize); }
+LayoutRect TableLayout::pictureOf(int seat) const { return at(place(seat), place(seat).picture, kRingSize); }
+
+LayoutRect TableLayout::handRow(int cards, bool raised) const {
+  const float w = kHandSpacing * static_cast<float>(cards - 1) + kHandCardSize.x;
+  const float rise = raised ? kLegalRise : 0;
+  return {{kHumanSeat.x + kHumanHand.x, kHumanSeat.y + kHumanHand.y + rise / 2},
+          {w, kHandCardSize.y + rise}};
+}
+
+}  // namespace zorvi::game

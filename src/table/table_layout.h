@@ -1,0 +1,85 @@
+#pragma once
+// Where everything on the table goes, for a table of 4, 6 or 8 seats on the
+// 1920 x 1080 canvas (origin at the centre, y up). The scene builder places
+// the seats, the trick slots, the hand, the badge, the bubbles and the panels
+// from here only, and the layout test checks the rules the places keep: no
+// two trick cards overlap, the middle stays free for the trump badge, no card
+// a seat shows lies over a name, and nothing leaves the canvas.
+
+#include <vector>
+
+#include "engine/math.h"
+
+namespace zorvi::game {
+
+// An upright rectangle on the canvas, by its centre and its size.
+struct LayoutRect {
+  engine::Vec2 centre;
+  engine::Vec2 size;
+  float left() const { return centre.x - size.x / 2; }
+  float right() const { return centre.x + size.x / 2; }
+  float bottom() const { return centre.y - size.y / 2; }
+  float top() const { return centre.y + size.y / 2; }
+  bool overlaps(const LayoutRect& o) const {
+    return left() < o.right() && o.left() < right() && bottom() < o.top() && o.bottom() < top();
+  }
+  bool inside(const LayoutRect& o) const {
+    return left() >= o.left() && right() <= o.right() && bottom() >= o.bottom() && top() <= o.top();
+  }
+};
+
+// The parts of one seat, relative to its anchor (the avatar's centre for a
+// bot, the human seat's origin for the human).
+struct SeatPlace {
+  engine::Vec3 anchor;      // on the canvas
+  engine::Vec3 picture;     // the avatar (and its team ring and turn glow)
+  engine::Vec3 name;        // the name plate and label
+  engine::Vec3 marker;      // the turn marker, beside the avatar, pointing at it
+  float markerTurn = 0;     // degrees about z: 0 points down, 90 right, -90 left
+  engine::Vec3 bubble;      // the speech bubble
+  engine::Vec3 hand;        // where the seat's cards are shown and fly to
+  engine::Vec3 hiddenCard;  // where a hidden card spins
+};
+
+// The parts of a bot seat at `anchor`: everything it shows toward the middle.
+SeatPlace botSeatPlace(engine::Vec3 anchor);
+
+struct TableLayout {
+  static constexpr float kCanvasW = 1920, kCanvasH = 1080;
+  static constexpr engine::Vec2 kPictureSize{120, 120};
+  static constexpr engine::Vec2 kRingSize{150, 150};
+  static constexpr engine::Vec2 kGlowSize{190, 190};
+  static constexpr engine::Vec2 kNameSize{210, 38};
+  static constexpr engine::Vec2 kMarkerSize{64, 64};
+  static constexpr engine::Vec2 kBubbleSize{300, 96};
+  static constexpr engine::Vec2 kHandCardSize{140, 214.8f};
+  static constexpr float kHandSpacing = 80;
+  static constexpr float kLegalRise = 18;
+  static constexpr float kHiddenCardScale = 0.6f;  // a bot's hidden card spins at this times the trick size  // a playable card stands this much above the row
+  static constexpr engine::Vec3 kPile{0, 40, 0};
+  static constexpr engine::Vec3 kPot{330, -215, 0};  // its amount shows above the chips
+  static constexpr engine::Vec3 kHumanSeat{0, -330, 0};
+  static constexpr engine::Vec3 kHumanHand{0, -90, 0};  // relative to the human seat
+  static constexpr engine::Vec3 kBadgeCorner{870, 470, 0};
+  static constexpr engine::Vec2 kBadgeSize{110, 110};
+  static constexpr float kBadgeBigScale = 1.3f;
+
+  int seats = 4;
+  std::vector<SeatPlace> bots;            // seat 1 first
+  SeatPlace human;
+  std::vector<engine::Vec3> trickSlots;   // on the canvas, seat 1 first, the human's last
+  float trickScale = 1;                   // a trick card is the trick size times this
+
+  static TableLayout forSeats(int seats);
+
+  // Rectangles on the canvas, for placing and for checking.
+  LayoutRect trickCard(int seat) const;      // seat 1..seats
+  LayoutRect nameOf(int seat) const;
+  LayoutRect pictureOf(int seat) const;
+  const SeatPlace& place(int seat) const;
+  LayoutRect badgeBig() const { return {{0, 0}, kBadgeSize * kBadgeBigScale}; }
+  LayoutRect handRow(int cards, bool raised) const;
+  static LayoutRect canvas() { return {{0, 0}, {kCanvasW, kCanvasH}}; }
+};
+
+}  // namespace zorvi::game

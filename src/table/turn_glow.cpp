@@ -1,0 +1,24 @@
+#include "table/turn_glow.h"
+
+#include "engine/ui.h"
+
+namespace zorvi::game {
+
+bool TurnGlow::markerShown() const { return marker && marker->active_self() && marker->active_in_hierarchy(); }
+
+void TurnGlow::start() { show(markerShown()); }
+
+void TurnGlow::update() {
+  if (markerShown() != lit_) show(!lit_);
+}
+
+bool TurnGlow::idle() const { return markerShown() == lit_; }
+
+void TurnGlow::show(bool on) {
+  lit_ = on;
+  if (glow) glow->set_active(on);
+  if (plate) plate->picture = on ? kPlateOnTurn : kPlate;
+  if (name) name->color = on ? kNameOnTurn : kNameColor;
+}
+
+}  // namespace zorvi::game

@@ -1,0 +1,87 @@
+// The rules the table's places keep, for every table size: what a player must
+// read is never under a card, the trick cards lie apart, the middle is free for
+// the trump badge, everything stays on the canvas.
+#include "table/table_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zorvi::game {
+namespace {
+
+class TableLayoutRules : public ::testing::TestWithParam<int> {
+ protected:
+  TableLayout t = TableLayout::forSeats(GetParam());
+  LayoutRect part(int seat, engine::Vec3 offset, engine::Vec2 size) const {
+    const SeatPlace& p = t.place(seat);
+    return {{p.anchor.x + offset.x, p.anchor.y + offset.y}, size};
+  }
+  // The chips and their amount above them.
+  LayoutRect pot() const { return {{TableLayout::kPot.x, TableLayout::kPot.y + 15}, {200, 150}}; }
+};
+
+TEST_P(TableLayoutRules, TrickCardsLieApartAroundAFreeMiddle) {
+  ASSERT_EQ(static_cast<int>(t.trickSlots.size()), t.seats);
+  for (int a = 1; a <= t.seats; ++a) {
+    EXPECT_FALSE(t.trickCard(a).overlaps(t.badgeBig())) << "seat " << a << " under the badge";
+    EXPECT_FALSE(t.trickCard(a).overlaps(pot())) << "seat " << a << " on the pot";
+    for (int b = a + 1; b <= t.seats; ++b)
+      EXPECT_FALSE(t.trickCard(a).overlaps(t.trickCard(b))) << "seats " << a << " and " << b;
+  }
+}
+
+TEST_P(TableLayoutRules, NoCardLiesOverANameOrAPicture) {
+  for (int s = 1; s <= t.seats; ++s) {
+    const SeatPlace& p = t.place(s);
+    // A spinning hidden card sweeps a circle: its square of the card's half diagonal.
+    const float sweep = s == t.seats ? 230 : 230 * TableLayout::kHiddenCardScale;
+    const LayoutRect hidden = part(s, p.hiddenCard, {sweep, sweep});
+    const LayoutRect shown = part(s, p.hand, TableLayout::kHandCardSize);  // the first-dealer draw
+    for (int o = 1; o <= t.seats; ++o) {
+      EXPECT_FALSE(t.trickCard(s).overlaps(t.nameOf(o))) << "trick card " << s << " on the name of " << o;
+      EXPECT_FALSE(t.trickCard(s).overlaps(t.pictureOf(o))) << "trick card " << s << " on the picture of " << o;
+      EXPECT_FALSE(hidden.overlaps(t.nameOf(o))) << "hidden card of " << s << " on the name of " << o;
+      if (s != t.seats) {
+        EXPECT_FALSE(shown.overlaps(t.nameOf(o))) << "drawn card of " << s << " on the name of " << o;
+      }
+    }
+  }
+}
+
+TEST_P(TableLayoutRules, TheRaisedHandStaysBelowTheTrickAndTheBubble) {
+  const LayoutRect hand = t.handRow(13, /*raised=*/true);
+  for (int s = 1; s <= t.seats; ++s) EXPECT_FALSE(hand.overlaps(t.trickCard(s))) << "seat " << s;
+  EXPECT_FALSE(hand.overlaps(part(t.seats, t.human.bubble, TableLayout::kBubbleSize)));
+  EXPECT_FALSE(hand.overlaps(pot()));
+}
+
+TEST_P(TableLayoutRules, BubblesCoverNoNameAndEverythingStaysOnTheCanvas) {
+  for (int s = 1; s <= t.seats; ++s) {
+    const SeatPlace& p = t.place(s);
+    const LayoutRect bubble = part(s, p.bubble, TableLayout::kBubbleSize);
+    EXPECT_TRUE(bubble.inside(TableLayout::canvas())) << "bubble of " << s;
+    EXPECT_TRUE(t.nameOf(s).inside(TableLayout::canvas())) << "name of " << s;
+    EXPECT_TRUE(part(s, p.marker, TableLayout::kMarkerSize).inside(TableLayout::canvas())) << "marker of " << s;
+    for (int o = 1; o <= t.seats; ++o)
+      EXPECT_FALSE(part(s, p.marker, TableLayout::kMarkerSize).overlaps(t.nameOf(o))) << "marker of " << s << " on the name of " << o;
+    for (int o = 1; o <= t.seats; ++o) {
+      EXPECT_FALSE(bubble.overlaps(t.nameOf(o))) << "bubble of " << s << " on the name of " << o;
+      if (o != s) {
+        EXPECT_FALSE(bubble.overlaps(t.pictureOf(o))) << "bubble of " << s << " on the picture of " << o;
+      }
+    }
+  }
+}
+
+TEST(TableLayout, TheTrickIsLargestAtFourSeats) {
+  EXPECT_GT(TableLayout::forSeats(4).trickScale, 1.0f);
+  EXPECT_GT(TableLayout::forSeats(4).trickScale, TableLayout::forSeats(6).trickScale);
+  EXPECT_GT(TableLayout::forSeats(6).trickScale, TableLayout::forSeats(8).trickScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, TableLayoutRules, ::testing::Values(4, 6, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "Seats"; });
+
+}  // namespace
+}  // namespace zorvi::game
