@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "online/more_games.h"
 #include "online/storage_handler.h"
 #include "online/store_links.h"
+#include "online/player_records.h"
 #include "online/web_requests.h"
 #include "menu/menu_behavior.h"
 #include "rewards/daily_reward_calendar.h"
@@ -292,6 +294,19 @@ void join_subsystems() {
   AdManager::probe = [](std::function<void(bool)> done) { probe_internet(std::move(done)); };
   AdManager::openLink = [](const std::string& link) { open_store_link(link); };
   MenuBehavior::loadSavedMoreGames = [] { return StorageHandler().Exists("App_Data"); };
+  // The player's record on the record server, sent when a name is saved:
+  // the name, and an id of this installation made once.
+  UserProfileManager::nameSaved = [] {
+    platform::SettingsStore& store = UserPrefs::store();
+    store.set_string("playerName", UserPrefs::UserName());
+    if (store.get_string("fbID").empty()) {
+      std::random_device device;
+      char id[17];
+      std::snprintf(id, sizeof id, "%08x%08x", device(), device());
+      store.set_string("fbID", id);
+    }
+    if (AddDataHelper::instance) AddDataHelper::instance->AddNewPlayer();
+  };
   MenuBehavior::fillMoreGames = [](engine::GameObject* rows) {
     if (rows && !rows->get_component<MoreGames>()) fill_more_games(rows);
   };

@@ -123,6 +123,7 @@ void UserProfileManager::EditName() {
   if (input->game_object()->active_self()) input->game_object()->set_active(false);
   if (engine::Label* l = nameText.get()) l->game_object()->set_active(true);
   UpdateProfile();
+  if (nameSaved) nameSaved();
 }
 
 void UserProfileManager::TogglePanel(bool show) {

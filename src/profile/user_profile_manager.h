@@ -13,6 +13,7 @@
 // The coin labels follow Wallet::on_changed while the manager lives; other
 // code may still call updateCoins() or UpdateProfile().
 
+#include <functional>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ std::string clean_player_name(std::string_view name);
 
 class UserProfileManager : public engine::MakeSingleton<UserProfileManager> {
  public:
+  // After the player saved a name (the app sends the player's record).
+  static inline thread_local std::function<void()> nameSaved;
+
   // Characters a name may have (what the header has room for; a long
   // Devanagari name is some 20).
   static constexpr std::size_t kNameLimit = 24;

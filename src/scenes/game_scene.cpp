@@ -10,6 +10,7 @@
 #include "animation/animation_manager.h"
 #include "profile/user_dp.h"
 #include "rewards/achievement_interface.h"
+#include "profile/media_selector.h"
 #include "profile/table_pace.h"
 #include "scenes/keyboard_play.h"
 #include "scenes/last_trick_view.h"
@@ -277,6 +278,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   managers->add_component<AdManager>();
   managers->add_component<IAPManager>();
   managers->add_component<UserDP>();
+  managers->add_component<MediaSelector>();  // the player's own picture on the seat
   if (!CardSpriteHolder::instance) managers->add_component<CardSpriteHolder>()->fillAuthoredPictures();
   managers->add_component<CardModel>();
   managers->add_component<BotHelper>();

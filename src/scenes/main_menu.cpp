@@ -8,6 +8,7 @@
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
 #include "rewards/coin_burst.h"
+#include "online/player_records.h"
 #include "online/share_app.h"
 #include "scenes/menu_controls.h"
 #include "scenes/menu_panels.h"
@@ -217,6 +218,8 @@ void build_MainMenu(engine::Engine& engine) {
   if (GameObject* profile = root->find_child("UserProfile/panel"))
     menu::keyed_button(profile, "statistics", {-380, -300}, {440, 90}, "ui/button_gold", "stats_title", 32)
         ->on_click.subscribe([statistics] { statistics->game_object()->set_active(true); });
+  // The player's record on the record server (sent when a name is saved).
+  engine::create_object("PlayerRecords", root)->add_component<AddDataHelper>();
   // Sharing the game: the invitation on the clipboard.
   auto* share = engine::create_object("Share", root)->add_component<ShareApp>();
   if (GameObject* profile = root->find_child("UserProfile/panel"))

@@ -6,6 +6,7 @@
 #include "table/needs.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "profile/media_selector.h"
 #include "profile/user_dp.h"
 #include "profile/user_prefs.h"
 #include "engine/ui.h"
@@ -56,11 +57,11 @@ void Player::on_destroy() {
 void Player::setDp() {
   if (!playerImage) return;
   const int dp = UserPrefs::store().get_int("DP");
-  // Pictures above 3 are the player's own picture, kept by the profile.
-  if (dp > 3)
-    playerImage->picture = "profile/own";
-  else if (UserDP* userDp = need<UserDP>("UserDP"))
-    playerImage->picture = userDp->getSprite(dp);
+  UserDP* userDp = need<UserDP>("UserDP");
+  // Pictures above 3 are the player's own picture: avatar 0 until it is
+  // loaded (and for good when it cannot be).
+  if (userDp) playerImage->picture = userDp->getSprite(dp > 3 ? 0 : dp);
+  if (dp > 3 && MediaSelector::instance) MediaSelector::instance->SetUserProfilePic(playerImage);
 }
 
 void Player::addCard(CardValue cv) {
