@@ -11,20 +11,13 @@
 #include "rules/bot_expert_sampler.h"
 #include "rules/deck.h"
 #include "rules/round.h"
+#include "rules/table_shape.h"
 
 namespace zorvi {
 namespace {
 
-struct Shape {
-  int decks;
-  bool jokers;
-  GameMode mode;
-};
-
-std::string shapeName(const testing::TestParamInfo<Shape>& info) {
-  return std::to_string(info.param.decks) + "decks" + (info.param.jokers ? "Jokers" : "") +
-         (info.param.mode == GameMode::Hide ? "Hide" : "Katte");
-}
+using testing_support::Shape;
+using testing_support::shapeName;
 
 const ExpertBudget kSmall{6, 1};
 
