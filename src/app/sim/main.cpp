@@ -119,6 +119,27 @@ struct TableArgs {
     return Read::Taken;
   }
 
+  // Reads every argument of `command`: the table options here, the rest
+  // through `own`, which answers 0 when it took the argument, -1 when it is
+  // none of its own, or the exit code of its usage error. Returns 0 or the
+  // exit code of the first usage error.
+  template <typename Own>
+  int readCommand(const char* command, const std::vector<std::string_view>& list, Own own) {
+    for (Args in{list}; in.i < list.size(); ++in.i) {
+      int error = 0;
+      switch (read(in, error)) {
+        case Read::Taken: continue;
+        case Read::Bad: return error;
+        case Read::NotMine: break;
+      }
+      const std::string_view a = list[in.i];
+      const int taken = own(in, a);
+      if (taken < 0) return usageError(std::string(command) + ": unknown argument " + std::string(a));
+      if (taken > 0) return taken;
+    }
+    return 0;
+  }
+
   // After the command's own required option: the first required table
   // option missing, as a usage error (its exit code), or 0.
   int missing(const std::string& command) const {
@@ -133,14 +154,7 @@ int runPlay(const std::vector<std::string_view>& args) {
   zorvi::sim::PlayOptions o;
   TableArgs table{o};
   bool haveGames = false, engine = false;
-  for (Args in{args}; in.i < args.size(); ++in.i) {
-    int error = 0;
-    switch (table.read(in, error)) {
-      case TableArgs::Read::Taken: continue;
-      case TableArgs::Read::Bad: return error;
-      case TableArgs::Read::NotMine: break;
-    }
-    const std::string_view a = args[in.i];
+  const int error = table.readCommand("play", args, [&](Args& in, std::string_view a) {
     std::string_view v;
     if (a == "--engine") {
       engine = true;
@@ -148,11 +162,13 @@ int runPlay(const std::vector<std::string_view>& args) {
       if (!in.value(v) || !number(v, o.games) || o.games < 1) return usageError("--games needs a whole number of at least 1");
       haveGames = true;
     } else {
-      return usageError("play: unknown argument " + std::string(a));
+      return -1;
     }
-  }
+    return 0;
+  });
+  if (error) return error;
   if (!haveGames) return usageError("play: --games is missing");
-  if (const int error = table.missing("play")) return error;
+  if (const int missing = table.missing("play")) return missing;
   zorvi::sim::PlayTotals totals;
   if (engine) {
     const zorvi::sim::EngineRunner runner = zorvi::sim::engineRunner();
@@ -211,14 +227,7 @@ int runDuel(const std::vector<std::string_view>& args) {
   zorvi::sim::DuelOptions o;
   TableArgs table{o};
   bool haveDeals = false;
-  for (Args in{args}; in.i < args.size(); ++in.i) {
-    int error = 0;
-    switch (table.read(in, error)) {
-      case TableArgs::Read::Taken: continue;
-      case TableArgs::Read::Bad: return error;
-      case TableArgs::Read::NotMine: break;
-    }
-    const std::string_view a = args[in.i];
+  const int error = table.readCommand("duel", args, [&](Args& in, std::string_view a) {
     std::string_view v;
     if (a == "--deals") {
       if (!in.value(v) || !number(v, o.deals) || o.deals < 1) return usageError("--deals needs a whole number of at least 1");
@@ -236,11 +245,13 @@ int runDuel(const std::vector<std::string_view>& args) {
       if (!in.value(v) || (v != "strategies" && v != "random")) return usageError("--playouts needs strategies or random");
       o.randomPlayouts = v == "random";
     } else {
-      return usageError("duel: unknown argument " + std::string(a));
+      return -1;
     }
-  }
+    return 0;
+  });
+  if (error) return error;
   if (!haveDeals) return usageError("duel: --deals is missing");
-  if (const int error = table.missing("duel")) return error;
+  if (const int missing = table.missing("duel")) return missing;
   zorvi::sim::printDuel(zorvi::sim::duel(o), o.json, std::cout);
   return 0;
 }
