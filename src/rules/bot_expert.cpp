@@ -59,9 +59,9 @@ bool settled(const Round& round, int seat, ExpertTurn& turn, LegalPlay& legal, s
   return false;
 }
 
-// One step of the six strategies at the seat on turn; false when the round
-// refused (never expected).
-bool botStep(Round& r, FastRandom& random) {
+}  // namespace
+
+bool StrategiesTurn(Round& r, FastRandom& random) {
   const int s = r.currentTurn();
   const BotDecision d = r.decideBotTurn(s, random);
   MaybeCard card = d.card;
@@ -76,6 +76,8 @@ bool botStep(Round& r, FastRandom& random) {
   if (o.fixedHakam) r.killJokers();
   return true;
 }
+
+namespace {
 
 // One step of a random legal card at the seat on turn (a void opens the
 // hidden card first).
@@ -115,7 +117,7 @@ int playOut(Round& r, FastRandom& random, bool randomPlayouts) {
       if (trickTeam == 0) trickTeam = teamOf(t.winner);
       continue;
     }
-    if (!(randomPlayouts ? randomStep(r, random) : botStep(r, random))) break;
+    if (!(randomPlayouts ? randomStep(r, random) : StrategiesTurn(r, random))) break;
   }
   return trickTeam;
 }

@@ -22,20 +22,7 @@ using testing_support::shapeName;
 const ExpertBudget kSmall{6, 1};
 
 // One turn of the six strategies, as the plain game plays it.
-void normalTurn(Round& round, FastRandom& random) {
-  const int seat = round.currentTurn();
-  const BotDecision d = round.decideBotTurn(seat, random);
-  MaybeCard card = d.card;
-  if (d.reveals) {
-    round.revealHiddenCard();
-    round.killJokers();
-    card = round.botThrowCard(seat, random).card;
-  }
-  ASSERT_TRUE(card.has_value());
-  const PlayOutcome o = round.play(seat, *card);
-  ASSERT_EQ(o.status, RoundStatus::Ok);
-  if (o.fixedHakam) round.killJokers();
-}
+void normalTurn(Round& round, FastRandom& random) { ASSERT_TRUE(StrategiesTurn(round, random)) << "the round refused a card"; }
 
 // Plays a game with the Expert at the odd seats; `atExpertTurn` sees the
 // round at each of its turns (before a reveal it may cause).
