@@ -18,16 +18,7 @@ void advance(Round& round, FastRandom& random, int tricks, int inTrick) {
       round.endTrick();
       continue;
     }
-    const int seat = round.currentTurn();
-    const BotDecision d = round.decideBotTurn(seat, random);
-    MaybeCard card = d.card;
-    if (d.reveals) {
-      round.revealHiddenCard();
-      round.killJokers();
-      card = round.botThrowCard(seat, random).card;
-    }
-    if (!card) return;
-    if (round.play(seat, *card).fixedHakam) round.killJokers();
+    if (!StrategiesTurn(round, random)) return;
   }
 }
 

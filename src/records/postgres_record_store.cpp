@@ -149,56 +149,33 @@ struct PostgresRecordStore::Connection {
   }
 };
 
-// A connection borrowed from the pool for one request.
-class PostgresRecordStore::Lease {
- public:
-  explicit Lease(PostgresRecordStore& store) : store_(store) {
-    std::unique_lock lock(store_.mutex_);
-    store_.free_.wait(lock, [&] { return !store_.idle_.empty(); });
-    connection_ = std::move(store_.idle_.back());
-    store_.idle_.pop_back();
-  }
-  Lease(const Lease&) = delete;
-  Lease& operator=(const Lease&) = delete;
-  ~Lease() {
-    {
-      std::lock_guard lock(store_.mutex_);
-      store_.idle_.push_back(std::move(connection_));
-    }
-    store_.free_.notify_one();
-  }
-  Connection* operator->() { return connection_.get(); }
-
- private:
-  PostgresRecordStore& store_;
-  std::unique_ptr<Connection> connection_;
-};
+using Lease = ConnectionPool<PostgresRecordStore::Connection>::Lease;
 
 PostgresRecordStore::PostgresRecordStore(const std::string& address, int connections) : address_(address) {
   if (connections < 1) connections = 1;
   for (int i = 0; i < connections; ++i) {
     auto connection = std::make_unique<Connection>();
     connection->open(address, i == 0);
-    idle_.push_back(std::move(connection));
+    connections_.add(std::move(connection));
   }
 }
 
 PostgresRecordStore::~PostgresRecordStore() = default;
 
 AddResult PostgresRecordStore::add(const PlayerRecord& record) {
-  Lease lease(*this);
+  Lease lease(connections_);
   // Not repeated: an add that was committed before its connection broke
   // would be answered "Exist" the second time.
   return lease->change(kInsert, record, false) == 0 ? AddResult::Exists : AddResult::Added;
 }
 
 UpdateResult PostgresRecordStore::update(const PlayerRecord& record) {
-  Lease lease(*this);
+  Lease lease(connections_);
   return lease->change(kUpdate, record, true) == 0 ? UpdateResult::NotFound : UpdateResult::Updated;
 }
 
 std::vector<PlayerRecord> PostgresRecordStore::get(const std::string& fbid) {
-  Lease lease(*this);
+  Lease lease(connections_);
   const std::array<const char*, 4> values{fbid.c_str(), nullptr, nullptr, nullptr};
   const std::array<int, 4> lengths{static_cast<int>(fbid.size()), 0, 0, 0};
   Result rows(lease->run(kSelect, values, lengths, PGRES_TUPLES_OK, true));

@@ -5,12 +5,10 @@
 // parameters. PostgreSQL commits to its log before it answers, so an
 // acknowledged change survives a kill of either the server or the database.
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "records/connection_pool.h"
 #include "records/record_store.h"
 
 namespace zorvi::records {
@@ -30,12 +28,8 @@ class PostgresRecordStore final : public RecordStore {
   struct Connection;
 
  private:
-  class Lease;
-
   std::string address_;
-  std::mutex mutex_;
-  std::condition_variable free_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  ConnectionPool<Connection> connections_;
 };
 
 }  // namespace zorvi::records

@@ -121,7 +121,7 @@ SqliteRecordStore::SqliteRecordStore(const std::filesystem::path& file, int read
   for (int i = 0; i < readers; ++i) {
     auto reader = std::make_unique<Connection>();
     reader->open(file_, false);
-    readers_.push_back(std::move(reader));
+    readers_.add(std::move(reader));
   }
   writer_thread_ = std::thread([this] { write_loop(); });
 }
@@ -194,24 +194,7 @@ UpdateResult SqliteRecordStore::update(const PlayerRecord& record) {
 }
 
 std::vector<PlayerRecord> SqliteRecordStore::get(const std::string& fbid) {
-  std::unique_ptr<Connection> reader;
-  {
-    std::unique_lock lock(readers_mutex_);
-    reader_free_.wait(lock, [&] { return !readers_.empty(); });
-    reader = std::move(readers_.back());
-    readers_.pop_back();
-  }
-  struct GiveBack {
-    SqliteRecordStore* store;
-    std::unique_ptr<Connection>* reader;
-    ~GiveBack() {
-      {
-        std::lock_guard lock(store->readers_mutex_);
-        store->readers_.push_back(std::move(*reader));
-      }
-      store->reader_free_.notify_one();
-    }
-  } give_back{this, &reader};
+  const ConnectionPool<Connection>::Lease reader(readers_);
 
   sqlite3_stmt* select = reader->select;
   sqlite3_reset(select);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "records/connection_pool.h"
 #include "records/record_store.h"
 
 namespace zorvi::records {
@@ -50,9 +51,7 @@ class SqliteRecordStore final : public RecordStore {
   std::deque<Write*> writes_;
   bool closing_ = false;
   std::thread writer_thread_;
-  std::mutex readers_mutex_;
-  std::condition_variable reader_free_;
-  std::vector<std::unique_ptr<Connection>> readers_;  // the idle ones
+  ConnectionPool<Connection> readers_;
 };
 
 }  // namespace zorvi::records

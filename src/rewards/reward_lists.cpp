@@ -4,9 +4,11 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/authored_files.h"
 
 namespace zorvi::game {
 
@@ -47,14 +49,9 @@ nlohmann::json parse_array(std::string_view json, std::string_view where) {
 
 std::string read_file(const std::string& name) {
   const fs::path path = reward_data_folder() / name;
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec || size > kMaxBytes || !fs::is_regular_file(path, ec)) {
-    engine::Log::error("reward data ", path.string(), ": not found or not a list of ours");
-    return {};
-  }
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<std::string> text = platform::read_authored_file(path, kMaxBytes);
+  if (!text) engine::Log::error("reward data ", path.string(), ": not found or not a list of ours");
+  return std::move(text).value_or(std::string());
 }
 
 }  // namespace
@@ -127,15 +124,7 @@ std::vector<int> authored_wheel_prizes() { return parse_wheel_prizes(read_file("
 
 fs::path reward_data_folder() {
   if (!g_folder.empty()) return g_folder;
-  if (const char* env = std::getenv("ZORVI_REWARD_DATA"); env && *env) return env;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return kRelativeFolder;
-  for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (fs::is_directory(dir / kRelativeFolder, ec)) return dir / kRelativeFolder;
-    if (dir == dir.root_path()) break;
-  }
-  return kRelativeFolder;
+  return platform::authored_folder("ZORVI_REWARD_DATA", kRelativeFolder);
 }
 
 void set_reward_data_folder(fs::path folder) { g_folder = std::move(folder); }

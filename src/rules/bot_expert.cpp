@@ -37,9 +37,31 @@ std::vector<CardValue> candidates(const Round& round, int seat, const LegalPlay&
   return out;
 }
 
-// One step of the six strategies at the seat on turn; false when the round
-// refused (never expected).
-bool botStep(Round& r, FastRandom& random) {
+// What both the sampled playouts and the search settle before weighing a
+// card: no turn to take, the hidden card to open, or no choice to make. True
+// when `turn` is the answer; otherwise `legal` and `cards` (two or more) are
+// the seat's play and its cards to weigh.
+bool settled(const Round& round, int seat, ExpertTurn& turn, LegalPlay& legal, std::vector<CardValue>& cards) {
+  if (seat != round.currentTurn() || round.isOver() || round.mustHide() || round.trickComplete()) return true;
+  legal = round.legalCards(seat);
+  if (legal.opensHiddenCard) {
+    turn.reveals = true;
+    return true;
+  }
+  cards = candidates(round, seat, legal);
+  turn.candidates = static_cast<int>(cards.size());
+  if (cards.empty()) return true;
+  if (cards.size() == 1) {
+    turn.card = cards[0];
+    turn.reason = ExpertReason::OnlyCard;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool StrategiesTurn(Round& r, FastRandom& random) {
   const int s = r.currentTurn();
   const BotDecision d = r.decideBotTurn(s, random);
   MaybeCard card = d.card;
@@ -54,6 +76,8 @@ bool botStep(Round& r, FastRandom& random) {
   if (o.fixedHakam) r.killJokers();
   return true;
 }
+
+namespace {
 
 // One step of a random legal card at the seat on turn (a void opens the
 // hidden card first).
@@ -93,7 +117,7 @@ int playOut(Round& r, FastRandom& random, bool randomPlayouts) {
       if (trickTeam == 0) trickTeam = teamOf(t.winner);
       continue;
     }
-    if (!(randomPlayouts ? randomStep(r, random) : botStep(r, random))) break;
+    if (!(randomPlayouts ? randomStep(r, random) : StrategiesTurn(r, random))) break;
   }
   return trickTeam;
 }
@@ -215,20 +239,9 @@ const char* expertReasonText(ExpertReason reason) {
 
 ExpertTurn ExpertDecide(const Round& round, int seat, const ExpertBudget& budget, std::uint64_t seed) {
   ExpertTurn turn;
-  if (seat != round.currentTurn() || round.isOver() || round.mustHide() || round.trickComplete()) return turn;
-  const LegalPlay legal = round.legalCards(seat);
-  if (legal.opensHiddenCard) {
-    turn.reveals = true;
-    return turn;
-  }
-  const std::vector<CardValue> cards = candidates(round, seat, legal);
-  turn.candidates = static_cast<int>(cards.size());
-  if (cards.empty()) return turn;
-  if (cards.size() == 1) {
-    turn.card = cards[0];
-    turn.reason = ExpertReason::OnlyCard;
-    return turn;
-  }
+  LegalPlay legal;
+  std::vector<CardValue> cards;
+  if (settled(round, seat, turn, legal, cards)) return turn;
   const int team = teamOf(seat);
   std::vector<double> sum(cards.size(), 0.0);
   std::vector<int> trickWins(cards.size(), 0);
@@ -295,20 +308,9 @@ constexpr double kExplore = 0.7;
 
 ExpertTurn ExpertSearch(const Round& round, int seat, int iterations, std::uint64_t seed) {
   ExpertTurn turn;
-  if (seat != round.currentTurn() || round.isOver() || round.mustHide() || round.trickComplete()) return turn;
-  const LegalPlay legal = round.legalCards(seat);
-  if (legal.opensHiddenCard) {
-    turn.reveals = true;
-    return turn;
-  }
-  const std::vector<CardValue> cards = candidates(round, seat, legal);
-  turn.candidates = static_cast<int>(cards.size());
-  if (cards.empty()) return turn;
-  if (cards.size() == 1) {
-    turn.card = cards[0];
-    turn.reason = ExpertReason::OnlyCard;
-    return turn;
-  }
+  LegalPlay legal;
+  std::vector<CardValue> cards;
+  if (settled(round, seat, turn, legal, cards)) return turn;
   std::vector<SearchNode> tree(1);
   tree.reserve(static_cast<std::size_t>(iterations) * 2 + 1);
   const ExpertSampler sampler(round, seat);

@@ -24,6 +24,7 @@
 
 namespace zorvi {
 
+class FastRandom;
 class Round;
 
 // The bots' level: the six strategies (the default) or the Expert, for every
@@ -86,6 +87,12 @@ struct ExpertTurn {
   int candidates = 0;  // distinct legal cards weighed
   int samples = 0;     // deals played out
 };
+
+// One turn of the six strategies at the seat on turn, as the plain game
+// plays it: a void that opens the hidden card reveals it (the trump fixed at
+// once), then the seat plays its card. False when the round refused the card
+// (never expected).
+bool StrategiesTurn(Round& round, FastRandom& random);
 
 // The Expert's card for `seat`, whose turn it is in `round`.
 ExpertTurn ExpertDecide(const Round& round, int seat, const ExpertBudget& budget, std::uint64_t seed);

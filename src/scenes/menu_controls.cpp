@@ -85,9 +85,9 @@ engine::Toggle* toggle(GameObject* parent, std::string name, Vec2 centre, Vec2 s
   return t;
 }
 
-void ToggleLook::start() { show(); }
+void ControlLook::start() { show(); }
 
-void ToggleLook::update() {
+void ControlLook::update() {
   if (!idle()) show();
 }
 
@@ -121,10 +121,6 @@ engine::Slider* slider(GameObject* parent, std::string name, Vec2 centre, Vec2 s
   return s;
 }
 
-void SliderLook::start() { show(); }
-void SliderLook::update() {
-  if (!idle()) show();
-}
 bool SliderLook::idle() const {
   const engine::Slider* s = slider.get();
   return !s || shown_ == s->value();

@@ -53,16 +53,25 @@ engine::Toggle* toggle(engine::GameObject* parent, std::string name, engine::Vec
 
 // Shows a toggle's state: the "mark" child is shown while it is on, and
 // the box is tinted.
-class ToggleLook : public engine::Behaviour {
+// Shows a control's state: at the start, and again in any frame the state
+// differs from what is shown (idle while it is the same).
+class ControlLook : public engine::Behaviour {
  public:
-  engine::ObjectRef<engine::Toggle> toggle;
-  engine::ObjectRef<engine::GameObject> mark;
-  engine::ObjectRef<engine::Image> box;
-  void show();
+  virtual void show() = 0;
 
  protected:
   void start() override;
   void update() override;
+};
+
+class ToggleLook : public ControlLook {
+ public:
+  engine::ObjectRef<engine::Toggle> toggle;
+  engine::ObjectRef<engine::GameObject> mark;
+  engine::ObjectRef<engine::Image> box;
+  void show() override;
+
+ protected:
   bool idle() const override;
 
  private:
@@ -73,16 +82,14 @@ class ToggleLook : public engine::Behaviour {
 // A horizontal slider: a track, its filled part and a handle.
 engine::Slider* slider(engine::GameObject* parent, std::string name, engine::Vec2 centre, engine::Vec2 size);
 
-class SliderLook : public engine::Behaviour {
+class SliderLook : public ControlLook {
  public:
   engine::ObjectRef<engine::Slider> slider;
   engine::ObjectRef<engine::GameObject> fill;
   engine::ObjectRef<engine::GameObject> handle;
-  void show();
+  void show() override;
 
  protected:
-  void start() override;
-  void update() override;
   bool idle() const override;
 
  private:

@@ -8,6 +8,7 @@
 #include "profile/media_selector.h"
 #include "profile/user_dp.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_parts.h"
 #include "text/localization_manager.h"
 #include "text/localized_text.h"
 
@@ -17,19 +18,16 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+using panel_parts::kDim;
+using panel_parts::kGold;
+using panel_parts::kSoft;
+using panel_parts::localized;
+using panel_parts::window;
 
-constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
-constexpr Color kSoft{1, 1, 1, 0.85f};
-constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kHeaderTint{0.16f, 0.12f, 0.3f, 0.85f};
 constexpr Vec2 kHeaderAt{-690, 445};  // centre, when the menu has no anchor
 constexpr float kTile = 190;
 constexpr int kMaxListed = 8;
-
-engine::Label* localized(engine::Label* label, const char* key) {
-  label->game_object()->add_component<LocalizedText>()->key = key;
-  return label;
-}
 
 // A label the game writes (a name, a number): plain text, drawn in the face
 // of its own script.
@@ -49,16 +47,6 @@ engine::Image* framed_picture(GameObject* parent, const char* name, Vec2 at, flo
   widgets::picture(holder, "frame", {0, 0}, {side, side}, "ui/team_ring")->get_component<engine::Image>()->raycast_target =
       false;
   return img;
-}
-
-// A dimmed window with a title and a close button; returns the panel.
-GameObject* window(GameObject* root, Vec2 size, const char* title_key) {
-  widgets::cover(root, "dim", kDim);
-  GameObject* panel = widgets::picture(root, "panel", {0, 0}, size, "ui/panel");
-  localized(widgets::label(panel, "title", {0, size.y / 2 - 70}, {size.x - 300, 90}, title_key, 60, kGold), title_key);
-  widgets::button(panel, "close", {size.x / 2 - 70, size.y / 2 - 70}, {90, 90}, "ui/close", "")
-      ->on_click.subscribe([root] { root->set_active(false); });
-  return panel;
 }
 
 // A button whose caption follows the language.

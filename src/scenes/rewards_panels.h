@@ -24,6 +24,7 @@
 #include "rewards/daily_reward_calendar.h"
 #include "rewards/fortune_wheel_manager.h"
 #include "rewards/magic_chest.h"
+#include "scenes/panel_parts.h"
 #include "shop/theme_manager.h"
 
 namespace zorvi::game {
@@ -66,20 +67,6 @@ RewardPanels build_reward_panels(engine::GameObject* menu);
 // and the wheel (spinning), the shop or the calendar shown.
 void write_panel_samples(platform::SettingsStore& store);
 void open_sample_panel(const RewardPanels& panels, const std::string& name);
-
-// Pieces the panels share.
-namespace panel_parts {
-inline constexpr engine::Color kGold{1.0f, 0.84f, 0.35f, 1};
-inline constexpr engine::Color kSoft{1, 1, 1, 0.85f};
-inline constexpr engine::Color kDim{0, 0, 0, 0.6f};
-// A label showing the text of a text-table key in the player's language.
-engine::Label* localized(engine::Label* label, const char* key);
-// A label whose text the code writes, drawn in the language's face.
-engine::Label* in_language(engine::Label* label);
-// The window every panel shares under `root`: a dimmed canvas, the panel,
-// its title and a close button that hides `root`; returns the panel.
-engine::GameObject* window(engine::GameObject* root, engine::Vec2 size, const char* title_key);
-}  // namespace panel_parts
 
 // The panel a manager shows.
 inline engine::GameObject* panel_object(AchievementInterface* board) { return board->AchievementBoard.get(); }

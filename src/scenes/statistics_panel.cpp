@@ -9,6 +9,7 @@
 #include "profile/user_prefs.h"
 #include "rewards/achievement_interface.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_parts.h"
 #include "stats/game_statistics.h"
 #include "text/localization_manager.h"
 #include "text/localized_text.h"
@@ -37,17 +38,13 @@ constexpr Vec2 kWeeksAt{390, -250};
 // A caption of the text table, in the language's face and size.
 engine::Label* caption(GameObject* parent, const char* key, Vec2 at, Vec2 size, float font, Color colour,
                        engine::TextAlign align = engine::TextAlign::Left) {
-  engine::Label* l = widgets::label(parent, key, at, size, key, font, colour, align);
-  l->game_object()->add_component<LocalizedText>()->key = key;
-  return l;
+  return panel_parts::localized(widgets::label(parent, key, at, size, key, font, colour, align), key);
 }
 
 // A label the panel writes (figures, table kinds), drawn in the language's face.
 engine::Label* written(GameObject* parent, std::string name, std::string text, Vec2 at, Vec2 size, float font,
                        Color colour, engine::TextAlign align) {
-  engine::Label* l = widgets::label(parent, std::move(name), at, size, std::move(text), font, colour, align);
-  l->game_object()->add_component<LocalizedTextEdited>()->customeFonts = {kFontEnglish, kFontHindi, kFontGujarati};
-  return l;
+  return panel_parts::in_language(widgets::label(parent, std::move(name), at, size, std::move(text), font, colour, align));
 }
 
 std::string percent(std::int64_t part, std::int64_t whole) {

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
 #include "art/card_counts.h"
 #include "engine/log.h"
+#include "platform/authored_files.h"
 #include "profile/constants.h"
 
 namespace zorvi::game {
@@ -38,14 +40,9 @@ std::vector<Themes>& list_of(ThemeCatalogues& c, ThemeItem kind) {
 
 std::string read_file() {
   const fs::path path = shop_data_folder() / kFile;
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec || size > kMaxBytes || !fs::is_regular_file(path, ec)) {
-    engine::Log::error("shop data ", path.string(), ": not found or not a catalogue of ours; every theme free");
-    return {};
-  }
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<std::string> text = platform::read_authored_file(path, kMaxBytes);
+  if (!text) engine::Log::error("shop data ", path.string(), ": not found or not a catalogue of ours; every theme free");
+  return std::move(text).value_or(std::string());
 }
 
 // A whole number of plain digits, nothing else.
@@ -145,15 +142,7 @@ ThemeCatalogues authored_theme_catalogues() { return parse_theme_catalogues(read
 
 fs::path shop_data_folder() {
   if (!g_folder.empty()) return g_folder;
-  if (const char* env = std::getenv("ZORVI_SHOP_DATA"); env && *env) return env;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return kRelativeFolder;
-  for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (fs::is_directory(dir / kRelativeFolder, ec)) return dir / kRelativeFolder;
-    if (dir == dir.root_path()) break;
-  }
-  return kRelativeFolder;
+  return platform::authored_folder("ZORVI_SHOP_DATA", kRelativeFolder);
 }
 
 void set_shop_data_folder(fs::path folder) { g_folder = std::move(folder); }

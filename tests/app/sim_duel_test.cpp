@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/sim.h"
+#include "app/sim_run.h"
 
 namespace zorvi::sim {
 namespace {
@@ -89,27 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DuelDeals,
 
 #ifdef ZORVI_SIM_PATH
 
-struct SimRun {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-SimRun runSim(const std::string& args) {
-  static int calls = 0;
-  const std::string base = testing::TempDir() + "/zorvi_duel_" + std::to_string(getpid()) + "_" + std::to_string(calls++);
-  const std::string out = base + "_out.txt", err = base + "_err.txt";
-  const std::string cmd = std::string(ZORVI_SIM_PATH) + " " + args + " </dev/null >" + out + " 2>" + err;
-  const int status = std::system(cmd.c_str());
-  SimRun r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream o(out), e(err);
-  r.out.assign(std::istreambuf_iterator<char>(o), {});
-  r.err.assign(std::istreambuf_iterator<char>(e), {});
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return r;
-}
+using testing_support::runSim;
+using testing_support::SimRun;
 
 TEST(SimDuel, PrintsTheFiguresAsJson) {
   const SimRun r = runSim("duel --deals 3 --decks 2 --jokers --mode hide --seed 5 --samples 3 --threads 2 --json");

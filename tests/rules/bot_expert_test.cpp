@@ -11,38 +11,18 @@
 #include "rules/bot_expert_sampler.h"
 #include "rules/deck.h"
 #include "rules/round.h"
+#include "rules/table_shape.h"
 
 namespace zorvi {
 namespace {
 
-struct Shape {
-  int decks;
-  bool jokers;
-  GameMode mode;
-};
-
-std::string shapeName(const testing::TestParamInfo<Shape>& info) {
-  return std::to_string(info.param.decks) + "decks" + (info.param.jokers ? "Jokers" : "") +
-         (info.param.mode == GameMode::Hide ? "Hide" : "Katte");
-}
+using testing_support::Shape;
+using testing_support::shapeName;
 
 const ExpertBudget kSmall{6, 1};
 
 // One turn of the six strategies, as the plain game plays it.
-void normalTurn(Round& round, FastRandom& random) {
-  const int seat = round.currentTurn();
-  const BotDecision d = round.decideBotTurn(seat, random);
-  MaybeCard card = d.card;
-  if (d.reveals) {
-    round.revealHiddenCard();
-    round.killJokers();
-    card = round.botThrowCard(seat, random).card;
-  }
-  ASSERT_TRUE(card.has_value());
-  const PlayOutcome o = round.play(seat, *card);
-  ASSERT_EQ(o.status, RoundStatus::Ok);
-  if (o.fixedHakam) round.killJokers();
-}
+void normalTurn(Round& round, FastRandom& random) { ASSERT_TRUE(StrategiesTurn(round, random)) << "the round refused a card"; }
 
 // Plays a game with the Expert at the odd seats; `atExpertTurn` sees the
 // round at each of its turns (before a reveal it may cause).

@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "rules/plain_game.h"
+#include "rules/table_shape.h"
 
 namespace zorvi {
 namespace {
 
-struct Shape {
-  int decks;
-  bool jokers;
-  GameMode mode;
-};
-
-std::string shapeName(const testing::TestParamInfo<Shape>& info) {
-  return std::to_string(info.param.decks) + "decks" + (info.param.jokers ? "Jokers" : "") +
-         (info.param.mode == GameMode::Hide ? "Hide" : "Katte");
-}
+using testing_support::Shape;
+using testing_support::shapeName;
 
 // Checks every card is played once, by the seat that held it, one per seat
 // per trick, and that the trump is fixed at most once.

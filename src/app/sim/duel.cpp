@@ -26,22 +26,6 @@ std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t a) {
   return z ^ (z >> 31);
 }
 
-// One seat of the six strategies, through the round's two steps.
-bool normalTurn(Round& round, int seat, FastRandom& random) {
-  const BotDecision d = round.decideBotTurn(seat, random);
-  MaybeCard card = d.card;
-  if (d.reveals) {
-    round.revealHiddenCard();
-    round.killJokers();
-    card = round.botThrowCard(seat, random).card;
-  }
-  if (!card) return false;
-  const PlayOutcome o = round.play(seat, *card);
-  if (o.status != RoundStatus::Ok) return false;
-  if (o.fixedHakam) round.killJokers();
-  return true;
-}
-
 bool expertTurn(Round& round, int seat, const ExpertBudget& budget, int search, std::uint64_t seed,
                 std::vector<float>& times) {
   const auto start = std::chrono::steady_clock::now();
@@ -98,7 +82,7 @@ DuelGame playDuelGame(const DuelOptions& o, std::int64_t deal, bool aIsTeam1, st
     const int seat = round.currentTurn();
     const bool ok = g.seatStrategy[static_cast<std::size_t>(seat)] == DuelStrategy::Expert
                         ? expertTurn(round, seat, budget, o.searchIterations, mixSeed(dealSeed, static_cast<std::uint64_t>(++turn)), spent)
-                        : normalTurn(round, seat, random);
+                        : StrategiesTurn(round, random);
     if (!ok) {
       ++g.stuck;
       break;

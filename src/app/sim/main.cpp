@@ -65,48 +65,110 @@ bool number(std::string_view text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
-int runPlay(const std::vector<std::string_view>& args) {
-  zorvi::sim::PlayOptions o;
-  bool haveGames = false, haveDecks = false, haveMode = false, haveSeed = false, engine = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view a = args[i];
-    auto value = [&](std::string_view& v) {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
+// The arguments of one command, read left to right.
+struct Args {
+  const std::vector<std::string_view>& list;
+  std::size_t i = 0;
+
+  // The value after the current option; false when there is none.
+  bool value(std::string_view& v) {
+    if (i + 1 >= list.size()) return false;
+    v = list[++i];
+    return true;
+  }
+};
+
+// The table options `play` and `duel` share: --decks, --mode, --seed,
+// --threads, --jokers and --json.
+struct TableArgs {
+  zorvi::sim::TableOptions& o;
+  bool haveDecks = false, haveMode = false, haveSeed = false;
+
+  enum class Read { NotMine, Taken, Bad };
+
+  // Reads `args`' current option when it is one of them; on Bad the usage
+  // error has been written and `error` holds the exit code.
+  Read read(Args& args, int& error) {
+    const std::string_view a = args.list[args.i];
     std::string_view v;
+    auto bad = [&](const char* message) {
+      error = usageError(message);
+      return Read::Bad;
+    };
     if (a == "--jokers") {
       o.jokers = true;
     } else if (a == "--json") {
       o.json = true;
-    } else if (a == "--engine") {
-      engine = true;
-    } else if (a == "--games") {
-      if (!value(v) || !number(v, o.games) || o.games < 1) return usageError("--games needs a whole number of at least 1");
-      haveGames = true;
     } else if (a == "--decks") {
-      if (!value(v) || !number(v, o.decks) || o.decks < 1 || o.decks > 4) return usageError("--decks needs 1, 2, 3 or 4");
+      if (!args.value(v) || !number(v, o.decks) || o.decks < 1 || o.decks > 4) return bad("--decks needs 1, 2, 3 or 4");
       haveDecks = true;
     } else if (a == "--mode") {
-      if (!value(v) || (v != "hide" && v != "katte")) return usageError("--mode needs hide or katte");
+      if (!args.value(v) || (v != "hide" && v != "katte")) return bad("--mode needs hide or katte");
       o.hide = v == "hide";
       haveMode = true;
     } else if (a == "--seed") {
-      if (!value(v) || !number(v, o.seed)) return usageError("--seed needs a whole number");
+      if (!args.value(v) || !number(v, o.seed)) return bad("--seed needs a whole number");
       haveSeed = true;
     } else if (a == "--threads") {
-      if (!value(v) || !number(v, o.threads) || o.threads < 0 || o.threads > 1024)
-        return usageError("--threads needs a whole number 0..1024");
+      if (!args.value(v) || !number(v, o.threads) || o.threads < 0 || o.threads > 1024)
+        return bad("--threads needs a whole number 0..1024");
       if (o.threads == 0) o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     } else {
-      return usageError("play: unknown argument " + std::string(a));
+      return Read::NotMine;
     }
+    return Read::Taken;
   }
+
+  // Reads every argument of `command`: the table options here, the rest
+  // through `own`, which answers 0 when it took the argument, -1 when it is
+  // none of its own, or the exit code of its usage error. Returns 0 or the
+  // exit code of the first usage error.
+  template <typename Own>
+  int readCommand(const char* command, const std::vector<std::string_view>& list, Own own) {
+    for (Args in{list}; in.i < list.size(); ++in.i) {
+      int error = 0;
+      switch (read(in, error)) {
+        case Read::Taken: continue;
+        case Read::Bad: return error;
+        case Read::NotMine: break;
+      }
+      const std::string_view a = list[in.i];
+      const int taken = own(in, a);
+      if (taken < 0) return usageError(std::string(command) + ": unknown argument " + std::string(a));
+      if (taken > 0) return taken;
+    }
+    return 0;
+  }
+
+  // After the command's own required option: the first required table
+  // option missing, as a usage error (its exit code), or 0.
+  int missing(const std::string& command) const {
+    if (!haveDecks) return usageError(command + ": --decks is missing");
+    if (!haveMode) return usageError(command + ": --mode is missing");
+    if (!haveSeed) return usageError(command + ": --seed is missing");
+    return 0;
+  }
+};
+
+int runPlay(const std::vector<std::string_view>& args) {
+  zorvi::sim::PlayOptions o;
+  TableArgs table{o};
+  bool haveGames = false, engine = false;
+  const int error = table.readCommand("play", args, [&](Args& in, std::string_view a) {
+    std::string_view v;
+    if (a == "--engine") {
+      engine = true;
+    } else if (a == "--games") {
+      if (!in.value(v) || !number(v, o.games) || o.games < 1) return usageError("--games needs a whole number of at least 1");
+      haveGames = true;
+    } else {
+      return -1;
+    }
+    return 0;
+  });
+  if (error) return error;
   if (!haveGames) return usageError("play: --games is missing");
-  if (!haveDecks) return usageError("play: --decks is missing");
-  if (!haveMode) return usageError("play: --mode is missing");
-  if (!haveSeed) return usageError("play: --seed is missing");
+  if (const int missing = table.missing("play")) return missing;
   zorvi::sim::PlayTotals totals;
   if (engine) {
     const zorvi::sim::EngineRunner runner = zorvi::sim::engineRunner();
@@ -163,56 +225,33 @@ int runDecide(const std::vector<std::string_view>& args) {
 
 int runDuel(const std::vector<std::string_view>& args) {
   zorvi::sim::DuelOptions o;
-  bool haveDeals = false, haveDecks = false, haveMode = false, haveSeed = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view a = args[i];
-    auto value = [&](std::string_view& v) {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
+  TableArgs table{o};
+  bool haveDeals = false;
+  const int error = table.readCommand("duel", args, [&](Args& in, std::string_view a) {
     std::string_view v;
-    if (a == "--jokers") {
-      o.jokers = true;
-    } else if (a == "--json") {
-      o.json = true;
-    } else if (a == "--deals") {
-      if (!value(v) || !number(v, o.deals) || o.deals < 1) return usageError("--deals needs a whole number of at least 1");
+    if (a == "--deals") {
+      if (!in.value(v) || !number(v, o.deals) || o.deals < 1) return usageError("--deals needs a whole number of at least 1");
       haveDeals = true;
-    } else if (a == "--decks") {
-      if (!value(v) || !number(v, o.decks) || o.decks < 1 || o.decks > 4) return usageError("--decks needs 1, 2, 3 or 4");
-      haveDecks = true;
-    } else if (a == "--mode") {
-      if (!value(v) || (v != "hide" && v != "katte")) return usageError("--mode needs hide or katte");
-      o.hide = v == "hide";
-      haveMode = true;
-    } else if (a == "--seed") {
-      if (!value(v) || !number(v, o.seed)) return usageError("--seed needs a whole number");
-      haveSeed = true;
     } else if (a == "--a" || a == "--b") {
-      if (!value(v) || !zorvi::sim::parseStrategy(v, a == "--a" ? o.a : o.b))
+      if (!in.value(v) || !zorvi::sim::parseStrategy(v, a == "--a" ? o.a : o.b))
         return usageError(std::string(a) + " needs expert or normal");
     } else if (a == "--samples") {
-      if (!value(v) || !number(v, o.samples) || o.samples < 1 || o.samples > 100000)
+      if (!in.value(v) || !number(v, o.samples) || o.samples < 1 || o.samples > 100000)
         return usageError("--samples needs a whole number 1..100000");
     } else if (a == "--search") {
-      if (!value(v) || !number(v, o.searchIterations) || o.searchIterations < 1 || o.searchIterations > 1000000)
+      if (!in.value(v) || !number(v, o.searchIterations) || o.searchIterations < 1 || o.searchIterations > 1000000)
         return usageError("--search needs a whole number of iterations 1..1000000");
     } else if (a == "--playouts") {
-      if (!value(v) || (v != "strategies" && v != "random")) return usageError("--playouts needs strategies or random");
+      if (!in.value(v) || (v != "strategies" && v != "random")) return usageError("--playouts needs strategies or random");
       o.randomPlayouts = v == "random";
-    } else if (a == "--threads") {
-      if (!value(v) || !number(v, o.threads) || o.threads < 0 || o.threads > 1024)
-        return usageError("--threads needs a whole number 0..1024");
-      if (o.threads == 0) o.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     } else {
-      return usageError("duel: unknown argument " + std::string(a));
+      return -1;
     }
-  }
+    return 0;
+  });
+  if (error) return error;
   if (!haveDeals) return usageError("duel: --deals is missing");
-  if (!haveDecks) return usageError("duel: --decks is missing");
-  if (!haveMode) return usageError("duel: --mode is missing");
-  if (!haveSeed) return usageError("duel: --seed is missing");
+  if (const int missing = table.missing("duel")) return missing;
   zorvi::sim::printDuel(zorvi::sim::duel(o), o.json, std::cout);
   return 0;
 }

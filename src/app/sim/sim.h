@@ -13,14 +13,19 @@
 
 namespace zorvi::sim {
 
-struct PlayOptions {
-  std::int64_t games = 0;
+// What every table of `play` and `duel` is dealt with, and how the figures
+// are printed.
+struct TableOptions {
   int decks = 0;
   bool jokers = false;
   bool hide = false;
   std::uint64_t seed = 0;
   int threads = 1;
   bool json = false;
+};
+
+struct PlayOptions : TableOptions {
+  std::int64_t games = 0;
 };
 
 struct PlayTotals {
@@ -59,14 +64,8 @@ enum class DuelStrategy { Normal, Expert };
 bool parseStrategy(std::string_view text, DuelStrategy& out);
 const char* strategyText(DuelStrategy s);
 
-struct DuelOptions {
+struct DuelOptions : TableOptions {
   std::int64_t deals = 0;
-  int decks = 0;
-  bool jokers = false;
-  bool hide = false;
-  std::uint64_t seed = 0;
-  int threads = 1;
-  bool json = false;
   DuelStrategy a = DuelStrategy::Expert;
   DuelStrategy b = DuelStrategy::Normal;
   int samples = 0;  // the Expert's deals per decision; 0: the level's budget

@@ -17,6 +17,7 @@
 #include "sdl/draw_list.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
+#include "sdl/table/offscreen_screen.h"
 #include "sdl/window.h"
 #include "text/localization_manager.h"
 #include "text/localized_text.h"
@@ -27,13 +28,7 @@ namespace {
 
 using engine::GameObject;
 
-struct LanguageCase {
-  const char* name;
-  const char* language;
-  const char* font;
-};
-
-class LocalizedLabelsScreen : public ::testing::TestWithParam<LanguageCase> {
+class LocalizedLabelsScreen : public ::testing::TestWithParam<LanguageCase>, protected OffscreenScreen {
  protected:
   static constexpr int kColumns = 4, kRows = 10;
   static constexpr float kCellW = 1920.0f / kColumns, kCellH = 1080.0f / kRows;
@@ -67,10 +62,6 @@ class LocalizedLabelsScreen : public ::testing::TestWithParam<LanguageCase> {
     driver.frame();  // the labels start
     return labels;
   }
-  void draw() {
-    list.build(engine, engine.time().unscaled_time);
-    renderer.draw(list, target.mapping());
-  }
   // Pixels lit (not background) inside the pixel rectangle.
   int lit(int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -83,15 +74,6 @@ class LocalizedLabelsScreen : public ::testing::TestWithParam<LanguageCase> {
   }
 
   game::TextTable table;
-  TtfLibrary ttf;
-  platform::MemorySettingsStore store;
-  engine::Engine engine;
-  engine::HeadlessDriver driver{engine};
-  // The renderer's textures go before the target that owns the renderer.
-  OffscreenTarget target;
-  ArtTextures textures;
-  SceneRenderer renderer{target.renderer(), textures};
-  DrawList list;
   GameObject* root = nullptr;
 };
 
@@ -127,10 +109,7 @@ TEST_P(LocalizedLabelsScreen, EveryTextIsDrawnInItsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, LocalizedLabelsScreen,
-                         ::testing::Values(LanguageCase{"English", "English", "Noto Sans"},
-                                           LanguageCase{"Hindi", "Hindi", "Noto Sans Devanagari"},
-                                           LanguageCase{"Gujarati", "Gujarati", "Noto Sans Gujarati"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(kLanguageCases), language_case_name);
 
 }  // namespace
 }  // namespace zorvi::sdl

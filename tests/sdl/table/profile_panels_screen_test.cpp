@@ -25,6 +25,7 @@
 #include "sdl/draw_list.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
+#include "sdl/table/offscreen_screen.h"
 #include "sdl/window.h"
 #include "text/localization_manager.h"
 #include "text/localized_text.h"
@@ -35,13 +36,7 @@ namespace {
 
 using engine::GameObject;
 
-struct LanguageCase {
-  const char* name;
-  const char* language;
-  const char* font;
-};
-
-class ProfileScreen : public ::testing::TestWithParam<LanguageCase> {
+class ProfileScreen : public ::testing::TestWithParam<LanguageCase>, protected OffscreenScreen {
  protected:
   void SetUp() override {
     UserPrefs::set_store(&store);
@@ -63,8 +58,7 @@ class ProfileScreen : public ::testing::TestWithParam<LanguageCase> {
 
   void draw(const std::string& name) {
     driver.frames(2);
-    list.build(engine, engine.time().unscaled_time);
-    renderer.draw(list, target.mapping());
+    OffscreenScreen::draw();
     if (const char* dir = std::getenv("ZORVI_PROFILE_PNG_DIR"))
       target.save_png(std::string(dir) + "/" + name + "-" + GetParam().name + ".png");
   }
@@ -94,14 +88,6 @@ class ProfileScreen : public ::testing::TestWithParam<LanguageCase> {
     EXPECT_GT(keyed, 0);
   }
 
-  platform::MemorySettingsStore store;
-  TtfLibrary ttf;
-  engine::Engine engine;
-  engine::HeadlessDriver driver{engine};
-  OffscreenTarget target;
-  ArtTextures textures;
-  SceneRenderer renderer{target.renderer(), textures};
-  DrawList list;
   GameObject* menu = nullptr;
 };
 
@@ -196,10 +182,7 @@ TEST_P(ProfileScreen, ACustomPictureIsShownRoundInItsFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProfileScreen,
-                         ::testing::Values(LanguageCase{"English", "English", "Noto Sans"},
-                                           LanguageCase{"Hindi", "Hindi", "Noto Sans Devanagari"},
-                                           LanguageCase{"Gujarati", "Gujarati", "Noto Sans Gujarati"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(kLanguageCases), language_case_name);
 
 }  // namespace
 }  // namespace zorvi::sdl

@@ -19,6 +19,7 @@
 #include "scenes/game_scene.h"
 #include "sdl/art_textures.h"
 #include "sdl/input.h"
+#include "sdl/table/offscreen_screen.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
@@ -48,7 +49,7 @@ struct Box {
   Vec2 centre() const { return {(x0 + x1) / 2.0f, (y0 + y1) / 2.0f}; }
 };
 
-class TableScreen : public ::testing::Test {
+class TableScreen : public ::testing::Test, protected OffscreenScreen {
  protected:
   void start_table(bool autoplay, std::uint64_t seed = 7, GameMode mode = GameMode::Katte, int dealer = 0) {
     UserPrefs::set_store(&store);
@@ -80,10 +81,6 @@ class TableScreen : public ::testing::Test {
     target.save_png(std::string(dir) + "/" + name + ".png");
   }
 
-  void draw() {
-    list.build(engine, engine.time().unscaled_time);
-    renderer.draw(list, target.mapping());
-  }
   std::vector<Uint32> pixels() {
     draw();
     SDL_Surface* s = target.surface();
@@ -135,15 +132,6 @@ class TableScreen : public ::testing::Test {
     return p && p->isMyTurn() && !p->isPlayed && !p->handCards.empty();
   }
 
-  TtfLibrary ttf;
-  platform::MemorySettingsStore store;
-  engine::Engine engine;
-  engine::HeadlessDriver driver{engine};
-  // The renderer's textures go before the target that owns the renderer.
-  OffscreenTarget target;
-  ArtTextures textures;
-  SceneRenderer renderer{target.renderer(), textures};
-  DrawList list;
   InputTranslator input;
 };
 
