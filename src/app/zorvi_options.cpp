@@ -41,6 +41,7 @@ constexpr const char* kPanels[] = {
     "wheel",
     "shop",
     "calendar",
+    "more-games",
     "interstitial",
     "video",
 };
@@ -73,7 +74,8 @@ const char* usage() {
          "--panel NAME opens that panel of the main menu: menu (none), language, settings,\n"
          "rules, custom-table, profile, avatars, or a panel with sample progress: achievements, quests, daily,\n"
          "chest, statistics, wheel, shop, calendar (the wheel\n"
-         "spins at once: give it --seconds 6 to see the prize); interstitial and video show\n"
+         "spins at once: give it --seconds 6 to see the prize), more-games (the exit popup\n"
+         "with sample rows); interstitial and video show\n"
          "that house ad over the menu, S seconds after it opened.\n"
          "Keys: F11 full screen, Escape back.\n";
 }

@@ -199,6 +199,23 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
     store.set_string(StatisticsStore::kKey, s.to_json());
     menu->find_child("StatisticsPanel")->set_active(true);
   }
+  if (panel == "more-games") {
+    // The exit popup with two sample rows (no sheet asked for).
+    MoreGames::startLoading = false;
+    engine::GameObject* rows = menu->find_child("TryMoreApps/panel/Rows");
+    MoreGames* games = rows ? rows->get_component<MoreGames>() : nullptr;
+    if (!games && rows) games = fill_more_games(rows);
+    const char* sample[][2] = {{"Tens Rush", "org.zorvi.tensrush"}, {"हकम पहेली", "org.zorvi.hakam"}};
+    for (int i = 0; games && i < 2; ++i) {
+      engine::GameObject* row = games->appPrefab(rows);
+      row->transform().set_local_position({0, 160 - MoreGames::kRowHeight * (i + 0.5f), 0});
+      row->get_component<AppData>()->SetupApp(i, sample[i][0], sample[i][1], "");
+    }
+    // Shown once the menu has started (its start hides the popup).
+    if (auto* behaviour = menu->find_child("MenuBehavior"))
+      if (auto* m = behaviour->get_component<MenuBehavior>())
+        e.invoke(m, "sample more games", 0.01, [m] { m->showTryMoreAppPopUp(true); });
+  }
   RewardPanels panels;
   if (panel == "wheel") panels.wheel = open_wheel_panel(menu);
   if (panel == "shop") panels.shop = open_shop_panel(menu);

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelCase{"Chest", {"--screenshot", "a.png", "--panel", "chest"}, "chest"},
                     PanelCase{"Interstitial", {"--screenshot", "a.png", "--panel", "interstitial"}, "interstitial"},
                     PanelCase{"Video", {"--screenshot", "a.png", "--panel", "video"}, "video"},
+                    PanelCase{"MoreGames", {"--screenshot", "a.png", "--panel", "more-games"}, "more-games"},
                     PanelCase{"Wheel", {"--screenshot", "a.png", "--panel", "wheel"}, "wheel"},
                     PanelCase{"Shop", {"--screenshot", "a.png", "--panel", "shop"}, "shop"},
                     PanelCase{"Calendar", {"--screenshot", "a.png", "--panel", "calendar"}, "calendar"},
