@@ -1,5 +1,7 @@
 #include "online/more_games.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,10 +180,15 @@ void MoreGames::close() {
 
 void MoreGames::Exit() { engine::Application::quit(); }
 
+bool MoreGames::idle() const {
+  return !startLoading || isRequested || (!isLoaded && engine::Time::unscaled_time() < retryAt_);
+}
+
 void MoreGames::Poll() {
   if (!startLoading) return;
   if (!isLoaded && !isRequested) {
     if (reachable && !reachable()) return;
+    if (engine::Time::unscaled_time() < retryAt_) return;
     Log::info("Requesting data");
     isRequested = true;
     if (spinner) spinner->set_active(true);
@@ -200,6 +207,8 @@ engine::Sequence MoreGames::SheetRequest() {
   if (!sheetAnswer_.ok()) {
     isRequested = false;
     Log::info("Error: ", sheetAnswer_.error);
+    retryAt_ = engine::Time::unscaled_time() + retryWait_;
+    retryWait_ = std::min(retryWait_ * 2, kMaxRetrySeconds);
     co_return;
   }
   std::string error;

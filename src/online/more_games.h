@@ -70,6 +70,11 @@ class MoreGames : public engine::Behaviour {
   nlohmann::json appData;
   static inline bool isLoaded = false;
   static inline bool startLoading = true;
+  // After a sheet request failed, the next waits this long (doubling after
+  // each failure, up to kMaxRetrySeconds), so an unreachable sheet is not
+  // asked for again every frame.
+  static constexpr double kRetrySeconds = 30;
+  static constexpr double kMaxRetrySeconds = 600;
   bool isRequested = false;
   bool isVisible = false;
 
@@ -86,6 +91,10 @@ class MoreGames : public engine::Behaviour {
   void awake() override;
   void start() override;
   void update() override { Poll(); }
+  // Nothing to do: not loading, a request on its way (its answer comes as a
+  // sequence), or waiting out a failed request (the next frame that runs
+  // for any other reason tries again).
+  bool idle() const override;
 
  private:
   engine::Sequence SheetRequest();
@@ -93,6 +102,8 @@ class MoreGames : public engine::Behaviour {
   // Creates row `id` from one entry; false when the entry is not a row.
   bool AddRow(const nlohmann::json& row, int id);
   platform::WebResponse sheetAnswer_;
+  double retryAt_ = 0;  // real seconds of the runtime before which no request is sent
+  double retryWait_ = kRetrySeconds;
 };
 
 // The row template: a panel with the icon on the left and the name beside

@@ -91,11 +91,20 @@ TEST_F(MoreGamesTest, FreshSheetMakesRowsFivePerFrameAndSkipsOwnGame) {
   EXPECT_EQ(sheet_hits_, 1);  // no second request in the run
 }
 
-TEST_F(MoreGamesTest, ErrorIsRetriedAtTheNextPoll) {
+TEST_F(MoreGamesTest, ErrorIsRetriedAfterAWaitThatGrows) {
   set_rows(json::array({row("A", "a", "")}));
   sheet_fails_ = 2;
   MoreGames* games = make_popup();
-  ASSERT_TRUE(run_until([&] { return rows_of(games).size() == 1; }));
+  ASSERT_TRUE(run_until([&] { return sheet_hits_ == 1 && !games->isRequested; }));
+  const double failed = engine::Time::unscaled_time();
+  // Not asked again at once (an unreachable sheet is not asked for every frame).
+  for (int i = 0; i < 24 * 25; ++i) driver_.frame();
+  EXPECT_EQ(sheet_hits_, 1);
+  ASSERT_TRUE(run_until([&] { return sheet_hits_ == 2 && !games->isRequested; }));
+  EXPECT_GE(engine::Time::unscaled_time() - failed, MoreGames::kRetrySeconds);
+  const double second = engine::Time::unscaled_time();
+  ASSERT_TRUE(run_until([&] { return rows_of(games).size() == 1; }, 20));
+  EXPECT_GE(engine::Time::unscaled_time() - second, 2 * MoreGames::kRetrySeconds);  // the wait doubled
   EXPECT_EQ(sheet_hits_, 3);
   EXPECT_TRUE(logged("Error: HTTP 500"));
 }
