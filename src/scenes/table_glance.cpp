@@ -147,6 +147,7 @@ TableGlance* build_table_glance(GameObject* root) {
     GameObject* note = engine::create_object("TrumpNote", root);
     note->transform().set_anchors({1, 1}, {1, 1});
     note->transform().set_local_position(badge->transform().local_position());
+    note->set_sibling_index(badge->sibling_index() + 1);  // under the popups, as the badge is
     engine::Label* name = widgets::label(note, "Name", {-80, -78}, {260, 40}, "", 28, {1.0f, 0.86f, 0.4f, 1});
     name->font = font_in_language();
     glance->trumpName = name->game_object();
