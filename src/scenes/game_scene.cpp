@@ -15,6 +15,7 @@
 #include "scenes/keyboard_play.h"
 #include "scenes/last_trick_view.h"
 #include "scenes/table_balance.h"
+#include "scenes/table_glance.h"
 #include "table/deal_number.h"
 #include "stats/statistics_listener.h"
 #include "scenes/autoplay.h"
@@ -235,7 +236,8 @@ GameObject* popup(GameObject* root, const std::string& name, Vec2 size) {
 
 void buildResultPanels(GameObject* root, ScoreBoard* sb) {
   GameObject* flash = image("ZorviTaken", root, "ui/panel", {0, 40, 0}, {300, 200})->game_object();
-  label("Count", flash, "", {0, 0, 0}, {280, 180}, 56)->color = kGold;
+  label("Count", flash, "", {0, 20, 0}, {280, 150}, 56)->color = kGold;
+  label("Side", flash, "", {0, -70, 0}, {280, 50}, 34)->font = font_in_language();  // who took them
   sb->zorviTakenAnimation = flash;
 
   GameObject* win = popup(root, "WinnerAnimation", {1000, 560});
@@ -383,6 +385,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
     caption->get_component<Label>()->font = font_in_language();
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
   build_table_balance(root, {-410, 503});
+  build_table_glance(root);  // the trick's taker, dead jokers, the line asking to hide
   object("KeyboardPlay", root)->add_component<KeyboardPlay>()->lastTrick = lastTrick;
 
   buildHintControl(root);  // the hint during the human's turn

@@ -11,6 +11,7 @@
 #include "table/seat.h"
 #include "rules/round.h"
 #include "rules/score.h"
+#include "text/localization_manager.h"
 #include "text/sound_manager.h"
 
 namespace zorvi::game {
@@ -111,6 +112,12 @@ void ScoreBoard::updateScore(int winner, std::span<const Move> hand) {
 void ScoreBoard::showZorviTaken(int count) {
   if (count == 0 || !zorviTakenAnimation) return;
   if (Label* label = first_label(zorviTakenAnimation)) label->text = std::to_string(count) + "\nZORVI";
+  // Beside the count, the side that took them (the trick just ended).
+  if (GameObject* side = zorviTakenAnimation->find_child("Side"))
+    if (Label* label = side->get_component<Label>()) {
+      const int taker = BoardManager::instance ? BoardManager::instance->lastTrick().winner : 0;
+      label->text = taker == 0 ? std::string() : text_in_language(zorvi::teamOf(taker) == 1 ? "glance_side_us" : "glance_side_them");
+    }
   zorviTakenAnimation->set_active(true);
   start_sequence(WaitAndDo(0.8f, [this] { zorviTakenAnimation->set_active(false); }));
 }
