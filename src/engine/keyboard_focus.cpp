@@ -148,10 +148,17 @@ void KeyboardFocus::place_ring() {
     clear();
     return;
   }
+  // The ring's outer edges, kept on the canvas (a control at its edge keeps
+  // all four sides of its ring in sight).
+  const float out = ring_gap + ring_width;
+  const float left = std::max(centre.x - size.x / 2 - out, -canvas_size.x / 2);
+  const float right = std::min(centre.x + size.x / 2 + out, canvas_size.x / 2);
+  const float bottom = std::max(centre.y - size.y / 2 - out, -canvas_size.y / 2);
+  const float top = std::min(centre.y + size.y / 2 + out, canvas_size.y / 2);
+  const float w = right - left, h = top - bottom;
   // The ring's root is the behaviour's object: place it in world terms.
-  ring->transform().set_position({centre.x, centre.y, 0});
-  const float w = size.x + 2 * (ring_gap + ring_width), h = size.y + 2 * (ring_gap + ring_width);
-  const float dx = (size.x / 2 + ring_gap + ring_width / 2), dy = (size.y / 2 + ring_gap + ring_width / 2);
+  ring->transform().set_position({(left + right) / 2, (bottom + top) / 2, 0});
+  const float dx = w / 2 - ring_width / 2, dy = h / 2 - ring_width / 2;
   const struct {
     Vec2 at, size;
   } bars[4] = {{{0, dy}, {w, ring_width}}, {{0, -dy}, {w, ring_width}}, {{-dx, 0}, {ring_width, h}}, {{dx, 0}, {ring_width, h}}};
