@@ -168,6 +168,21 @@ TEST_F(KeyboardFocusTest, TheRingIsDrawnAroundTheFocusAndGoesWithAPointerPress) 
   EXPECT_FALSE(ring->active_self());
 }
 
+TEST_F(KeyboardFocusTest, TheRingOfAControlAtTheCanvasEdgeStaysOnTheCanvas) {
+  add_button("corner", {910, 515});  // 100x60: its edges at 960 and 545
+  EXPECT_EQ(walk(KeyCode::BackTab, 1), "corner ");
+  GameObject* ring = focus->ring();
+  const Transform& right = ring->child(3)->transform();
+  const Transform& top = ring->child(0)->transform();
+  EXPECT_FLOAT_EQ(right.position().x + right.size().x / 2, 960);
+  EXPECT_FLOAT_EQ(top.position().y + top.size().y / 2, 540);
+  // The left and bottom sides keep their gap.
+  EXPECT_FLOAT_EQ(ring->child(2)->transform().position().x, 860 - 8 - 3);
+  // A control whose centre is off the canvas is out of reach.
+  scene->find_child("corner")->transform().set_position({1000, 0, 0});
+  EXPECT_EQ(walk(KeyCode::BackTab, 1), "toggle ");
+}
+
 TEST_F(KeyboardFocusTest, AFocusedControlDestroyedTakesTheRingAway) {
   key(KeyCode::Tab);
   destroy(scene->find_child("b0"));
