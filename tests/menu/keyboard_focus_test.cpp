@@ -80,6 +80,22 @@ TEST_F(MenuKeyboardTest, APanelOpenedByKeyboardTakesTheFocusAndClosesByKeyboard)
   EXPECT_TRUE(tab_to("TopButtons/rules"));
 }
 
+TEST_F(MenuKeyboardTest, TheSettingsSlideInAndOutByKeyboard) {
+  ASSERT_TRUE(tab_to("TopButtons/settings"));
+  key(engine::KeyCode::Enter);
+  settle();
+  // Closed, its controls lie off the canvas and out of reach; open, in reach.
+  ASSERT_TRUE(tab_to("SettingsPanel/panel/audioToggle"));
+  const bool sound = focus->focused()->game_object()->get_component<engine::Toggle>()->is_on();
+  key(engine::KeyCode::Space);
+  EXPECT_NE(focus->focused()->game_object()->get_component<engine::Toggle>()->is_on(), sound);
+  ASSERT_TRUE(tab_to("SettingsPanel/panel/close"));
+  key(engine::KeyCode::Enter);
+  settle();
+  for (auto* c : engine::KeyboardFocus::candidates(engine))
+    EXPECT_FALSE(c->game_object()->is_descendant_of(find("SettingsPanel"))) << c->game_object()->name();
+}
+
 TEST_F(MenuKeyboardTest, ThePointerClearsTheFocusAndEnterIsNotTheBackKey) {
   ASSERT_TRUE(tab_to("TopButtons/rules"));
   engine.push_input(engine::InputEvent::click({0, 0}));
