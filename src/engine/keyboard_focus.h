@@ -7,12 +7,12 @@
 // and Toggles of the topmost layer: drawn after the last blocking picture
 // that covers the whole canvas (a panel's backdrop, an overlay), not under a
 // canvas group that is not interactable or does not take raycasts, with
-// their centre on the canvas, and the topmost target there (so what a panel or a popup covers is
-// skipped).
+// their centre on the canvas and the topmost target there (so what a panel
+// or a popup covers is skipped).
 //
 // The focus is drawn as a ring of four bars around the control, children of
 // the behaviour's object: put it on a root of its own with a Canvas of a high
-// sort order so the ring is drawn over everything.
+// sort order so the ring is drawn over everything, and kept on the canvas.
 #pragma once
 
 #include <vector>
