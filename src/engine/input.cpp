@@ -103,6 +103,7 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
       return;
     case InputKind::PointerDown: {
       if (e.pointer_id != 0 && !engine.application().multi_touch) return;
+      on_pointer_down.raise(e.position);
       release(e.pointer_id);
       PointerHandler* h = hit_test(engine, e.position).handler;
       // A press anywhere but on the field being edited ends its edit.

@@ -70,6 +70,8 @@ class InputSystem {
   float drag_threshold = 5;
   Event<> on_back;
   Event<KeyCode> on_key;
+  // A press of the pointer, before it reaches a control.
+  Event<Vec2> on_pointer_down;
 
   void push(InputEvent e) { queue_.push_back(std::move(e)); }
   std::size_t pending() const { return queue_.size(); }

@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "engine/clock.h"
+#include "engine/keyboard_focus.h"
 #include "engine/log.h"
 #include "menu/menu_behavior.h"
 #include "menu/ui_clips.h"
@@ -260,6 +261,10 @@ void build_MainMenu(engine::Engine& engine) {
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();
+  // Tab and Enter over the controls of the topmost panel; its ring over them all.
+  GameObject* focus = engine.create("KeyboardFocus");
+  focus->add_component<engine::Canvas>()->sort_order = 90;
+  focus->add_component<engine::KeyboardFocus>();
 }
 
 bool is_menu_panel(std::string_view name) {

@@ -81,8 +81,9 @@ EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, 
         if (e.key.repeat) return EventResult::None;
         if (k == SDLK_RETURN || k == SDLK_KP_ENTER) engine.push_input(InputEvent::edit_key(engine::EditKey::Enter));
         if (k == SDLK_ESCAPE) engine.push_input(InputEvent::edit_key(engine::EditKey::Escape));
-        if (k == SDLK_BACKSPACE || k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE)
-          return EventResult::None;
+        // The other keys type (a space, an l) or do nothing: none of them
+        // moves a focus, clicks or plays while the field takes the typing.
+        if (k != SDLK_F11) return EventResult::None;
       }
       if (e.key.repeat) return EventResult::None;
       if (e.key.keysym.sym == SDLK_F11) {

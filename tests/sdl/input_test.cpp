@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -84,6 +85,17 @@ TEST_F(TypingTest, EnterEndsTheEdit) {
   send(key(SDLK_RETURN));
   EXPECT_FALSE(field->focused());
   EXPECT_EQ(field->text(), "Asha");
+}
+
+TEST_F(TypingTest, TheGameKeysWaitWhileAFieldIsEdited) {
+  std::vector<engine::KeyCode> keys;
+  engine.input().on_key.subscribe([&](engine::KeyCode k) { keys.push_back(k); });
+  field->begin_edit();
+  for (SDL_Keycode k : {SDLK_SPACE, SDLK_TAB, SDLK_l, SDLK_h, SDLK_LEFT, SDLK_RETURN}) send(key(k));
+  EXPECT_TRUE(keys.empty()) << "typing a name moves no focus and plays no card";
+  send(key(SDLK_TAB));  // the edit ended with Enter
+  send(key(SDLK_SPACE));
+  EXPECT_EQ(keys, (std::vector<engine::KeyCode>{engine::KeyCode::Tab, engine::KeyCode::Space}));
 }
 
 TEST_F(TypingTest, TheDesktopsTextInputIsOnWhileAFieldIsEdited) {
