@@ -27,7 +27,7 @@ struct Sink {
 
 }  // namespace
 
-std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* error) {
+std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* error, bool webp) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
     if (error) *error = std::string("SDL_RWFromConstMem: ") + SDL_GetError();
@@ -35,10 +35,10 @@ std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* e
   }
   // Named types only: the guessing loader would hand some bytes to readers
   // we never want to run on outside input (its SVG reader leaks).
-  const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
+  const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : webp && IMG_isWEBP(rw) ? "WEBP" : nullptr;
   if (!type) {
     SDL_RWclose(rw);
-    if (error) *error = "not a PNG or JPEG picture";
+    if (error) *error = webp ? "not a PNG, JPEG or WebP picture" : "not a PNG or JPEG picture";
     return std::nullopt;
   }
   SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);

@@ -11,7 +11,9 @@
 
 namespace zorvi::sdl {
 
-std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* error);
+// PNG or JPEG bytes (and WebP with `webp`) decoded to RGBA, the type told
+// from the bytes and named to SDL_image; none, with `error`, for anything else.
+std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* error, bool webp = false);
 std::optional<std::string> encode_png(const art::Pixels& pixels, std::string* error);
 
 }  // namespace zorvi::sdl

@@ -1,7 +1,5 @@
 #include "sdl/picture_files.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sdl/sdl_handles.h"
+#include "sdl/picture_codec.h"
 
 namespace zorvi::sdl {
 namespace {
@@ -217,21 +215,13 @@ Result PictureFiles::load_now(const std::string& path, int max_side) {
   if (pixels > kMaxPixels)
     return refused("'" + path + "' is " + std::to_string(head->width) + " x " + std::to_string(head->height) +
                    " pixels, more than the " + std::to_string(kMaxPixels) + " a profile picture may have");
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
-  if (!decoded) return refused("'" + path + "' does not decode: " + std::string(IMG_GetError()));
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) return refused("'" + path + "': " + std::string(SDL_GetError()));
+  std::optional<art::Pixels> full = decode_picture(*bytes, &why, /*webp=*/true);
+  bytes.reset();
+  if (!full) return refused("'" + path + "' does not decode: " + why);
   // What decoded must be what the header said (a header that lies about its size).
-  if (static_cast<std::uint64_t>(rgba->w) * rgba->h > kMaxPixels) return refused("'" + path + "' is too large");
-  art::Pixels full(rgba->w, rgba->h);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(full.at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
-  decoded.reset();
-  rgba.reset();
-  const int side = std::clamp(std::min(full.width, full.height), 1, std::max(1, max_side));
-  art::Pixels round = round_picture(full, side);
+  if (static_cast<std::uint64_t>(full->width) * full->height > kMaxPixels) return refused("'" + path + "' is too large");
+  const int side = std::clamp(std::min(full->width, full->height), 1, std::max(1, max_side));
+  art::Pixels round = round_picture(*full, side);
   std::lock_guard lock(mutex_);
   std::string id = std::string(kIdPrefix) + std::to_string(next_++);
   pictures_.emplace(id, std::move(round));
