@@ -197,6 +197,11 @@ TEST_F(TableTabTest, EnterClicksPauseAndMenu) {
   ASSERT_TRUE(tabTo("MenuButton"));
   key(engine::KeyCode::Enter);
   EXPECT_TRUE(GameSettings::slideIn);
+  driver.run_for(1);  // slid in over its dimming
+  EXPECT_EQ(round(), (std::vector<std::string>{"Resume", "Speaker", "Quit"}));
+  ASSERT_EQ(focusedName(), "Resume");
+  key(engine::KeyCode::Enter);
+  EXPECT_FALSE(GameSettings::slideIn);
   EXPECT_FALSE(humanPlayed());
 }
 
