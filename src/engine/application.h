@@ -11,6 +11,10 @@ struct ApplicationState {
   int target_frame_rate = -1;  // -1: the platform default
   SleepTimeout sleep_timeout = SleepTimeout::System;
   bool multi_touch = true;
+  // The game is playing again what it has shown before (a resumed game
+  // catching up to where it was left): a window runs frames back to back
+  // without drawing them, and no sound plays, until it is cleared.
+  bool catching_up = false;
 };
 
 // Static access to the current engine's application state.

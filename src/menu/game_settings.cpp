@@ -4,6 +4,7 @@
 #include "menu/scene_controller.h"
 #include "profile/user_prefs.h"
 #include "table/board_manager.h"
+#include "table/saved_round.h"
 
 namespace zorvi::game {
 namespace {
@@ -62,6 +63,8 @@ void GameSettings::OnExitClick() {
 }
 
 void GameSettings::DoConfirmQuitYes() {
+  // Leaving the table gives the game up: it does not come back.
+  RoundSave::giveUp();
   engine().set_time_scale(1);
   load(SceneController::MAINMENU);
   links::DestroyBanner();
