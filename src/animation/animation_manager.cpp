@@ -154,7 +154,10 @@ Sequence AnimationManager::collectBoot(std::int64_t bet, Label* betCoins) {
       co_await ShowBootCollectAnimation(i, bet);
   }
   co_await engine::end_of_frame();
-  Wallet::change(-bet);
+  if (takeBoot)
+    takeBoot(bet);
+  else
+    Wallet::change(-bet);
   if (betCoins) betCoins->text = std::to_string(bet * n);
 }
 

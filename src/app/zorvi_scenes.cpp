@@ -46,6 +46,7 @@
 #include "sdl/picture_files.h"
 #include "table/board_manager.h"
 #include "table/deal_number.h"
+#include "table/saved_round.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
 #include "table/score_board.h"
@@ -352,6 +353,9 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
                  texts.error.c_str());
   build_scene_controller(engine);
   DealNumber::enabled = true;
+  // The window's games are saved as they are played and offered back after
+  // a close, a crash or a kill; a picture of a table saves nothing.
+  RoundSave::enabled = o.screenshot.empty() || !o.table();
   build_mobile_services(engine, dynamic_cast<platform::DesktopMobileServices*>(&platform::mobile_services()));
   if (ad_panel) {
     engine::GameObject* shot = engine.create("AdPanelShot");

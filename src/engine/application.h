@@ -13,6 +13,10 @@ struct ApplicationState {
   int target_frame_rate = -1;  // -1: the platform default
   SleepTimeout sleep_timeout = SleepTimeout::System;
   bool multi_touch = true;
+  // The game is playing again what it has shown before (a resumed game
+  // catching up to where it was left): a window runs frames back to back
+  // without drawing them, and no sound plays, until it is cleared.
+  bool catching_up = false;
 
   // Asked when the user closes the window (its close button, Alt-F4; not a
   // signal, which quits at once): true keeps the application running, the

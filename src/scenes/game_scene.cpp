@@ -13,6 +13,7 @@
 #include "profile/media_selector.h"
 #include "profile/table_pace.h"
 #include "scenes/keyboard_play.h"
+#include "scenes/resume_play.h"
 #include "scenes/last_trick_view.h"
 #include "scenes/table_balance.h"
 #include "scenes/table_glance.h"
@@ -403,6 +404,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   keys->ring = ring;
 
   if (options.autoplayHuman) object("AutoPlayer", root)->add_component<AutoPlayer>();
+  build_resume_replay(root);  // a game taken up plays again to where it was left
   root->set_active(true);
   return root;
 }

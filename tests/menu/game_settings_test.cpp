@@ -91,6 +91,16 @@ TEST_F(CloseWindowTest, TheTableGoneNobodyAsks) {
   EXPECT_TRUE(engine.application().quit_requested);
 }
 
+TEST_F(CloseWindowTest, AGameStillCatchingUpQuitsAtOnce) {
+  configure({2, true, GameMode::Katte, 100, 0});
+  build(true);
+  ASSERT_TRUE(driver.run_until([] { return BoardManager::instance->handsPlayed >= 1; }, 200));
+  engine.application().catching_up = true;  // undrawn: a question would not be seen
+  close();
+  EXPECT_TRUE(engine.application().quit_requested);
+  EXPECT_FALSE(question()->active_self());
+}
+
 class MenuCloseTest : public testing_support::MainMenuTest {};
 
 TEST_F(MenuCloseTest, OnTheMainMenuTheCloseQuits) {
