@@ -40,6 +40,7 @@
 #include "platform/sqlite_settings_store.h"
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
+#include "scenes/first_card_clicker.h"
 #include "scenes/game_scene.h"
 #include "seats/player.h"
 #include "table/board_manager.h"
@@ -75,28 +76,6 @@ struct Message {
 void send(int fd, Message m) {
   if (write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(4);
 }
-
-// The human of the table: the first card it may click, or the first card to hide.
-class FirstCard : public engine::Behaviour {
- protected:
-  void update() override {
-    Player* human = Player::instance;
-    if (!human || !human->isMyTurn() || engine().input().pending() != 0 || BoardManager::isPaused() ||
-        RoundSave::catchingUp())
-      return;
-    engine::GameObject* target = nullptr;
-    if (human->hideCard) {
-      if (!human->handCards.empty()) target = human->handCards.front();
-    } else if (!human->isPlayed) {
-      for (engine::GameObject* g : human->handCards)
-        if (Player::looksEnabled(g)) {
-          target = g;
-          break;
-        }
-    }
-    if (Card* c = cardOf(target); c && c->button) engine().push_input(engine::InputEvent::click_on(c->button));
-  }
-};
 
 // The tables the games are played at, in turn.
 struct Table {
@@ -139,7 +118,7 @@ constexpr Table kTables[] = {{2, true, GameMode::Katte}, {1, true, GameMode::Hid
       engine.finish_destruction();
     }
     buildGameScene(engine, GameSceneOptions{false});
-    engine.find("Game")->add_component<FirstCard>();
+    engine.find("Game")->add_component<zorvi::game::testing::FirstCardClicker>();
     bool decided = false;
     bool caughtUp = !saved;
     std::size_t told = 0;
