@@ -6,7 +6,6 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "menu/scene_controller.h"
-#include "scenes/menu_controls.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/panel_parts.h"
 #include "seats/player.h"
@@ -103,23 +102,35 @@ void build_resume_offer(GameObject* root) {
   const std::optional<SavedRound> saved = RoundSave::pending();
   if (!saved) return;
   GameObject* offer = engine::create_object("ResumeOffer", root);
-  GameObject* panel = panel_parts::window(offer, {1100, 620}, "resume_title");
-  if (GameObject* close = panel->find_child("close")) close->set_active(false);  // an answer is asked for
-  menu::keyed(panel, "text", {0, 90}, {960, 170}, "resume_text", 42);
-  const std::string boot = text_in_language("resume_boot") + " " + std::to_string(saved->boot);
-  widgets::label(panel, "boot", {0, -40}, {900, 70}, boot, 38, panel_parts::kGold)->font = font_in_language();
+  // Written in the language chosen, or in English before one is (a table
+  // started from the command line on a first start): the menu is built
+  // again when the language changes.
+  widgets::cover(offer, "dim", panel_parts::kDim);
+  GameObject* panel = widgets::picture(offer, "panel", {0, 0}, {1100, 620}, "ui/panel");
+  auto written = [panel](const char* name, engine::Vec2 at, engine::Vec2 size, std::string text, float points,
+                         engine::Color colour) {
+    widgets::label(panel, name, at, size, std::move(text), points, colour)->font = font_in_language();
+  };
+  written("title", {0, 240}, {900, 90}, text_in_language("resume_title"), 60, panel_parts::kGold);
+  written("text", {0, 90}, {960, 170}, text_in_language("resume_text"), 42, engine::Color::white());
+  written("boot", {0, -40}, {900, 70}, text_in_language("resume_boot") + " " + std::to_string(saved->boot), 38,
+          panel_parts::kGold);
+  auto answer = [panel](const char* name, float x, const char* picture, const char* key) {
+    engine::Button* b = widgets::button(panel, name, {x, -200}, {380, 110}, picture, text_in_language(key), 40);
+    if (GameObject* caption = b->game_object()->find_child("caption"))
+      caption->get_component<engine::Label>()->font = font_in_language();
+    return b;
+  };
   const SavedRound game = *saved;
-  menu::keyed_button(panel, "giveUp", {-230, -200}, {380, 110}, "ui/button_red", "resume_give_up", 40)
-      ->on_click.subscribe([offer] {
-        RoundSave::giveUp();
-        offer->set_active(false);
-      });
-  menu::keyed_button(panel, "goOn", {230, -200}, {380, 110}, "ui/button_green", "resume_go_on", 40)
-      ->on_click.subscribe([offer, game] {
-        RoundSave::takeUp(game);
-        offer->set_active(false);
-        if (SceneController* sc = SceneController::instance) sc->LoadScene(SceneController::GAME);
-      });
+  answer("giveUp", -230, "ui/button_red", "resume_give_up")->on_click.subscribe([offer] {
+    RoundSave::giveUp();
+    offer->set_active(false);
+  });
+  answer("goOn", 230, "ui/button_green", "resume_go_on")->on_click.subscribe([offer, game] {
+    RoundSave::takeUp(game);
+    offer->set_active(false);
+    if (SceneController* sc = SceneController::instance) sc->LoadScene(SceneController::GAME);
+  });
   offer->set_as_last_sibling();
 }
 

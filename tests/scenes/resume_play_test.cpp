@@ -7,62 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input.h"
-#include "table/deal_number.h"
-#include "table/setup_game_board.h"
-#include "table/saved_round.h"
-#include "scenes/table_fixture.h"
+#include "scenes/first_card_clicker.h"
+#include "scenes/saved_game_fixture.h"
 
 namespace zorvi::game::testing {
 namespace {
-
-// Clicks the human's first clickable card (the first card to hide), drawing
-// nothing from the game's generator; it leaves the table to the replay while
-// a game taken up catches up.
-class FirstCardClicker : public engine::Behaviour {
- protected:
-  void update() override {
-    Player* human = Player::instance;
-    if (!human || !human->isMyTurn() || engine().input().pending() != 0 || BoardManager::isPaused() ||
-        RoundSave::catchingUp())
-      return;
-    engine::GameObject* target = nullptr;
-    if (human->hideCard) {
-      if (!human->handCards.empty()) target = human->handCards.front();
-    } else if (!human->isPlayed) {
-      for (engine::GameObject* g : human->handCards)
-        if (Player::looksEnabled(g)) {
-          target = g;
-          break;
-        }
-    }
-    if (Card* c = cardOf(target); c && c->button) engine().push_input(engine::InputEvent::click_on(c->button));
-  }
-};
 
 struct ResumeCase {
   const char* name;
   TableSetup table;
 };
 
-class ResumePlayTest : public TableFixture, public ::testing::WithParamInterface<ResumeCase> {
+class ResumePlayTest : public SavedGameFixture, public ::testing::WithParamInterface<ResumeCase> {
  protected:
-  void SetUp() override {
-    TableFixture::SetUp();
-    DealNumber::enabled = true;
-    RoundSave::enabled = true;
-  }
-  void TearDown() override {
-    engine.application().catching_up = false;
-    RoundSave::tableGone();
-    RoundSave::enabled = false;
-    RandomPlayerManager::nextDp.reset();
-    DealNumber::enabled = false;
-    DealNumber::next.reset();
-    DealNumber::current = 0;
-    TableFixture::TearDown();
-  }
-
   void dropTable() {
     if (engine::GameObject* old = engine.find("Game")) {
       engine.destroy(old);

@@ -5,30 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "table/deal_number.h"
-#include "table/setup_game_board.h"
-#include "scenes/table_fixture.h"
+#include "scenes/saved_game_fixture.h"
 
 namespace zorvi::game::testing {
 namespace {
 
-class SavedRoundTest : public TableFixture {
+class SavedRoundTest : public SavedGameFixture {
  protected:
-  void SetUp() override {
-    TableFixture::SetUp();
-    DealNumber::enabled = true;
-    RoundSave::enabled = true;
-  }
-  void TearDown() override {
-    RoundSave::tableGone();
-    RoundSave::enabled = false;
-    RandomPlayerManager::nextDp.reset();
-    DealNumber::enabled = false;
-    DealNumber::next.reset();
-    DealNumber::current = 0;
-    TableFixture::TearDown();
-  }
-
   // A whole game at the table, the record as it stood before the payout.
   SavedRound playedGame(const TableSetup& table) {
     configure(table);
