@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -606,7 +607,27 @@ ApplicationState* app() {
 }
 }  // namespace
 
+void ApplicationState::set_close_handler(const void* owner, std::function<bool()> handler) {
+  close_owner = owner;
+  close_handler = std::move(handler);
+}
+
+void ApplicationState::clear_close_handler(const void* owner) {
+  if (close_owner != owner) return;
+  close_owner = nullptr;
+  close_handler = nullptr;
+}
+
+bool ApplicationState::request_close() {
+  // A copy: the handler may clear or replace itself while it runs.
+  const std::function<bool()> handler = close_handler;
+  if (handler && handler()) return false;
+  quit_requested = true;
+  return true;
+}
+
 void Application::quit() { app()->quit_requested = true; }
+bool Application::request_close() { return app()->request_close(); }
 bool Application::quit_requested() { return app()->quit_requested; }
 void Application::set_target_frame_rate(int fps) { app()->target_frame_rate = fps; }
 int Application::target_frame_rate() { return app()->target_frame_rate; }

@@ -387,11 +387,21 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
   build_table_balance(root, {-410, 503});
   build_table_glance(root);  // the trick's taker, dead jokers, the line asking to hide
-  object("KeyboardPlay", root)->add_component<KeyboardPlay>()->lastTrick = lastTrick;
+  auto* keys = object("KeyboardPlay", root)->add_component<KeyboardPlay>();
+  keys->lastTrick = lastTrick;
 
   buildHintControl(root);  // the hint during the human's turn
 
   buildGameMenu(root, score, sound, controls);
+  // Tab over the table's controls (not its cards), its ring over them all.
+  GameObject* focus = engine.create("KeyboardFocus");
+  focus->add_component<engine::Canvas>()->sort_order = 90;
+  auto* ring = focus->add_component<engine::KeyboardFocus>();
+  ring->takes_keys = false;
+  // The cards are the arrows'; the rate-us panel only catches the clicks
+  // meant for what lies under it.
+  ring->skip = [rate](const GameObject* o) { return o == rate || o->get_component<Card>() != nullptr; };
+  keys->ring = ring;
 
   if (options.autoplayHuman) object("AutoPlayer", root)->add_component<AutoPlayer>();
   build_resume_replay(root);  // a game taken up plays again to where it was left
