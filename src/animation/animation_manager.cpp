@@ -36,20 +36,36 @@ double moveRate(Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveT
   return value / d;
 }
 
+// One frame's step of a tween's progress t.
+double step(double t, double rate) { return std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0; }
+
+// How many of the coming end-of-frame moments only step a tween at progress
+// t, at the present frame time: the moments before the one that finds t at
+// 1 and ends it. Without end while time stands still.
+std::uint64_t passiveSteps(double t, double rate) {
+  if (std::isfinite(rate) && !(engine::Time::delta_time() * rate > 0)) return t >= 1.0 ? 0 : UINT64_MAX;
+  std::uint64_t n = 0;
+  for (; t < 1.0; ++n) t = step(t, rate);
+  return n;
+}
+
+// Each end-of-frame moment ends the move once it has arrived, else steps it;
+// only the last step's position is set (frames passed over show nothing).
 Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType) {
   ObjectRef<GameObject> target(obj);
   const double rate = moveRate(startPos, endPos, value, moveType);
   double t = 0;
-  while (true) {
+  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passiveSteps(t, rate))) {
+    for (; moments > 0; --moments) {
+      if (t >= 1.0) co_return;
+      if (!target) co_return;
+      t = step(t, rate);
+    }
     GameObject* g = target.get();
-    if (!g) co_return;
-    t = std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0;
     if (t >= 1.0)
       g->transform().set_position(endPos);
     else
       g->transform().set_position(startPos + (endPos - startPos) * smoothstep01(static_cast<float>(t)));
-    co_await engine::end_of_frame();
-    if (t >= 1.0) co_return;
   }
 }
 
@@ -107,13 +123,13 @@ Sequence AnimationManager::Rotation(GameObject* thisTransform, Vec3 degrees, flo
   const engine::SlerpPath path(start, end);
   const double rate = time == 0 ? INFINITY : 1.0 / time;
   double t = 0;
-  while (true) {
-    GameObject* g = target.get();
-    if (!g) co_return;
-    t = std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0;
-    g->transform().set_rotation(path.at(static_cast<float>(std::min(t, 1.0))));
-    co_await engine::end_of_frame();
-    if (t >= 1.0) co_return;
+  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passiveSteps(t, rate))) {
+    for (; moments > 0; --moments) {
+      if (t >= 1.0) co_return;
+      if (!target) co_return;
+      t = step(t, rate);
+    }
+    target.get()->transform().set_rotation(path.at(static_cast<float>(std::min(t, 1.0))));
   }
 }
 
