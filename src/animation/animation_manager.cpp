@@ -49,14 +49,39 @@ std::uint64_t passiveSteps(double t, double rate) {
   return n;
 }
 
+// The passive moments of a tween, counted once for a frame time and then
+// counted down as they pass (the same steps at the same frame time give the
+// same progress).
+class PassiveCount {
+ public:
+  // After `moments` were taken, the tween at progress t.
+  std::uint64_t after(std::uint64_t moments, double t, double rate) {
+    const double d = engine::Time::delta_time();
+    if (known_ && d == delta_ && left_ >= moments) {
+      if (left_ != UINT64_MAX) left_ -= moments;
+    } else {
+      left_ = passiveSteps(t, rate);
+      delta_ = d;
+      known_ = true;
+    }
+    return left_;
+  }
+
+ private:
+  bool known_ = false;
+  double delta_ = 0;
+  std::uint64_t left_ = 0;
+};
+
 // Each end-of-frame moment ends the move once it has arrived, else steps it;
 // only the last step's position is set (frames passed over show nothing).
 Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType) {
   ObjectRef<GameObject> target(obj);
   const double rate = moveRate(startPos, endPos, value, moveType);
   double t = 0;
-  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passiveSteps(t, rate))) {
-    for (; moments > 0; --moments) {
+  PassiveCount passive;
+  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passive.after(moments, t, rate))) {
+    for (std::uint64_t i = 0; i < moments; ++i) {
       if (t >= 1.0) co_return;
       if (!target) co_return;
       t = step(t, rate);
@@ -123,8 +148,9 @@ Sequence AnimationManager::Rotation(GameObject* thisTransform, Vec3 degrees, flo
   const engine::SlerpPath path(start, end);
   const double rate = time == 0 ? INFINITY : 1.0 / time;
   double t = 0;
-  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passiveSteps(t, rate))) {
-    for (; moments > 0; --moments) {
+  PassiveCount passive;
+  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passive.after(moments, t, rate))) {
+    for (std::uint64_t i = 0; i < moments; ++i) {
       if (t >= 1.0) co_return;
       if (!target) co_return;
       t = step(t, rate);
