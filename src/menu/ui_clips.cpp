@@ -123,6 +123,9 @@ void StateClip::rest() {
 }
 
 void StateClip::on_enable() {
+  // Frames while it was hidden or disabled do not count: a clip goes on
+  // where it stood.
+  updated_ = engine().time().frame_count;
   if (closed_) rest();
 }
 
