@@ -343,6 +343,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   row->spacing = L::kHandSpacing;
   row->legalRise = L::kLegalRise;
   row->raised = [](const GameObject* g) { return Player::instance && Player::instance->raisesCard(g); };
+  row->mayRaise = [] { return Player::instance && Player::instance->raisesAnyCard(); };
   human->handTransform = hand;
   human->chatBox = chatBubble(seat, hp.bubble);
 
