@@ -1,6 +1,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "engine/canvas_size.h"
 #include "engine/clock.h"
 #include "engine/keyboard_focus.h"
 #include "engine/log.h"
@@ -209,7 +210,7 @@ void build_MainMenu(engine::Engine& engine) {
   GameObject* root = engine.create("MainMenu");
   // The texts first: every label below reads them as it is made.
   if (!LocalizationManager::instance) root->add_component<LocalizationManager>();
-  GameObject* bg = widgets::picture(root, "background", {0, 0}, {1920, 1080}, "bg/0");
+  GameObject* bg = widgets::picture(root, "background", {0, 0}, engine::canvas_size(), "bg/0");
   bg->set_tag(SceneController::BackTag);
   // The profile first: its manager runs the first launch, which gives a new
   // player the coins the rest of the menu shows.
