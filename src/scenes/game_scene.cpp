@@ -137,7 +137,7 @@ engine::Template trickTemplate(int seats) {
     GameObject* area = object("TrickArea" + std::to_string(seats), parent);
     auto* helper = area->add_component<TrickHelper>();
     // Cards may be dragged onto the trick: to look at only, a click plays.
-    area->transform().set_size({1000, 540});
+    area->transform().set_size({1000, 540 + layoutFor(seats).extra()});  // the trick grows in a tall window
     area->add_component<DropZone>();
     const TableLayout layout = layoutFor(seats);
     for (int k = 0; k < seats; ++k) {
@@ -403,13 +403,18 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
     const Vec3 at = layout.followEdge(Vec3{-410, 503, 0});
     build_table_balance(root, {at.x, at.y});
   }
-  build_table_glance(root);  // the trick's taker, dead jokers, the line asking to hide
+  TableGlance* glance = build_table_glance(root);  // the trick's taker, dead jokers, the line asking to hide
+  if (GameObject* line = glance->hideLine.get()) {
+    // Under the human's trick card, over the hand.
+    const Vec3 at = line->transform().local_position();
+    line->transform().set_local_position({at.x, at.y - layout.extra() * 0.9f, at.z});
+  }
   object("KeyboardPlay", root)->add_component<KeyboardPlay>()->lastTrick = lastTrick;
 
-  buildHintControl(root);  // the hint during the human's turn
-  keepToEdge(root->find_child("HintButton"));
-  if (GameObject* reason = root->find_child("HintReason")) {
-    // Just above the hand.
+  HintControl* hint = buildHintControl(root);  // the hint during the human's turn
+  keepToEdge(hint->button);
+  if (GameObject* reason = hint->reasonBox) {
+    // Just above the hand, wherever the hand is.
     const Vec3 at = reason->transform().local_position();
     reason->transform().set_local_position({at.x, at.y - layout.extra(), at.z});
   }

@@ -188,6 +188,25 @@ void build_bottom(GameObject* root, MenuBehavior* menu, const RewardPanels& pane
       ->on_click.subscribe([custom] { custom->set_active(true); });
 }
 
+// On a canvas taller than the landscape one the header and the buttons along
+// the bottom keep to the window's edges; the tables and the panels stay in
+// the middle.
+void keep_bars_to_edges(GameObject* root) {
+  const float extra = (engine::canvas_size().y - engine::kBaseCanvasHeight) / 2;
+  if (extra <= 0) return;
+  auto follow = [extra](GameObject* parent) {
+    for (const auto& child : parent->children()) {
+      engine::Vec3 p = child->transform().local_position();
+      if (p.y > 400) p.y += extra;
+      else if (p.y < -400) p.y -= extra;
+      else continue;
+      child->transform().set_local_position(p);
+    }
+  };
+  follow(root);
+  if (GameObject* header = root->find_child("Header")) follow(header);  // the title and the free coins
+}
+
 }  // namespace
 
 void set_default_table() {
@@ -260,6 +279,7 @@ void build_MainMenu(engine::Engine& engine) {
                            "ChestPanel", "WheelPanel", "ShopPanel", "BuyItemPopup", "CalendarPanel", "UserProfile", "StatisticsPanel", "AvatarsPanel",
                            "PictureFolderPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel"})
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
+  keep_bars_to_edges(root);
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();
   // Tab and Enter over the controls of the topmost panel; its ring over them all.
