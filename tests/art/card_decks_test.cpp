@@ -144,8 +144,8 @@ TEST_P(DrawnJoker, IsPrintedOnTheDecksPaperWithAnIndexInTheCorner) {
 }
 
 TEST_P(DrawnJoker, IsInkedInTheColoursOfTheDecksCourtCards) {
-  const Pixels joker = face(kJokerIndex);
-  const std::uint8_t* paper = face(0).at(width() / 2, kTall * 35 / 1000);
+  const Pixels joker = face(kJokerIndex), two = face(0);
+  const std::uint8_t* paper = two.at(width() / 2, kTall * 35 / 1000);
   Inks ours, courts;
   count_inks(joker, paper, ours);
   for (int suit = 0; suit < 4; ++suit)
