@@ -86,14 +86,18 @@ TEST(TableLayout, TheTrickIsLargestAtFourSeats) {
 INSTANTIATE_TEST_SUITE_P(Seats, TableLayoutRules, ::testing::Values(4, 6, 8),
                          [](const auto& info) { return std::to_string(info.param) + "Seats"; });
 
-// The same table in windows of three shapes: the two landscape sizes get the
-// landscape canvas, the tall 1080 x 1350 window a taller one, and on each the
-// names stay clear, the hand and the panels stay inside the window.
+// The same table in windows of several shapes: the two landscape sizes get
+// the landscape canvas, the tall 1080 x 1350 window a taller one (and 3:4 the
+// tallest), and on each the names stay clear, the hand and the panels stay
+// inside the window.
 struct WindowShape {
   const char* name;
   int width, height;
 };
-constexpr WindowShape kShapes[] = {{"1280x720", 1280, 720}, {"1920x1080", 1920, 1080}, {"1080x1350", 1080, 1350}};
+constexpr WindowShape kShapes[] = {{"1280x720", 1280, 720},
+                                   {"1920x1080", 1920, 1080},
+                                   {"1080x1350", 1080, 1350},
+                                   {"1080x1440", 1080, 1440}};  // 3:4, the tallest canvas
 
 class TableInWindow : public ::testing::TestWithParam<std::tuple<int, WindowShape>> {
  protected:
