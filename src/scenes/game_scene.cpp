@@ -352,6 +352,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   human->turnStatus = look.marker;
   human->hiddenCardTransform = object("HiddenCard", seat, hp.hiddenCard, trickCardSize());
   GameObject* hand = object("Hand", seat, hp.hand, {1200, 220});
+  hand->transform().set_local_scale({layout.handScale, layout.handScale, 1});  // larger in a tall window
   auto* row = hand->add_component<HandLayout>();
   row->spacing = L::kHandSpacing;
   row->legalRise = L::kLegalRise;
@@ -407,16 +408,17 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   if (GameObject* line = glance->hideLine.get()) {
     // Under the human's trick card, over the hand.
     const Vec3 at = line->transform().local_position();
-    line->transform().set_local_position({at.x, at.y - layout.extra() * 0.9f, at.z});
+    line->transform().set_local_position({at.x, at.y - layout.extra() * 0.8f, at.z});
   }
   object("KeyboardPlay", root)->add_component<KeyboardPlay>()->lastTrick = lastTrick;
 
   HintControl* hint = buildHintControl(root);  // the hint during the human's turn
-  keepToEdge(hint->button);
+  if (hint->button) hint->button->transform().set_local_position(layout.hintButton);
   if (GameObject* reason = hint->reasonBox) {
     // Just above the hand, wherever the hand is.
     const Vec3 at = reason->transform().local_position();
-    reason->transform().set_local_position({at.x, at.y - layout.extra(), at.z});
+    const float above = layout.handRow(L::kMostCards, true).top() - TableLayout::forSeats(4).handRow(L::kMostCards, true).top();
+    reason->transform().set_local_position({at.x, at.y + above, at.z});
   }
 
   buildGameMenu(root, score, sound, controls);

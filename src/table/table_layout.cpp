@@ -1,5 +1,6 @@
 #include "table/table_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "table/trick_helper.h"
@@ -115,6 +116,7 @@ float sideSpread(int seats) {
 
 constexpr float kFullExtra = 660;  // the extra height above the middle of a 1080 x 1350 window
 constexpr float kEdgeBand = 250;   // farther from the middle than this, a place keeps to its edge
+constexpr float kHandGrowth = 0.25f;  // the hand's growth at the full extra height: clear of the turn marker beside it
 
 }  // namespace
 
@@ -131,6 +133,17 @@ TableLayout TableLayout::forSeats(int seats, float canvasHeight) {
   }
   t.human = humanPlace();
   t.human.anchor.y -= d;
+  if (d > 0) {
+    // The hand grows as far as the human's name beside it allows, its bottom
+    // where it was; the bubble and the hidden card stay above it.
+    t.handScale = 1 + kHandGrowth * std::min(u, 1.0f);
+    const float taller = kHandCardSize.y * (t.handScale - 1);
+    t.human.hand.y += taller / 2;
+    t.human.bubble.y += taller + kLegalRise * (t.handScale - 1);
+    t.human.hiddenCard.y += taller;
+    // The larger hand reaches where the hint button stands beside it.
+    t.hintButton = {t.human.anchor.x + t.human.picture.x, t.human.anchor.y + t.human.picture.y + 150, 0};
+  }
   t.trickSlots = slots(t.seats);
   t.trickScale = slotScale(t.seats);
   if (d > 0) {
@@ -167,10 +180,10 @@ LayoutRect TableLayout::nameOf(int seat) const { return at(place(seat), place(se
 LayoutRect TableLayout::pictureOf(int seat) const { return at(place(seat), place(seat).picture, kRingSize); }
 
 LayoutRect TableLayout::handRow(int cards, bool raised) const {
-  const float w = kHandSpacing * static_cast<float>(cards - 1) + kHandCardSize.x;
-  const float rise = raised ? kLegalRise : 0;
+  const float w = (kHandSpacing * static_cast<float>(cards - 1) + kHandCardSize.x) * handScale;
+  const float rise = raised ? kLegalRise * handScale : 0;
   return {{human.anchor.x + human.hand.x, human.anchor.y + human.hand.y + rise / 2},
-          {w, kHandCardSize.y + rise}};
+          {w, kHandCardSize.y * handScale + rise}};
 }
 
 }  // namespace zorvi::game

@@ -84,9 +84,12 @@ struct TableLayout {
   SeatPlace human;
   std::vector<engine::Vec3> trickSlots;   // on the canvas, seat 1 first, the human's last
   float trickScale = 1;                   // a trick card is the trick size times this
+  float handScale = 1;                    // the human's hand, its cards and their spacing
   engine::Vec3 pot = kPot;
   engine::Vec3 badgeCorner = kBadgeCorner;
   engine::Vec2 tableTop{1500, 860};       // the table top's size, round the middle
+  engine::Vec3 hintButton{-655, -350, 0};  // beside the hand; over the human's picture in a tall window
+  static constexpr engine::Vec2 kHintButtonSize{170, 76};
 
   static TableLayout forSeats(int seats, float canvasHeight = kCanvasH);
 

@@ -124,6 +124,17 @@ class TableInWindow : public ::testing::TestWithParam<std::tuple<int, WindowShap
 };
 
 TEST_P(TableInWindow, NoNameLiesUnderACardOrABubble) {
+  const LayoutRect hand = t.handRow(TableLayout::kMostCards, /*raised=*/true);
+  const LayoutRect hint{{t.hintButton.x, t.hintButton.y}, TableLayout::kHintButtonSize};
+  EXPECT_FALSE(hint.overlaps(hand)) << "the hint button on the hand";
+  EXPECT_FALSE(hint.overlaps(part(t.seats, t.human.bubble, TableLayout::kBubbleSize))) << "the hint button under the bubble";
+  EXPECT_TRUE(hint.inside(t.window()));
+  for (int o = 1; o <= t.seats; ++o) {
+    EXPECT_FALSE(hint.overlaps(t.nameOf(o))) << "the hint button on the name of " << o;
+    EXPECT_FALSE(hand.overlaps(t.nameOf(o))) << "the hand on the name of " << o;
+    EXPECT_FALSE(hand.overlaps(part(o, t.place(o).picture, TableLayout::kGlowSize))) << "the hand on the picture of " << o;
+    EXPECT_FALSE(hand.overlaps(part(o, t.place(o).marker, TableLayout::kMarkerSize))) << "the hand on the turn marker of " << o;
+  }
   for (int s = 1; s <= t.seats; ++s)
     for (const auto& [what, r] : covers(s))
       for (int o = 1; o <= t.seats; ++o) {
