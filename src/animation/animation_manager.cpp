@@ -36,20 +36,61 @@ double moveRate(Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveT
   return value / d;
 }
 
+// One frame's step of a tween's progress t.
+double step(double t, double rate) { return std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0; }
+
+// How many of the coming end-of-frame moments only step a tween at progress
+// t, at the present frame time: the moments before the one that finds t at
+// 1 and ends it. Without end while time stands still.
+std::uint64_t passiveSteps(double t, double rate) {
+  if (std::isfinite(rate) && !(engine::Time::delta_time() * rate > 0)) return t >= 1.0 ? 0 : UINT64_MAX;
+  std::uint64_t n = 0;
+  for (; t < 1.0; ++n) t = step(t, rate);
+  return n;
+}
+
+// The passive moments of a tween, counted once for a frame time and then
+// counted down as they pass (the same steps at the same frame time give the
+// same progress).
+class PassiveCount {
+ public:
+  // After `moments` were taken, the tween at progress t.
+  std::uint64_t after(std::uint64_t moments, double t, double rate) {
+    const double d = engine::Time::delta_time();
+    if (known_ && d == delta_ && left_ >= moments) {
+      if (left_ != UINT64_MAX) left_ -= moments;
+    } else {
+      left_ = passiveSteps(t, rate);
+      delta_ = d;
+      known_ = true;
+    }
+    return left_;
+  }
+
+ private:
+  bool known_ = false;
+  double delta_ = 0;
+  std::uint64_t left_ = 0;
+};
+
+// Each end-of-frame moment ends the move once it has arrived, else steps it;
+// only the last step's position is set (frames passed over show nothing).
 Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType) {
   ObjectRef<GameObject> target(obj);
   const double rate = moveRate(startPos, endPos, value, moveType);
   double t = 0;
-  while (true) {
+  PassiveCount passive;
+  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passive.after(moments, t, rate))) {
+    for (std::uint64_t i = 0; i < moments; ++i) {
+      if (t >= 1.0) co_return;
+      if (!target) co_return;
+      t = step(t, rate);
+    }
     GameObject* g = target.get();
-    if (!g) co_return;
-    t = std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0;
     if (t >= 1.0)
       g->transform().set_position(endPos);
     else
       g->transform().set_position(startPos + (endPos - startPos) * smoothstep01(static_cast<float>(t)));
-    co_await engine::end_of_frame();
-    if (t >= 1.0) co_return;
   }
 }
 
@@ -107,13 +148,14 @@ Sequence AnimationManager::Rotation(GameObject* thisTransform, Vec3 degrees, flo
   const engine::SlerpPath path(start, end);
   const double rate = time == 0 ? INFINITY : 1.0 / time;
   double t = 0;
-  while (true) {
-    GameObject* g = target.get();
-    if (!g) co_return;
-    t = std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0;
-    g->transform().set_rotation(path.at(static_cast<float>(std::min(t, 1.0))));
-    co_await engine::end_of_frame();
-    if (t >= 1.0) co_return;
+  PassiveCount passive;
+  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passive.after(moments, t, rate))) {
+    for (std::uint64_t i = 0; i < moments; ++i) {
+      if (t >= 1.0) co_return;
+      if (!target) co_return;
+      t = step(t, rate);
+    }
+    target.get()->transform().set_rotation(path.at(static_cast<float>(std::min(t, 1.0))));
   }
 }
 
@@ -154,7 +196,10 @@ Sequence AnimationManager::collectBoot(std::int64_t bet, Label* betCoins) {
       co_await ShowBootCollectAnimation(i, bet);
   }
   co_await engine::end_of_frame();
-  Wallet::change(-bet);
+  if (takeBoot)
+    takeBoot(bet);
+  else
+    Wallet::change(-bet);
   if (betCoins) betCoins->text = std::to_string(bet * n);
 }
 

@@ -10,6 +10,7 @@
 //   owner->start_sequence(AnimationManager::Rotation(card, {0, 0, 180}, 0.3f));  // beside
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -66,6 +67,10 @@ class AnimationManager : public engine::MakeSingleton<AnimationManager> {
   // and the pot label `betCoins` shows the whole pot.
   engine::Sequence CollectBootAmount(const std::vector<engine::GameObject*>& seats, std::int64_t bet,
                                      engine::Label* betCoins);
+  // How the boot leaves the balance; Wallet::change(-bet) when unset (the
+  // table sets it: a game that can be taken up again writes its record with
+  // the boot).
+  std::function<void(std::int64_t)> takeBoot;
   // One seat's stake (seat index i from 0 of the seats being collected)
   // flying to the pot.
   engine::Sequence ShowBootCollectAnimation(int i, std::int64_t coins);

@@ -42,6 +42,7 @@ constexpr const char* kPanels[] = {
     "shop",
     "calendar",
     "more-games",
+    "resume",
     "interstitial",
     "video",
 };
@@ -75,7 +76,7 @@ const char* usage() {
          "rules, custom-table, profile, avatars, or a panel with sample progress: achievements, quests, daily,\n"
          "chest, statistics, wheel, shop, calendar (the wheel\n"
          "spins at once: give it --seconds 6 to see the prize), more-games (the exit popup\n"
-         "with sample rows); interstitial and video show\n"
+         "with sample rows), resume (the question about a game left unfinished); interstitial and video show\n"
          "that house ad over the menu, S seconds after it opened.\n"
          "Keys: F11 full screen, Escape back.\n";
 }

@@ -46,6 +46,7 @@
 #include "sdl/picture_files.h"
 #include "table/board_manager.h"
 #include "table/deal_number.h"
+#include "table/saved_round.h"
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
 #include "table/score_board.h"
@@ -168,6 +169,9 @@ void build_menu_with_panel(engine::Engine& e, const std::string& panel) {
   write_panel_samples(store);
   UserPrefs::set_GamesPlayed(42);
   UserPrefs::set_GamesWon(23);
+  // A game left after its first trick: the menu asks about it.
+  if (panel == "resume")
+    store.set_string(RoundSave::kKey, "Z1;1;2;1;K;100;954527547;1;N;16,4,7;p1.41,p2.43,p3.45,p4.41,e");
   build_MainMenu(e);
   engine::GameObject* menu = e.find("MainMenu");
   // The menu's own panels; the profile's and the reward panels are shown
@@ -352,6 +356,9 @@ bool set_up_scenes(engine::Engine& engine, const Options& o) {
                  texts.error.c_str());
   build_scene_controller(engine);
   DealNumber::enabled = true;
+  // The window's games are saved as they are played and offered back after
+  // a close, a crash or a kill; a picture saves nothing (its store is its own).
+  RoundSave::enabled = o.screenshot.empty() || o.panel == "resume";
   build_mobile_services(engine, dynamic_cast<platform::DesktopMobileServices*>(&platform::mobile_services()));
   if (ad_panel) {
     engine::GameObject* shot = engine.create("AdPanelShot");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -315,25 +316,32 @@ std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
   if (max_frames == 0) return 0;
   using detail::WaitKind;
   // The first moments at which something is due: nothing runs before.
+  if (!(dt >= 0)) dt = 0;
+  dt = std::min(dt, time_.max_delta_time);
+  const double delta = dt * time_.time_scale * time_.pace;
   double scaled = INFINITY, real = INFINITY;
+  // The last frame that may pass: the tweens' passive moments end there.
+  std::uint64_t last_frame = UINT64_MAX;
+  bool steps = false;
   for (const detail::Runner* r : runners_) {
     if (!r->active) continue;
     if (r->wait == WaitKind::ScaledTime)
       scaled = std::min(scaled, r->deadline);
     else if (r->wait == WaitKind::RealTime)
       real = std::min(real, r->deadline);
-    else
-      return 0;  // a frame, end-of-frame or condition wait: every frame counts
+    else if (r->wait == WaitKind::Steps && !r->running && r->steps_delta == delta) {
+      last_frame = std::min(last_frame, r->steps_last_frame);
+      steps = true;
+    } else
+      return 0;  // a frame, end-of-frame or condition wait, or a tween worked out for another frame time
   }
+  if (last_frame <= time_.frame_count) return 0;
   if (!idle_now()) return 0;
   for (const Invocation& inv : invocations_)
     if (!inv.cancelled && inv.owner) scaled = std::min(scaled, inv.due);
-  if (!(dt >= 0)) dt = 0;
-  dt = std::min(dt, time_.max_delta_time);
   // The clocks move exactly as frame() moves them, one step at a time.
   std::uint64_t skipped = 0;
-  while (skipped < max_frames) {
-    const double delta = dt * time_.time_scale * time_.pace;
+  while (skipped < max_frames && time_.frame_count < last_frame) {
     const double next_time = time_.time + delta;
     const double next_unscaled = time_.unscaled_time + dt;
     if (next_time >= scaled - kTimeEpsilon || next_unscaled >= real - kTimeEpsilon) break;
@@ -344,7 +352,32 @@ std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
     time_.time = next_time;
     ++skipped;
   }
+  if (skipped != 0 && steps) catch_up_steps();
   return skipped;
+}
+
+std::uint64_t Engine::steps_since_wait(const detail::Runner& r) const {
+  const std::uint64_t first = detail::first_end_of_frame(r);
+  return time_.frame_count >= first ? time_.frame_count - first + 1 : 0;
+}
+
+// The end of the last frame passed over, for the tweens alone: each is
+// resumed once with the moments it missed, so that what they set is what
+// the frames would have left. They only step: none may end here.
+void Engine::catch_up_steps() {
+  phase_ = Phase::EndOfFrame;
+  const std::size_t n = runners_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    detail::Runner* r = runners_[i];
+    if (!r->active || r->running || r->wait != detail::WaitKind::Steps) continue;
+    const std::uint64_t due = steps_since_wait(*r);
+    if (due == 0) continue;
+    r->steps_due = due;
+    resume(r);
+    if (!r->active || r->wait != detail::WaitKind::Steps)
+      Log::error("a sequence waiting on frame_steps did more than step in frames passed over: ", r->root.promise().name);
+  }
+  phase_ = Phase::Idle;
 }
 
 // --- sequences ---------------------------------------------------------------
@@ -449,7 +482,8 @@ void Engine::note_wait(const detail::Runner& r) {
   switch (r.wait) {
     case WaitKind::ScaledTime: next_scaled_due_ = std::min(next_scaled_due_, r.deadline); break;
     case WaitKind::RealTime: next_real_due_ = std::min(next_real_due_, r.deadline); break;
-    case WaitKind::EndOfFrame: break;  // the end-of-frame pass has its own count
+    case WaitKind::EndOfFrame:
+    case WaitKind::Steps: break;  // the end-of-frame pass has its own count
     default: frame_waits_ = true; break;
   }
 }
@@ -480,10 +514,13 @@ void Engine::run_end_of_frame() {
   std::size_t n = runners_.size();
   for (std::size_t i = 0; i < n; ++i) {
     detail::Runner* r = runners_[i];
-    if (!r->active || r->running || r->wait != detail::WaitKind::EndOfFrame) continue;
+    if (!r->active || r->running) continue;
+    if (r->wait != detail::WaitKind::EndOfFrame && r->wait != detail::WaitKind::Steps) continue;
     bool earlier = r->wait_frame < time_.frame_count ||
                    (r->wait_frame == time_.frame_count && r->wait_phase < Phase::EndOfFrame);
-    if (earlier) resume(r);
+    if (!earlier) continue;
+    if (r->wait == detail::WaitKind::Steps) r->steps_due = steps_since_wait(*r);
+    resume(r);
   }
 }
 
@@ -606,7 +643,27 @@ ApplicationState* app() {
 }
 }  // namespace
 
+void ApplicationState::set_close_handler(const void* owner, std::function<bool()> handler) {
+  close_owner = owner;
+  close_handler = std::move(handler);
+}
+
+void ApplicationState::clear_close_handler(const void* owner) {
+  if (close_owner != owner) return;
+  close_owner = nullptr;
+  close_handler = nullptr;
+}
+
+bool ApplicationState::request_close() {
+  // A copy: the handler may clear or replace itself while it runs.
+  const std::function<bool()> handler = close_handler;
+  if (handler && handler()) return false;
+  quit_requested = true;
+  return true;
+}
+
 void Application::quit() { app()->quit_requested = true; }
+bool Application::request_close() { return app()->request_close(); }
 bool Application::quit_requested() { return app()->quit_requested; }
 void Application::set_target_frame_rate(int fps) { app()->target_frame_rate = fps; }
 int Application::target_frame_rate() { return app()->target_frame_rate; }

@@ -146,6 +146,8 @@ class Engine {
   bool idle_now() const;
   void run_sequences();
   void run_end_of_frame();
+  std::uint64_t steps_since_wait(const detail::Runner& r) const;
+  void catch_up_steps();
   void run_destruction();
   void destroy_now(GameObject* obj);
   void compact();

@@ -53,6 +53,8 @@ class HeadlessDriver {
   // frames run here (steps + 2 frames).
   void drag(Vec2 from, Vec2 to, int steps = 4);
   void press_back() { engine_.push_input(InputEvent::back()); }
+  // The user closes the window (its close button, Alt-F4).
+  void close_window() { engine_.push_input(InputEvent::close_window()); }
 
  private:
   // Skips idle frames, at most `limit`; returns how many.

@@ -78,6 +78,9 @@ void InputSystem::handle(Engine& engine, const InputEvent& e) {
     case InputKind::Key:
       on_key.raise(e.key_code);
       return;
+    case InputKind::CloseWindow:
+      engine.application().request_close();
+      return;
     case InputKind::TextTyped:
       if (TextInput* t = TextInput::editing()) t->insert(e.text);
       return;

@@ -28,6 +28,7 @@ enum class InputKind : std::uint8_t {
   TextComposition,  // the input method's text not yet committed
   EditKey,          // a key that edits: see EditKey
   Key,          // a key of the keyboard's own controls (focus, play)
+  CloseWindow,  // the user closes the window: ApplicationState::request_close
 };
 
 enum class EditKey : std::uint8_t { Backspace, Enter, Escape };
@@ -54,6 +55,7 @@ struct InputEvent {
   static InputEvent composing(std::string t) { return {InputKind::TextComposition, {}, 0, {}, std::move(t)}; }
   static InputEvent edit_key(EditKey k) { return {InputKind::EditKey, {}, 0, {}, {}, k}; }
   static InputEvent game_key(KeyCode k) { return {InputKind::Key, {}, 0, {}, {}, EditKey::Enter, k}; }
+  static InputEvent close_window() { return {InputKind::CloseWindow, {}, 0, {}, {}}; }
 };
 
 // What lies under a point: the topmost raycast target and the handler that

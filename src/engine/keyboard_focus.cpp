@@ -42,7 +42,7 @@ bool shown(const GameObject* o) {
 
 }  // namespace
 
-std::vector<Selectable*> KeyboardFocus::candidates(const Engine& engine, Vec2 canvas_size) {
+std::vector<Selectable*> KeyboardFocus::candidates(const Engine& engine, Vec2 canvas_size, const Skip& skip) {
   std::vector<GameObject*> order;
   collect_draw_order(engine, order);
   std::size_t first = 0;
@@ -53,6 +53,7 @@ std::vector<Selectable*> KeyboardFocus::candidates(const Engine& engine, Vec2 ca
     GameObject* o = order[i];
     Selectable* c = control_of(o);
     if (!c || !c->is_active_and_enabled() || !c->accepts_pointer() || !shown(o)) continue;
+    if (skip && skip(o)) continue;
     if (!group_interactable(o) || !group_blocks_raycasts(o)) continue;
     // On the canvas, and what a click at its centre would reach: nothing over it.
     const Vec2 centre = world_centre(o->transform());
@@ -90,6 +91,7 @@ void KeyboardFocus::on_disable() {
 }
 
 void KeyboardFocus::on_key(KeyCode key) {
+  if (!takes_keys) return;
   switch (key) {
     case KeyCode::Tab: move(true); return;
     case KeyCode::BackTab: move(false); return;
@@ -100,7 +102,7 @@ void KeyboardFocus::on_key(KeyCode key) {
 }
 
 void KeyboardFocus::move(bool forward) {
-  const std::vector<Selectable*> all = candidates(engine(), canvas_size);
+  const std::vector<Selectable*> all = candidates(engine(), canvas_size, skip);
   if (all.empty()) {
     clear();
     return;
@@ -118,7 +120,7 @@ void KeyboardFocus::activate() {
   Selectable* c = focus_.get();
   if (!c) return;
   // Only what Tab could reach now: a control that went under a panel is not clicked.
-  const std::vector<Selectable*> all = candidates(engine(), canvas_size);
+  const std::vector<Selectable*> all = candidates(engine(), canvas_size, skip);
   if (std::find(all.begin(), all.end(), c) == all.end()) {
     clear();
     return;

@@ -13,8 +13,13 @@
 // The focus is drawn as a ring of four bars around the control, children of
 // the behaviour's object: put it on a root of its own with a Canvas of a high
 // sort order so the ring is drawn over everything, and kept on the canvas.
+//
+// Where other keys share Tab's neighbours (the table, where the arrows and
+// Enter play cards), `takes_keys` off leaves the keys to an owner that calls
+// move() and activate() itself, and `skip` leaves controls out of the ring.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -36,11 +41,17 @@ class KeyboardFocus : public Behaviour {
   Color ring_color{1.0f, 0.84f, 0.35f, 1};
   float ring_width = 6;
   float ring_gap = 8;  // between the control's edge and the ring
+  // Off, the keys do nothing here: the owner moves and clicks the focus.
+  bool takes_keys = true;
+  // Controls that are never in the ring (whose object this answers true).
+  using Skip = std::function<bool(const GameObject*)>;
+  Skip skip;
 
   // The control with the focus; null before Tab or once it went away.
   Selectable* focused() const;
   // The controls Tab moves over now, in draw order.
-  static std::vector<Selectable*> candidates(const Engine& engine, Vec2 canvas_size = ::zorvi::engine::canvas_size());
+  static std::vector<Selectable*> candidates(const Engine& engine, Vec2 canvas_size = ::zorvi::engine::canvas_size(),
+                                             const Skip& skip = {});
   // Moves the focus to the next (or previous) candidate; wraps.
   void move(bool forward);
   // Clicks the focused control (through the input queue, as a click).

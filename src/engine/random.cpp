@@ -57,6 +57,16 @@ void Random::seed(std::uint64_t s) { gen().reseed(s); }
 
 std::uint64_t Random::next_u64() { return gen().next(); }
 
+Random::State Random::state() {
+  State st{};
+  for (int i = 0; i < 4; ++i) st.s[i] = gen().s[i];
+  return st;
+}
+
+void Random::restore(const State& st) {
+  for (int i = 0; i < 4; ++i) gen().s[i] = st.s[i];
+}
+
 int Random::Range(int min, int max_exclusive) {
   if (max_exclusive <= min) return min;
   auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max_exclusive) - min);

@@ -16,6 +16,14 @@ class Random {
   // Uniform float in [0, 1].
   static float value();
   static std::uint64_t next_u64();
+
+  // The generator's whole state: draws made after state() are undone by
+  // restore() (a side stream that leaves the game's draws as they were).
+  struct State {
+    std::uint64_t s[4];
+  };
+  static State state();
+  static void restore(const State& state);
 };
 
 }  // namespace zorvi::engine

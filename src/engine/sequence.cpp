@@ -80,6 +80,20 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const noexcept {
   mark(h, detail::WaitKind::EndOfFrame).engine->note_end_of_frame_wait();
 }
 
+void FrameSteps::await_suspend(Sequence::Handle h) noexcept {
+  detail::Runner& r = mark(h, detail::WaitKind::Steps);
+  runner = &r;
+  const TimeState& t = r.engine->time();
+  // The first frame whose end-of-frame moment is due, then the passive ones.
+  const std::uint64_t first = detail::first_end_of_frame(r);
+  r.steps_last_frame = passive == 0 ? 0 : (passive >= UINT64_MAX - first ? UINT64_MAX : first + passive - 1);
+  r.steps_delta = t.delta_time;
+  r.steps_due = 1;
+  r.engine->note_end_of_frame_wait();
+}
+
+std::uint64_t FrameSteps::await_resume() const noexcept { return runner ? runner->steps_due : 1; }
+
 void WaitUntil::await_suspend(Sequence::Handle h) noexcept {
   detail::Runner& r = mark(h, detail::WaitKind::Condition);
   r.condition = std::move(condition);

@@ -145,6 +145,21 @@ struct EndOfFrame {
   void await_suspend(Sequence::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
+// Resumes as EndOfFrame does, and answers how many end-of-frame moments it
+// stands for: 1 while every frame runs. For a tween that only sets what its
+// steps compute: `passive` is how many of the coming end-of-frame moments
+// only step it (at the present frame time). The headless driver's skipping
+// may pass over those frames without resuming it; it then resumes it once,
+// at the end of the last frame passed over, with their count, so that every
+// frame that runs shows what it showed with the fixed step. The first moment
+// that is not passive always runs in its own frame.
+struct FrameSteps {
+  std::uint64_t passive = 0;
+  detail::Runner* runner = nullptr;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) noexcept;
+  std::uint64_t await_resume() const noexcept;
+};
 // Goes on at once when the condition already holds; otherwise it is checked
 // in the sequence phase of each later frame.
 struct WaitUntil {
@@ -158,6 +173,7 @@ inline WaitSeconds wait_seconds(double s) { return {s}; }
 inline WaitRealSeconds wait_real_seconds(double s) { return {s}; }
 inline NextFrame next_frame() { return {}; }
 inline EndOfFrame end_of_frame() { return {}; }
+inline FrameSteps frame_steps(std::uint64_t passive) { return {passive, nullptr}; }
 inline WaitUntil wait_until(std::function<bool()> condition) { return {std::move(condition)}; }
 
 // A started sequence, seen from outside: whether it still runs, and a way to

@@ -4,6 +4,7 @@
 #include "menu/scene_controller.h"
 #include "profile/user_prefs.h"
 #include "table/board_manager.h"
+#include "table/saved_round.h"
 
 namespace zorvi::game {
 namespace {
@@ -37,11 +38,36 @@ void GameSettings::show_button() {
 }
 
 void GameSettings::update() {
-  engine::GameObject* panel = exit.get();
   if (!engine().input().back_pressed(engine().time().frame_count)) return;
+  openQuitQuestion();
+}
+
+void GameSettings::on_enable() {
+  engine().application().set_close_handler(this, [this] { return askBeforeClosing(); });
+}
+
+void GameSettings::on_disable() { engine().application().clear_close_handler(this); }
+
+void GameSettings::openQuitQuestion() {
+  engine::GameObject* panel = exit.get();
   if (!panel || panel->active_self()) return;
   panel->set_active(true);
   OnExitClick();
+}
+
+bool GameSettings::askBeforeClosing() {
+  const BoardManager* board = BoardManager::instance;
+  const Round* round = board ? board->round() : nullptr;
+  // Only a game under way asks: from the deal to the decision.
+  if (!round || round->isOver() || board->isGameOver) return false;
+  // A game taken up and still catching up is not drawn, nor would the
+  // question be; it is saved as it was, and comes back after the quit.
+  if (engine().application().catching_up) return false;
+  engine::GameObject* panel = exit.get();
+  // Asked already: this close is the answer.
+  if (!panel || panel->active_in_hierarchy()) return false;
+  openQuitQuestion();
+  return true;
 }
 
 void GameSettings::Toggle() {
@@ -62,6 +88,8 @@ void GameSettings::OnExitClick() {
 }
 
 void GameSettings::DoConfirmQuitYes() {
+  // Leaving the table gives the game up: it does not come back.
+  RoundSave::giveUp();
   engine().set_time_scale(1);
   load(SceneController::MAINMENU);
   links::DestroyBanner();

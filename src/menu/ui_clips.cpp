@@ -58,13 +58,21 @@ void StateClip::start() {
 
 bool StateClip::idle() const {
   const engine::Animator* a = animator();
-  return !a || (a->play_count() == seen_ && playing_.empty());
+  // A clip in play follows the clock alone (update() catches up the frames
+  // passed over): only a newly played state needs the frame.
+  return !a || a->play_count() == seen_;
 }
 
 void StateClip::update() {
   auto* a = animator();
   if (!a) return;
+  // The frames since the last update: those passed over are stepped now,
+  // with the same frame time, so the clip shows what every frame would show.
+  const std::uint64_t frame = engine().time().frame_count;
+  std::uint64_t steps = frame > updated_ ? frame - updated_ : 1;
+  updated_ = frame;
   if (a->play_count() != seen_) {
+    steps = 1;
     seen_ = a->play_count();
     if (!playing_.empty() || closed_) rest();
     playing_ = a->current_state();
@@ -78,7 +86,11 @@ void StateClip::update() {
     base_alpha_ = g ? g->alpha : 1;
   }
   if (playing_.empty()) return;
-  elapsed_ += engine().time().unscaled_delta_time * a->speed;
+  const double length = playing_ == kPulse ? pulseSeconds : closeSeconds;
+  for (; steps > 0; --steps) {
+    elapsed_ += engine().time().unscaled_delta_time * a->speed;
+    if (std::min(1.0, elapsed_ / length) >= 1) break;
+  }
   if (playing_ == kPulse) {
     double t = std::min(1.0, elapsed_ / pulseSeconds);
     float k = 1 + (pulseScale - 1) * static_cast<float>(std::sin(t * 3.14159265358979));
@@ -111,6 +123,9 @@ void StateClip::rest() {
 }
 
 void StateClip::on_enable() {
+  // Frames while it was hidden or disabled do not count: a clip goes on
+  // where it stood.
+  updated_ = engine().time().frame_count;
   if (closed_) rest();
 }
 

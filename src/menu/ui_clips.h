@@ -63,6 +63,7 @@ class StateClip : public engine::Behaviour {
   std::uint64_t seen_ = 0;
   std::string playing_;
   double elapsed_ = 0;
+  std::uint64_t updated_ = 0;  // the frame of the last update
   engine::Vec3 base_scale_ = engine::Vec3::one();
   float base_alpha_ = 1;
 };

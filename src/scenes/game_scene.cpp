@@ -13,6 +13,7 @@
 #include "profile/media_selector.h"
 #include "profile/table_pace.h"
 #include "scenes/keyboard_play.h"
+#include "scenes/resume_play.h"
 #include "scenes/last_trick_view.h"
 #include "scenes/table_balance.h"
 #include "scenes/table_glance.h"
@@ -357,6 +358,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   row->spacing = L::kHandSpacing;
   row->legalRise = L::kLegalRise;
   row->raised = [](const GameObject* g) { return Player::instance && Player::instance->raisesCard(g); };
+  row->mayRaise = [] { return Player::instance && Player::instance->raisesAnyCard(); };
   human->handTransform = hand;
   human->chatBox = chatBubble(seat, hp.bubble);
 
@@ -410,7 +412,8 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
     const Vec3 at = line->transform().local_position();
     line->transform().set_local_position({at.x, at.y - layout.extra() * 0.8f, at.z});
   }
-  object("KeyboardPlay", root)->add_component<KeyboardPlay>()->lastTrick = lastTrick;
+  auto* keys = object("KeyboardPlay", root)->add_component<KeyboardPlay>();
+  keys->lastTrick = lastTrick;
 
   HintControl* hint = buildHintControl(root);  // the hint during the human's turn
   if (hint->button) hint->button->transform().set_local_position(layout.hintButton);
@@ -423,8 +426,18 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
 
   buildGameMenu(root, score, sound, controls);
   for (const char* name : {"MenuButton", "PauseGame", "HideBotsCard"}) keepToEdge(controls->find_child(name));
+  // Tab over the table's controls (not its cards), its ring over them all.
+  GameObject* focus = engine.create("KeyboardFocus");
+  focus->add_component<engine::Canvas>()->sort_order = 90;
+  auto* ring = focus->add_component<engine::KeyboardFocus>();
+  ring->takes_keys = false;
+  // The cards are the arrows'; the rate-us panel only catches the clicks
+  // meant for what lies under it.
+  ring->skip = [rate](const GameObject* o) { return o == rate || o->get_component<Card>() != nullptr; };
+  keys->ring = ring;
 
   if (options.autoplayHuman) object("AutoPlayer", root)->add_component<AutoPlayer>();
+  build_resume_replay(root);  // a game taken up plays again to where it was left
   root->set_active(true);
   return root;
 }

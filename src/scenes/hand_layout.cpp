@@ -24,6 +24,7 @@ bool HandLayout::idle() const { return game_object()->children_version() == seen
 bool HandLayout::raisedChanged() const {
   if (!raised) return false;
   if (up_.size() != seen_.size()) return true;
+  if (mayRaise && !mayRaise()) return anyUp_;
   for (std::size_t i = 0; i < seen_.size(); ++i)
     if (up_[i] != raised(seen_[i])) return true;
   return false;
@@ -33,9 +34,11 @@ void HandLayout::layOut() {
   const auto n = static_cast<float>(seen_.size());
   float x = -spacing * (n - 1) / 2;
   up_.assign(seen_.size(), false);
+  anyUp_ = false;
   for (std::size_t i = 0; i < seen_.size(); ++i) {
     const engine::GameObject* c = seen_[i];
     up_[i] = raised && raised(c);
+    anyUp_ = anyUp_ || up_[i];
     const_cast<engine::GameObject*>(c)->transform().set_local_position({x, up_[i] ? legalRise : 0, 0});
     x += spacing;
   }

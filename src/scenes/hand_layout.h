@@ -19,6 +19,9 @@ class HandLayout : public engine::Behaviour {
   float spacing = 60;  // canvas units between card centres
   float legalRise = 0;  // canvas units a raised card stands above the row
   std::function<bool(const engine::GameObject*)> raised;
+  // When set and false, `raised` is false for every card at this moment:
+  // the cards need not be asked one by one.
+  std::function<bool()> mayRaise;
 
   void layOut();
 
@@ -31,6 +34,7 @@ class HandLayout : public engine::Behaviour {
   std::vector<const engine::GameObject*> seen_;
   std::vector<const engine::GameObject*> now_;  // kept to spare an allocation a change
   std::vector<bool> up_;                         // which of seen_ stand raised
+  bool anyUp_ = false;
   bool raisedChanged() const;
 };
 

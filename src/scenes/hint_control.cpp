@@ -31,14 +31,10 @@ std::string localText(const char* key, const char* english, std::string& font) {
   std::string text;
   if (const LocalizationManager* texts = LocalizationManager::instance; texts && texts->table_loaded) {
     text = texts->GetStringFromKey(key);
-  } else {
-    for (const LocalizationData& e : authored_text_table().entries)
-      if (e.Key == key) {
-        text = language == Enums::Language::Hindi      ? e.ValueH
-               : language == Enums::Language::Gujarati ? e.ValueG
-                                                       : e.ValueE;
-        break;
-      }
+  } else if (const LocalizationData* e = authored_text_table().find(key)) {
+    text = language == Enums::Language::Hindi      ? e->ValueH
+           : language == Enums::Language::Gujarati ? e->ValueG
+                                                   : e->ValueE;
   }
   if (text.empty() || text == kNoStringFound) {
     font = kFontEnglish;
@@ -92,6 +88,15 @@ void HintControl::update() {
     clear();
     shownTurn_ = -1;
   }
+}
+
+bool HintControl::idle() const {
+  const bool waits = humanWaits();
+  if (button && button->active_self() != waits) return false;
+  if (shownTurn_ < 0) return true;
+  const BoardManager* board = BoardManager::instance;
+  const Round* round = board ? board->round() : nullptr;
+  return waits && round && turnIndex(*round) == shownTurn_;
 }
 
 void HintControl::OnHint() {

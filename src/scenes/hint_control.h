@@ -42,6 +42,8 @@ class HintControl : public engine::MakeSingleton<HintControl> {
 
  protected:
   void update() override;
+  // Nothing to show or clear until the turn or the hand changes.
+  bool idle() const override;
 
  private:
   void clear();

@@ -45,6 +45,21 @@ void KeyboardPlay::onKey(KeyCode key) {
     if (HintControl::instance) HintControl::instance->OnHint();
     return;
   }
+  if (engine::KeyboardFocus* r = ring.get()) {
+    switch (key) {
+      case KeyCode::Tab:
+      case KeyCode::BackTab:
+        mark(nullptr);  // one focus at a time
+        r->move(key == KeyCode::Tab);
+        return;
+      case KeyCode::Enter:
+      case KeyCode::Space:
+        if (!r->focused()) break;
+        r->activate();  // never a card, even when the control is gone
+        return;
+      default: r->clear(); break;  // an arrow: back to the cards
+    }
+  }
   Player* human = Player::instance;
   if (!human || BoardManager::isPaused()) return;
   const std::vector<GameObject*> cards = candidates(*human);

@@ -21,6 +21,7 @@
 #include "scenes/scene_flow.h"
 #include "scenes/statistics_panel.h"
 #include "table/board_manager.h"
+#include "scenes/resume_play.h"
 #include "table/dealer.h"
 #include "text/localization_manager.h"
 #include "text/toast_message.h"
@@ -274,10 +275,11 @@ void build_MainMenu(engine::Engine& engine) {
   menu->CoinExplosion = root->find_child("CoinBurst");
   menu::build_try_more_apps(root, menu);
   menu::build_language_panel(root);
+  build_resume_offer(root);  // a game left unfinished: go on with it, or give it up
   // The panels over the buttons, in this order.
   for (const char* name : {"CustomTablePanel", "RulesPanel", "AchievementsPanel", "QuestsPanel", "DailyRewardPanel",
                            "ChestPanel", "WheelPanel", "ShopPanel", "BuyItemPopup", "CalendarPanel", "UserProfile", "StatisticsPanel", "AvatarsPanel",
-                           "PictureFolderPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel"})
+                           "PictureFolderPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel", "ResumeOffer"})
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
   keep_bars_to_edges(root);
   // The menu's ads: the chest's interstitial, the videos of its controls.

@@ -104,6 +104,15 @@ bool WindowedLoop::step_frame(double dt, bool force_draw) {
   return true;
 }
 
+void WindowedLoop::catch_up(double step, double budget) {
+  const Clock::time_point from = Clock::now();
+  while (engine_.application().catching_up && !engine_.application().quit_requested &&
+         seconds_between(from, Clock::now()) < budget) {
+    engine_.frame(step);
+    ++stats_.frames;
+  }
+}
+
 void WindowedLoop::run() {
   InputTranslator input;
   EventWait waiter(window_.sdl());
@@ -159,7 +168,16 @@ void WindowedLoop::run() {
                    textures_.pictures_drawn(), textures_.picture_seconds() * 1000, stats_.present_seconds * 1000, stats_.partial ? stats_.partial_pixels / stats_.partial : 0.0);
       stats_at_ = now;
     }
-    if (step_frame(seconds_between(last, now), redraw)) {
+    // Catching up, every frame (the drawn one too) is one step of the frame
+    // rate, whatever time the undrawn ones took.
+    double dt = seconds_between(last, now);
+    if (engine_.application().catching_up) {
+      catch_up(1.0 / fps, 0.05);
+      dt = 1.0 / fps;
+      redraw = true;
+      now = Clock::now();
+    }
+    if (step_frame(dt, redraw)) {
       waiter.presented();
       redraw = false;
       idle_frames_ = 0;
@@ -169,7 +187,9 @@ void WindowedLoop::run() {
     last = now;
     // Nothing new on the screen and nothing moving: no frame until the engine
     // has something due (a timed wait) or input comes.
-    if (shown_ && owed_.empty() && !list_.animating()) {
+    if (engine_.application().catching_up) {
+      next = now;  // on with the catching up at once
+    } else if (shown_ && owed_.empty() && !list_.animating()) {
       // A timed wait is slept in steps the engine takes whole (it clamps a
       // longer frame), so that its clock keeps up with the real one.
       const double due = engine_.seconds_until_due();

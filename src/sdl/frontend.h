@@ -42,6 +42,11 @@ class WindowedLoop {
  private:
   void apply_application_state();
   bool step_frame(double dt, bool force_draw);
+  // While the game catches up (a resumed game playing again what it had
+  // shown), frames of `step` back to back, undrawn, for at most `budget`
+  // real seconds: the steps of a window's frames, so that what was due in
+  // one order comes in that order again.
+  void catch_up(double step, double budget);
 
   engine::Engine& engine_;
   Window& window_;

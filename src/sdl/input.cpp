@@ -51,6 +51,7 @@ void follow_text_field(const CanvasMapping& mapping) {
 
 EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, PointerSurface& window) {
   switch (e.type) {
+    // A signal (SIGTERM, SIGINT) or the end of the session: quit at once.
     case SDL_QUIT: return EventResult::Quit;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -64,7 +65,10 @@ EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, 
         case SDL_WINDOWEVENT_MAXIMIZED:
           window.refresh_mapping();
           return EventResult::Redraw;
-        case SDL_WINDOWEVENT_CLOSE: return EventResult::Quit;
+        // The user closes the window: the game may ask first (mid-game).
+        case SDL_WINDOWEVENT_CLOSE:
+          engine.push_input(InputEvent::close_window());
+          return EventResult::None;
         default: return EventResult::None;
       }
     case SDL_TEXTINPUT:

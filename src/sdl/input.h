@@ -1,9 +1,11 @@
 // SDL events -> the runtime's input events: the left mouse button (and
 // touches, which SDL reports as the mouse) as pointer presses at canvas
 // points, Escape and the Android back key as the back key, F11 for full
-// screen. While a text field is edited (engine::TextInput::editing()), the
-// desktop's text input gives its typing (with the input method's composing
-// text), and Backspace, Enter and Escape edit the field.
+// screen, a close of the window as the runtime's close request
+// (ApplicationState::request_close). While a text field is edited
+// (engine::TextInput::editing()), the desktop's text input gives its typing
+// (with the input method's composing text), and Backspace, Enter and Escape
+// edit the field.
 #pragma once
 
 #include <SDL.h>
@@ -16,7 +18,8 @@ namespace zorvi::sdl {
 enum class EventResult {
   None,        // nothing the front-end must do
   Redraw,      // the window was exposed or resized: draw again
-  Quit,        // the window was closed
+  Quit,        // a signal or the session's end: quit at once (a close of
+               // the window is queued as input, and the game may ask first)
 };
 
 // Turns the desktop's text input on while a field is edited (placing the

@@ -24,6 +24,10 @@ bool has_gpu() {
 Window::Window(const std::string& title, int width, int height) {
   // Linear filtering keeps pictures smooth when they turn or scale.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Closing the window sends its close event alone, which the game answers
+  // (it may ask first); SDL_QUIT then comes only from a signal or the end of
+  // the session, and quits at once.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   surface_mode_ = wanted ? std::string(wanted) == "software" : !has_gpu();
   if (surface_mode_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -11,6 +11,7 @@
 #include "rules/round.h"
 #include "seats/seat_common.h"
 #include "table/board_manager.h"
+#include "table/saved_round.h"
 #include "table/card.h"
 #include "table/dealer.h"
 #include "table/engine_random.h"
@@ -57,15 +58,12 @@ void Bot::addCard(CardValue cv) {
     handCards[static_cast<std::size_t>(cv.Suit)].push_back(card->game_object());
 }
 
-BotLevel Bot::storedLevel() {
-  platform::SettingsStore& store = UserPrefs::store();
-  if (!store.has_key(kLevelKey)) return BotLevel::Normal;
-  return botLevelFromText(store.get_string(kLevelKey));
-}
+BotLevel Bot::storedLevel() { return storedBotLevel(); }
 
 void Bot::OnCardDealt() {
   engine::log("OnCardDealt");
-  level = storedLevel();
+  // A game taken up plays on at the level it began with.
+  level = RoundSave::live() ? RoundSave::live()->level : storedLevel();
   if (turnStatus) turnStatus->set_active(false);
   SortHand();
 }
@@ -248,6 +246,7 @@ Sequence Bot::Hide() {
   BoardManager* board = BoardManager::instance;
   Round* round = board ? board->round() : nullptr;
   const MaybeCard c = round ? round->botHideCard(engineRandom()) : std::nullopt;
+  if (board && c) board->cardHidden(playerId, *c);
   if (board) board->sync();
   if (GameObject* g = c ? findCard(*c) : nullptr) OnHideCard(g);
   hideCard = false;

@@ -255,10 +255,12 @@ void Player::OnHideCard(GameObject* g) {
   BoardManager* board = BoardManager::instance;
   Round* round = board ? board->round() : nullptr;
   if (!round || !cardOf(g)) return;
-  if (cardOf(g)->isJoker()) g = GetAnyCardThanJoker();
+  const bool byJoker = cardOf(g)->isJoker();
+  if (byJoker) g = GetAnyCardThanJoker();
   if (!g) return;
   Card* card = cardOf(g);
   if (round->hideCard(playerId, card->CV) != RoundStatus::Ok) return;
+  board->cardHidden(playerId, card->CV, byJoker);
   board->sync();
   hiddenCard = g;
   card->setInteractable(false);

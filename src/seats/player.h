@@ -74,6 +74,8 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   static bool looksEnabled(engine::GameObject* g);
   // Whether card g of the hand is one the player may play now (drawn raised).
   bool raisesCard(const engine::GameObject* g) const;
+  // False while raisesCard is false for every card (outside the turn's wait).
+  bool raisesAnyCard() const { return waitsForCard(); }
 
  protected:
   void awake() override;

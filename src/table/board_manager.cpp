@@ -9,6 +9,7 @@
 #include "table/dealer.h"
 #include "table/hakam_manager.h"
 #include "table/needs.h"
+#include "table/saved_round.h"
 #include "table/score_board.h"
 #include "table/seat.h"
 #include "table/trick_helper.h"
@@ -40,6 +41,7 @@ void BoardManager::start() {
 
 Round& BoardManager::newRound(const TableConfig& config, int dealerPlyayerId, RandomSource& random) {
   round_ = std::make_unique<Round>(config, dealerPlyayerId, random);
+  RoundSave::dealt(dealerPlyayerId);
   sync();
   return *round_;
 }
@@ -61,7 +63,14 @@ void BoardManager::sync() {
   onRoundChanged.raise();
 }
 
-void BoardManager::on_destroy() { MakeSingleton::on_destroy(); }
+void BoardManager::on_destroy() {
+  if (instance == this) RoundSave::tableGone();
+  MakeSingleton::on_destroy();
+}
+
+void BoardManager::cardHidden(int seat, CardValue card, bool byJoker) {
+  RoundSave::step({RoundStep::Kind::Hide, seat, card, byJoker});
+}
 
 Seat* BoardManager::seat(int playerId) const {
   if (playerId < 1 || playerId > static_cast<int>(Players.size())) return nullptr;
@@ -177,7 +186,7 @@ void BoardManager::decide() {
   if (sb) {
     sb->ShowScoreBoard(o);
   } else {
-    if (o.payout != 0) Wallet::change(o.payout);
+    RoundSave::settle(o.payout);
     handsPlayed = 13;
   }
   OnGameOver.raise(o, AfterGame::Paid);
@@ -223,6 +232,7 @@ PlayOutcome BoardManager::addToTrick(GameObject* c, int pId) {
     engine::Log::warning("Seat ", pId, ": ", cardText(card->CV), " refused: ", roundStatusText(o.status));
     return o;
   }
+  RoundSave::step({RoundStep::Kind::Play, pId, card->CV});
   sync();
   return o;
 }
@@ -230,6 +240,7 @@ PlayOutcome BoardManager::addToTrick(GameObject* c, int pId) {
 const TrickOutcome& BoardManager::endTrick() {
   lastTrick_ = round_ ? round_->endTrick() : TrickOutcome{};
   if (lastTrick_.status == RoundStatus::Ok) {
+    RoundSave::step({RoundStep::Kind::End});
     currentTurn = lastTrick_.winner;
     handsPlayed = round_->handsPlayed();
   }
@@ -261,6 +272,7 @@ bool BoardManager::TrickContainsZorvi() const {
 void BoardManager::IgnoreJokers() {
   if (!round_) return;
   round_->killJokers();
+  RoundSave::step({RoundStep::Kind::Kill});
   sync();
 }
 
@@ -279,7 +291,9 @@ void BoardManager::removeFromRemainCards(CardValue) {}
 void BoardManager::SortRemaingCard() {}
 
 void BoardManager::OpenHiddenCard() {
+  const int opener = currentTurn;
   if (!round_ || !round_->revealHiddenCard()) return;
+  RoundSave::step({RoundStep::Kind::Reveal, opener});
   sync();
   if (Seat* s = seat(hideCardPlayer)) s->OpenHiddenCard();
 }

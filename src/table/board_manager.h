@@ -97,6 +97,9 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   void OpenHiddenCard();
   void PauseGame();
   void HideBotsCard();
+  // Seat `seat` hid `card` in the Round (asked by a click on a joker: the
+  // rules chose it).
+  void cardHidden(int seat, CardValue card, bool byJoker = false);
 
   // The seat of seat number `playerId` (Players[playerId - 1]); nullptr when
   // the table has no such seat.

@@ -8,6 +8,7 @@
 #include "profile/wallet.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
+#include "table/saved_round.h"
 #include "table/seat.h"
 #include "rules/round.h"
 #include "rules/score.h"
@@ -193,7 +194,7 @@ void ScoreBoard::ShowScoreBoard() {
   forRows(losers, [bet](ScoreBoardPlayer& r) { r.setCoins(-bet); });
   setText(team1WinnerText, winnerTeam == 1 ? "Winner" : "Loser");
   setText(team2WinnerText, winnerTeam == 1 ? "Loser" : "Winner");
-  if (outcome_.payout != 0) Wallet::change(outcome_.payout);
+  RoundSave::settle(outcome_.payout);
   setText(team1InfoText, "Total Hands : " + std::to_string(team1Score.hand) +
                              "\nTotal Zorvi : " + std::to_string(team1Score.zorvi()) + "\n");
   setText(team2InfoText, "Total Hands : " + std::to_string(team2Score.hand) +

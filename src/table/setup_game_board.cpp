@@ -15,6 +15,7 @@
 #include "table/dealer.h"
 #include "table/engine_random.h"
 #include "table/needs.h"
+#include "table/saved_round.h"
 #include "table/score_board.h"
 #include "table/seat.h"
 #include "text/sound_manager.h"
@@ -54,6 +55,12 @@ void RandomPlayerManager::fill() {
       from = comma + 1;
     }
   }
+  if (nextDp) {
+    const bool fits = nextDp->size() == dp.size();
+    if (fits) dp = *nextDp;
+    nextDp.reset();
+    if (fits) return;
+  }
   std::vector<int> candidates;
   UserDP* userDp = need<UserDP>("UserDP");
   const int pictures = userDp ? static_cast<int>(userDp->avatars.size()) : 0;
@@ -87,13 +94,19 @@ Sequence SetupGameBoard::setUpBoard() {
   co_await engine::wait_seconds(0.5);
   playSound(Enums::Sound::ChipCollect);
   BoardManager* board = BoardManager::instance;
-  if (AnimationManager* anim = need<AnimationManager>("AnimationManager")) {
+  if (RoundSave::resuming()) {
+    // A game taken up: its boot was taken when it began; the pot shows it.
+    RoundSave::takeBoot(BoardManager::betAmount, RandomPlayerManager::dp);
+    if (board && board->betCoins)
+      board->betCoins->text = std::to_string(BoardManager::betAmount * static_cast<std::int64_t>(board->Players.size()));
+  } else if (AnimationManager* anim = need<AnimationManager>("AnimationManager")) {
     static const std::vector<GameObject*> none;
+    anim->takeBoot = [](std::int64_t bet) { RoundSave::takeBoot(bet, RandomPlayerManager::dp); };
     co_await anim->CollectBootAmount(board ? board->Players : none, BoardManager::betAmount,
                                      board ? board->betCoins : nullptr);
   } else {
     // No chips to fly: the boot is taken all the same.
-    Wallet::change(-BoardManager::betAmount);
+    RoundSave::takeBoot(BoardManager::betAmount, RandomPlayerManager::dp);
     if (board && board->betCoins)
       board->betCoins->text = std::to_string(BoardManager::betAmount * static_cast<std::int64_t>(board->Players.size()));
   }

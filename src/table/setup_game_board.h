@@ -5,6 +5,7 @@
 // and the bots' names and pictures.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class RandomPlayerManager : public engine::Behaviour {
   std::string playerNamesString;  // 82 names separated by commas, the first four "-"
   static inline std::vector<std::string> playerNames;
   static inline std::vector<int> dp;  // picture number of each bot seat, in seat order
+  // The pictures the next fill() gives the bots (a game taken up), once.
+  static inline std::optional<std::vector<int>> nextDp;
 
   RandomPlayerManager();
   static const char* defaultNames();

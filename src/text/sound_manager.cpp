@@ -20,7 +20,7 @@ void SoundManager::Play(int index) {
     engine::Log::warning("SoundManager: no effect ", index);
     return;
   }
-  if (!soundStatus) return;
+  if (!soundStatus || engine().application().catching_up) return;
   if (platform::AudioOut* out = platform::audio_out()) out->play(index);
 }
 

@@ -66,6 +66,7 @@ TextTable parse_text_table(std::string_view json, std::string_view where) {
     }
     t.entries.push_back({e["Key"].get<std::string>(), e["ValueE"].get<std::string>(),
                          e["ValueH"].get<std::string>(), e["ValueG"].get<std::string>()});
+    t.index.emplace(t.entries.back().Key, t.entries.size() - 1);  // the first of a key wins
   }
   t.loaded = true;
   return t;

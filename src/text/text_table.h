@@ -15,6 +15,7 @@
 // labels keep their authored text. Nothing here throws.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,13 @@ struct TextTable {
   bool loaded = false;                    // false: no file, or a file refused
   std::string error;                      // why it was not loaded; empty when it was
   std::string path;                       // the file read (or looked for)
+  // The first entry of a key (nullptr when none), without a walk of the list.
+  const LocalizationData* find(std::string_view key) const {
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &entries[it->second];
+  }
+  // Key -> place of its first entry in `entries`, filled by the parse.
+  std::map<std::string, std::size_t, std::less<>> index;
 };
 
 // Reads the table from JSON text; `where` names the source in the error.

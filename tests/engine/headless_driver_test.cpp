@@ -187,3 +187,117 @@ TEST(SecondsUntilDueTest, FollowsTheWaitsThatAreRunning) {
 
 }  // namespace
 }  // namespace zorvi::engine
+
+namespace zorvi::engine {
+namespace {
+
+// A tween in the form the table's moves take: each end-of-frame moment ends
+// it once it has arrived, else steps it; only the last step is set.
+double tweenStep(double t, double rate) { return t + Time::delta_time() * rate; }
+std::uint64_t tweenPassive(double t, double rate) {
+  if (!(Time::delta_time() * rate > 0)) return t >= 1.0 ? 0 : UINT64_MAX;
+  std::uint64_t n = 0;
+  for (; t < 1.0; ++n) t = tweenStep(t, rate);
+  return n;
+}
+Sequence slide(GameObject* g, double seconds, int* endedAt) {
+  const double rate = 1.0 / seconds;
+  double t = 0;
+  for (std::uint64_t moments = 1;; moments = co_await frame_steps(tweenPassive(t, rate))) {
+    for (; moments > 0; --moments) {
+      if (t >= 1.0) {
+        *endedAt = static_cast<int>(Time::frame_count());
+        co_return;
+      }
+      t = tweenStep(t, rate);
+    }
+    g->transform().set_local_position({static_cast<float>(100 * std::min(t, 1.0)), 0, 0});
+  }
+}
+
+struct SlideRun {
+  std::vector<std::string> seen;  // where the card was whenever a timed step looked
+  int endedAt = 0;
+  std::uint64_t frames = 0;
+  int updates = 0;
+};
+
+// Two slides, one started mid-frame and one paused half-way, looked at by
+// a sequence on half-second waits and by a delayed call.
+SlideRun slideRun(bool skip) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  driver.set_skip_idle_frames(skip);
+  SlideRun run;
+  GameObject* table = engine.create("table");
+  auto* watcher = table->add_component<Watcher>();
+  GameObject* card = engine.create("card", table);
+  GameObject* other = engine.create("other", table);
+  auto look = [&run, card, other](const char* what) {
+    run.seen.push_back(std::string(what) + "@" + std::to_string(Time::frame_count()) + " " +
+                       std::to_string(card->transform().local_position().x) + " " +
+                       std::to_string(other->transform().local_position().x));
+  };
+  table->start_sequence(make_sequence([card, &run]() -> Sequence { co_await slide(card, 2.3, &run.endedAt); }));
+  table->start_sequence(make_sequence([look, &engine]() -> Sequence {
+    for (int i = 0; i < 5; ++i) {
+      co_await wait_seconds(0.5);
+      look("half");
+    }
+    engine.set_time_scale(0);  // the other slide stands still, the card's too
+    co_await wait_real_seconds(1);
+    look("paused");
+    engine.set_time_scale(1);
+    co_await wait_seconds(0.7);
+    look("after");
+  }));
+  int otherEnded = 0;
+  table->start_sequence(make_sequence([other, &otherEnded]() -> Sequence {
+    co_await wait_seconds(0.3);
+    co_await slide(other, 3.1, &otherEnded);
+  }));
+  watcher->invoke("look", 1.9, [look] { look("invoke"); });
+  driver.frames(150);
+  run.frames = engine.time().frame_count;
+  run.updates = watcher->updates;
+  run.seen.push_back("other ended " + std::to_string(otherEnded));
+  return run;
+}
+
+TEST(HeadlessDriverSkipTest, AFrameSteppedTweenShowsWhatEveryFrameShowedAndEndsInTheSameFrame) {
+  const SlideRun fixed = slideRun(false);
+  const SlideRun skipping = slideRun(true);
+  ASSERT_GT(fixed.endedAt, 0);
+  EXPECT_EQ(skipping.seen, fixed.seen);
+  EXPECT_EQ(skipping.endedAt, fixed.endedAt) << "the moment that ends the tween runs in its own frame";
+  EXPECT_EQ(skipping.frames, fixed.frames);
+  EXPECT_LT(skipping.updates, fixed.updates / 3) << "the tween's frames were passed over";
+}
+
+// The step changes while a tween's moments are counted for the old one.
+int endAfterAStepChange(bool skip, std::vector<float>& seen) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  driver.set_skip_idle_frames(skip);
+  GameObject* card = engine.create("card");
+  int endedAt = 0;
+  card->start_sequence(slide(card, 1, &endedAt));
+  driver.frame();
+  driver.set_step(driver.step() * 2);
+  for (int i = 0; i < 4; ++i) {
+    driver.frames(20);
+    seen.push_back(card->transform().local_position().x);
+  }
+  return endedAt;
+}
+
+TEST(HeadlessDriverSkipTest, ATweenCountedForAnotherStepEndsInTheSameFrame) {
+  std::vector<float> fixedSeen, skippingSeen;
+  const int fixed = endAfterAStepChange(false, fixedSeen);
+  ASSERT_GT(fixed, 0);
+  EXPECT_EQ(endAfterAStepChange(true, skippingSeen), fixed);
+  EXPECT_EQ(skippingSeen, fixedSeen);
+}
+
+}  // namespace
+}  // namespace zorvi::engine

@@ -59,6 +59,29 @@ TEST(UiClips, PulseGrowsThenComesBackToItsOwnScale) {
   EXPECT_FLOAT_EQ(label->transform().local_scale().x, 2);
 }
 
+TEST(UiClips, APulseHiddenHalfWayGoesOnWhereItStood) {
+  for (bool skip : {false, true}) {
+    engine::Engine e;
+    engine::HeadlessDriver driver(e);
+    driver.set_skip_idle_frames(skip);
+    GameObject* label = e.create("label");
+    auto* animator = label->add_component<engine::Animator>();
+    auto* clip = label->add_component<StateClip>();
+    driver.frame();
+    animator->play(StateClip::kPulse);
+    driver.frames(3);
+    const float before = label->transform().local_scale().x;
+    ASSERT_GT(before, 1) << "skip " << skip;
+    label->set_active(false);
+    driver.run_for(clip->pulseSeconds * 3);  // hidden: the pulse does not run on
+    label->set_active(true);
+    driver.frame();
+    EXPECT_GT(label->transform().local_scale().x, before) << "skip " << skip << ": one more step, not the end";
+    driver.run_for(clip->pulseSeconds);
+    EXPECT_FLOAT_EQ(label->transform().local_scale().x, 1) << "skip " << skip;
+  }
+}
+
 TEST(UiClips, CloseFadesUntilHiddenAndOpensWhole) {
   engine::Engine e;
   engine::HeadlessDriver driver(e);

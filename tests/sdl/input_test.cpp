@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -108,6 +109,70 @@ TEST_F(TypingTest, TheDesktopsTextInputIsOnWhileAFieldIsEdited) {
   field->end_edit();
   follow_text_field(target->mapping());
   EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+// A close of the window is the runtime's close request, which the game may
+// answer with a question; SDL_QUIT (a signal's, SIGTERM) quits at once.
+class CloseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::use_headless_drivers();
+    sdl.emplace(SDL_INIT_VIDEO);
+    target.emplace();
+    engine.application().set_close_handler(this, [this] {
+      ++asked;
+      return true;  // a game under way: asked instead
+    });
+  }
+  void TearDown() override {
+    target.reset();
+    sdl.reset();
+  }
+  EventResult send(Uint32 type, Uint8 window_event = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = window_event;
+    const EventResult r = input.handle(e, engine, *target);
+    engine.frame(0.04);
+    return r;
+  }
+
+  std::optional<SdlLibrary> sdl;
+  std::optional<OffscreenTarget> target;
+  engine::Engine engine;
+  InputTranslator input;
+  int asked = 0;
+};
+
+TEST_F(CloseTest, TheWindowsCloseAsksTheGameFirst) {
+  EXPECT_EQ(send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE), EventResult::None);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(engine.application().quit_requested);
+  engine.application().clear_close_handler(this);  // the menu: nobody asks
+  send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+  EXPECT_TRUE(engine.application().quit_requested);
+}
+
+TEST_F(CloseTest, SigtermQuitsAtOnce) {
+  struct sigaction now {};
+  ASSERT_EQ(sigaction(SIGTERM, nullptr, &now), 0);
+  if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN) GTEST_SKIP() << "SDL does not take SIGTERM here";
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  std::raise(SIGTERM);
+  SDL_Event e{};
+  bool quit = false;
+  while (SDL_PollEvent(&e))
+    if (input.handle(e, engine, *target) == EventResult::Quit) quit = true;
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(asked, 0) << "a signal asks nothing";
+}
+
+TEST_F(CloseTest, TheLastWindowClosedSendsNoQuitOfItsOwn) {
+  // Else SDL would follow the close with SDL_QUIT, which quits unasked.
+  Window window("close", 320, 200);
+  const char* hint = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_STREQ(hint, "0");
 }
 
 }  // namespace

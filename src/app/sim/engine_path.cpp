@@ -51,7 +51,7 @@ PlayTotals playEngineGames(const PlayOptions& o, EngineGameWatch* watch) {
     engine::Engine engine;
     engine::HeadlessDriver driver(engine);
     // Frames in which nothing would run pass by their clocks alone.
-    driver.set_skip_idle_frames(true);
+    driver.set_skip_idle_frames(!watch || watch->skipsIdleFrames());
     game::registerGameScene(engine, game::GameSceneOptions{true});
     // The card pictures are the same for every game: kept over the scene
     // changes, so that the builder, which makes them only when there are
@@ -68,8 +68,12 @@ PlayTotals playEngineGames(const PlayOptions& o, EngineGameWatch* watch) {
       engine.scenes().load_scene("Game");
       driver.frame();
       if (watch) watch->gameStarted(i);
-      const bool ended =
-          driver.run_until([] { return BoardManager::instance && BoardManager::instance->isGameOver; }, kMaxGameSeconds);
+      const bool ended = driver.run_until(
+          [watch] {
+            if (watch) watch->frameRan();
+            return BoardManager::instance && BoardManager::instance->isGameOver;
+          },
+          kMaxGameSeconds);
       if (watch) watch->gameFinished(i, ended);
       ++totals.games;
       totals.fallbacks += game::Bot::fallbackCount - fallbacksBefore;

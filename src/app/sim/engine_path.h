@@ -21,6 +21,12 @@ class EngineGameWatch {
     (void)index;
     (void)ended;
   }
+  // After each frame that runs while a game is played (a frame passed over
+  // by its clocks alone is not told).
+  virtual void frameRan() {}
+  // Whether the frames in which nothing would run are passed over (the
+  // simulator's way); false plays every frame at the fixed step.
+  virtual bool skipsIdleFrames() const { return true; }
 };
 
 // Plays `options.games` games through scene Game at virtual time, one after

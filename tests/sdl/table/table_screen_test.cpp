@@ -12,6 +12,7 @@
 
 #include "engine/headless_driver.h"
 #include "engine/input.h"
+#include "engine/keyboard_focus.h"
 #include "engine/random.h"
 #include "menu/game_settings.h"
 #include "platform/settings_store.h"
@@ -495,6 +496,61 @@ TEST_F(TableScreen, ADraggedCardIsNotPlayedAndAClickStillPlaysIt) {
   engine.push_input(engine::InputEvent::click(from));
   driver.frames(2);
   EXPECT_TRUE(Player::instance->isPlayed) << "a click plays it";
+}
+
+// By keyboard through the front-end: Tab puts the gold ring around the
+// table's buttons; a close of the window mid-game asks first, and Tab then
+// reaches the question's buttons; a second close quits.
+TEST_F(TableScreen, TabRingsTheTablesButtonsAndAWindowCloseAsksFirst) {
+  start_table(/*autoplay=*/false);
+  ASSERT_TRUE(driver.run_until([&] { return humans_turn(); }, 120));
+  auto* ring = engine.find("KeyboardFocus")->get_component<engine::KeyboardFocus>();
+  auto send = [&](SDL_Event e) {
+    input.handle(e, engine, target);
+    driver.frame();
+  };
+  SDL_Event tab{};
+  tab.type = SDL_KEYDOWN;
+  tab.key.keysym.sym = SDLK_TAB;
+  auto tab_to = [&](const char* name) {
+    for (int i = 0; i < 20; ++i) {
+      send(tab);
+      if (ring->focused() && ring->focused()->game_object()->name() == name) return true;
+    }
+    return false;
+  };
+  auto gold = [](SDL_Color c) { return c.r > 230 && c.g > 190 && c.g < 235 && c.b > 60 && c.b < 120; };
+  // The ring's middle on the four sides of a control, kept on the canvas.
+  auto ringed = [&](const GameObject* control) {
+    draw();
+    const engine::Vec3 c = control->transform().position();
+    const Vec2 size = control->transform().size();
+    const float gap = 8 + 3, edge_x = 960 - 3, edge_y = 540 - 3;
+    for (Vec2 p : {Vec2{c.x, std::min(c.y + size.y / 2 + gap, edge_y)}, Vec2{c.x, std::max(c.y - size.y / 2 - gap, -edge_y)},
+                   Vec2{std::max(c.x - size.x / 2 - gap, -edge_x), c.y}, Vec2{std::min(c.x + size.x / 2 + gap, edge_x), c.y}}) {
+      const Vec2 px = pixel_of({p.x, p.y, 0});
+      if (!gold(target.pixel(static_cast<int>(px.x), static_cast<int>(px.y)))) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(tab_to("PauseGame"));
+  EXPECT_TRUE(ringed(ring->focused()->game_object()));
+  keep_frame("keyboard-ring-pause");
+
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_EQ(input.handle(close, engine, target), EventResult::None);
+  driver.frame();
+  auto* menu = engine.find("GameMenu")->get_component<game::GameSettings>();
+  ASSERT_TRUE(menu->exit->active_self());
+  EXPECT_FALSE(engine.application().quit_requested);
+  ASSERT_TRUE(tab_to("No"));
+  EXPECT_TRUE(ringed(ring->focused()->game_object()));
+  keep_frame("keyboard-ring-quit-question");
+  input.handle(close, engine, target);
+  driver.frame();
+  EXPECT_TRUE(engine.application().quit_requested);
 }
 
 }  // namespace
