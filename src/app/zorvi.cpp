@@ -17,6 +17,7 @@
 #include "app/zorvi_options.h"
 #include "app/zorvi_scenes.h"
 #include "engine/application.h"
+#include "engine/canvas_size.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -74,7 +75,7 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
   sdl::ArtTextures textures;
   textures.set_own_pictures(pictures.files());
   app::OnlineWiring online(textures, /*clipboard=*/false, /*image_library=*/false);
-  sdl::OffscreenRun run(engine, textures);
+  sdl::OffscreenRun run(engine, textures, 1.0 / 24.0, o.size_given ? o.width : 1920, o.size_given ? o.height : 1080);
   app::MomentWatch watch(o.moment);  // lives as long as the frames it listens to
   if (!o.moment.empty()) {
     if (!run.run_until([&] { return watch.now(); }, 900)) {
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
     if (!o.language.empty()) UserPrefs::set_Language(o.language);  // only into the screenshot's own store
     if (o.seed) engine::Random::seed(*o.seed);
     app::MobileServicesGuard services(o);  // outlives the engine
+    // The scenes are laid out for the window's shape (a tall window gets a
+    // taller canvas); a screenshot is 1920 x 1080 unless sized.
+    if (!screenshot || o.size_given) engine::set_canvas_size(engine::canvas_for_window(o.width, o.height));
     engine::Engine engine;
     if (!app::set_up_scenes(engine, o)) {
       UserPrefs::set_store(nullptr);

@@ -59,14 +59,14 @@ const char* usage() {
   return "usage: zorvi [--decks 1..4] [--mode hide|katte] [--no-jokers] [--boot COINS] [--deal N]\n"
          "             [--fullscreen] [--size WIDTHxHEIGHT]\n"
          "       zorvi --screenshot FILE.png --seconds S [--moment M] [--seed N] [--autoplay] [table options]\n"
-         "             [--language english|hindi|gujarati] [--toast TEXT]\n"
+         "             [--language english|hindi|gujarati] [--toast TEXT] [--size WIDTHxHEIGHT]\n"
          "       zorvi --screenshot FILE.png --seconds S --panel NAME [--language L]\n"
          "\n"
          "Without table options the main menu opens; with any of them, --moment or --autoplay\n"
          "a table starts at once (two decks with jokers and trump by the first seat that\n"
          "cannot follow suit unless said otherwise). --deal N plays again the game the score\n"
          "board numbered N, at the same table options. --screenshot runs S seconds of virtual time without a display and\n"
-         "writes the frame as a 1920x1080 PNG; --autoplay lets the computer play your seat.\n"
+         "writes the frame as a 1920x1080 PNG (or of --size); --autoplay lets the computer play your seat.\n"
          "--moment waits first for a moment of the game: trump (the trump badge appears),\n"
          "trick (a trick is decided), last-trick (the first trick ended, its view open), flash (tens are taken), result (the result shows),\n"
          "scoreboard (the score board shows); S seconds are counted from there.\n"
@@ -166,6 +166,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         return r.error = "--size takes WIDTHxHEIGHT from 480x270 to 16384x16384, for example 1280x720, not '" + v + "'", r;
       o.width = w;
       o.height = h;
+      o.size_given = true;
     } else {
       r.error = "unknown option '" + a + "' (see --help)";
       return r;

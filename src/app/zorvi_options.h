@@ -29,6 +29,7 @@ struct Options {
   // Window.
   bool fullscreen = false;
   int width = 1280, height = 720;
+  bool size_given = false;  // --size: the window's size, or the screenshot's (1920 x 1080 without it)
 
   bool table() const { return decks || hide_mode || no_jokers || boot || deal || autoplay || !moment.empty(); }
 };

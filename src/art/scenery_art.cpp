@@ -13,9 +13,18 @@ using svgtext::n;
 
 namespace {
 
-std::string open_canvas(int width, int height, const char* aspect) {
+std::string open_canvas(int width, int height, const char* aspect, double view_height = 1080) {
   return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) + "' height='" +
-         std::to_string(height) + "' viewBox='0 0 1920 1080' preserveAspectRatio='" + aspect + "'>";
+         std::to_string(height) + "' viewBox='0 0 1920 " + n(view_height) + "' preserveAspectRatio='" + aspect + "'>";
+}
+
+// The height of a table's drawing, 1920 wide: 1080 for a landscape table; a
+// table asked for taller than that (a tall window's) is drawn tall, its wood
+// and rail as thick as ever, rather than a small landscape one inside it.
+double table_view_height(int width, int height) {
+  if (width <= 0 || height <= 0) return 1080;
+  const double tall = 1920.0 * height / width;
+  return tall > 1080 * 1.02 ? tall : 1080;
 }
 
 // A tile of the four suits, faint, for the background's wallpaper.
@@ -154,9 +163,10 @@ std::string table_svg(int index, int width, int height, bool draft) {
   auto stadium = [&t](double x, double y, double w, double h, const std::string& attrs) {
     return rounded(x, y, w, h, t.corner, attrs);
   };
-  const double X = 70, Y = 55, W = 1780, H = 970;  // outer edge of the wood
-  const double rail = 24, pad = 62;                 // wood edge, padded rail
-  std::string s = open_canvas(width, height, "xMidYMid meet");
+  const double VH = table_view_height(width, height);
+  const double X = 70, Y = 55, W = 1780, H = VH - 110;  // outer edge of the wood
+  const double rail = 24, pad = 62;                     // wood edge, padded rail
+  std::string s = open_canvas(width, height, "xMidYMid meet", VH);
   s += "<defs>";
   s += "<filter id='shadow' x='-10%' y='-10%' width='120%' height='130%'><feGaussianBlur stdDeviation='22'/></filter>";
   s += "<filter id='soft' x='-5%' y='-5%' width='110%' height='110%'><feGaussianBlur stdDeviation='12'/></filter>";
@@ -213,9 +223,10 @@ std::string table_svg(int index, int width, int height, bool draft) {
   s += stadium(fx + 34, fy + 34, fw - 68, fh - 68,
                std::string("fill='none' stroke='") + t.inlay + "' stroke-opacity='0.25' stroke-width='1.5'");
   // A quiet mark where the tricks are played.
-  s += "<ellipse cx='960' cy='540' rx='330' ry='190' fill='none' stroke='#ffffff' stroke-opacity='0.07' stroke-width='4'/>";
-  s += "<ellipse cx='960' cy='540' rx='312' ry='174' fill='none' stroke='#ffffff' stroke-opacity='0.05' stroke-width='2'/>";
-  const double marks[4][2] = {{960, 350}, {1290, 540}, {960, 730}, {630, 540}};
+  const double cy = VH / 2;
+  s += "<ellipse cx='960' cy='" + n(cy) + "' rx='330' ry='190' fill='none' stroke='#ffffff' stroke-opacity='0.07' stroke-width='4'/>";
+  s += "<ellipse cx='960' cy='" + n(cy) + "' rx='312' ry='174' fill='none' stroke='#ffffff' stroke-opacity='0.05' stroke-width='2'/>";
+  const double marks[4][2] = {{960, cy - 190}, {1290, cy}, {960, cy + 190}, {630, cy}};
   for (int suit = 1; suit <= 4; ++suit)
     s += "<path transform='translate(" + n(marks[suit - 1][0] - 15) + " " + n(marks[suit - 1][1] - 15) +
          ") scale(0.3)' d='" + svgtext::suit_path(suit) + "' fill='#ffffff' opacity='0.08'/>";

@@ -27,14 +27,17 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/canvas_size.h"
 #include "engine/ui.h"
 
 namespace zorvi::engine {
 
 class KeyboardFocus : public Behaviour {
  public:
-  // The canvas' size: a raycast picture at least this large is a layer's backdrop.
-  Vec2 canvas_size{1920, 1080};
+  // The canvas' size (the one in use when the focus is made: a tall window's
+  // is taller): a raycast picture at least this large is a layer's backdrop,
+  // and a control beyond it is not reached.
+  Vec2 canvas_size = ::zorvi::engine::canvas_size();
   Color ring_color{1.0f, 0.84f, 0.35f, 1};
   float ring_width = 6;
   float ring_gap = 8;  // between the control's edge and the ring
@@ -47,7 +50,7 @@ class KeyboardFocus : public Behaviour {
   // The control with the focus; null before Tab or once it went away.
   Selectable* focused() const;
   // The controls Tab moves over now, in draw order.
-  static std::vector<Selectable*> candidates(const Engine& engine, Vec2 canvas_size = {1920, 1080},
+  static std::vector<Selectable*> candidates(const Engine& engine, Vec2 canvas_size = ::zorvi::engine::canvas_size(),
                                              const Skip& skip = {});
   // Moves the focus to the next (or previous) candidate; wraps.
   void move(bool forward);

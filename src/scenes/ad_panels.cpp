@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/canvas_size.h"
 #include "profile/user_prefs.h"
 #include "scenes/menu_widgets.h"
 #include "text/localization_manager.h"
@@ -247,7 +248,10 @@ void MobileServicesHost::draw_banners() {
     // Screen units (960 x 540, y down from the top) to canvas units.
     const float w = static_cast<float>(b.width * 2), h = static_cast<float>(b.height * 2);
     const float x = static_cast<float>(b.left * 2 - 960) + w / 2;
-    const float y = 540 - static_cast<float>(b.top * 2) - h / 2;
+    float y = 540 - static_cast<float>(b.top * 2) - h / 2;
+    // A tall window's canvas reaches beyond the screen's: a banner keeps to its edge.
+    const float extra = (engine::canvas_size().y - engine::kBaseCanvasHeight) / 2;
+    y += y > 0 ? extra : -extra;
     strip->transform().set_local_position({x, y, 0});
     strip->transform().set_size({w, h});
     if (banner_serial_[i] != b.serial) {
@@ -280,7 +284,7 @@ MobileServicesHost* build_mobile_services(engine::Engine& engine, platform::Desk
   GameObject* root = engine.create(MobileServicesHost::kRootName);
   root->set_dont_destroy_on_load(true);
   root->add_component<engine::Canvas>()->sort_order = MobileServicesHost::kSortOrder;
-  root->transform().set_size({1920, 1080});
+  root->transform().set_size(engine::canvas_size());
   auto* host = root->add_component<MobileServicesHost>();
   host->desktop = desktop;
   host->banners[0] = build_banner(root, "Banner1", 0, host);

@@ -25,6 +25,7 @@
 #include "scenes/hint_control.h"
 #include "scenes/menu_widgets.h"
 #include "text/localization_manager.h"
+#include "engine/canvas_size.h"
 #include "engine/ui.h"
 #include "seats/bot.h"
 #include "seats/bot_helper.h"
@@ -62,6 +63,16 @@ using L = TableLayout;
 constexpr Vec2 kHandCardSize = L::kHandCardSize;
 constexpr Vec3 kPilePosition = L::kPile;
 constexpr Color kGold{1, 0.85f, 0.45f, 1};
+
+// The canvas the table is built for (taller than 1080 in a tall window).
+Vec2 canvasSize() { return engine::canvas_size(); }
+TableLayout layoutFor(int seats) { return TableLayout::forSeats(seats, canvasSize().y); }
+
+// An object placed for the landscape canvas, moved to keep to its edge of a
+// taller one.
+void keepToEdge(GameObject* g) {
+  if (g) g->transform().set_local_position(layoutFor(4).followEdge(g->transform().local_position()));
+}
 
 GameObject* object(const std::string& name, GameObject* parent, Vec3 position = {}, Vec2 size = {}) {
   GameObject* g = engine::create_object(name, parent);
@@ -127,9 +138,9 @@ engine::Template trickTemplate(int seats) {
     GameObject* area = object("TrickArea" + std::to_string(seats), parent);
     auto* helper = area->add_component<TrickHelper>();
     // Cards may be dragged onto the trick: to look at only, a click plays.
-    area->transform().set_size({1000, 540});
+    area->transform().set_size({1000, 540 + layoutFor(seats).extra()});  // the trick grows in a tall window
     area->add_component<DropZone>();
-    const TableLayout layout = TableLayout::forSeats(seats);
+    const TableLayout layout = layoutFor(seats);
     for (int k = 0; k < seats; ++k) {
       GameObject* slot = object("Slot" + std::to_string(k + 1), area,
                                 layout.trickSlots[static_cast<std::size_t>(k)] - kPilePosition, trickCardSize());
@@ -230,7 +241,7 @@ void buildScoreLabels(GameObject* root, ScoreBoard* sb) {
 // hidden together. The panel is the holder's child "Panel".
 GameObject* popup(GameObject* root, const std::string& name, Vec2 size) {
   GameObject* holder = object(name, root, {0, 0, 0}, size);
-  image("Dim", holder, "solid", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->tint = Color{0, 0, 0, 0.55f};
+  image("Dim", holder, "solid", {0, 0, 0}, canvasSize())->tint = Color{0, 0, 0, 0.55f};
   image("Panel", holder, "ui/panel", {0, 0, 0}, size);
   return holder;
 }
@@ -271,10 +282,11 @@ void buildResultPanels(GameObject* root, ScoreBoard* sb) {
 GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   GameObject* root = engine.create("Game");
   root->set_active(false);
-  root->transform().set_size({kCanvasWidth, kCanvasHeight});
+  root->transform().set_size(canvasSize());
+  const TableLayout layout = layoutFor(4);  // what every table size shares
   // Tagged so that the scene controller shows the chosen background and top.
-  image("Background", root, "bg/0", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->game_object()->set_tag("Background");
-  image("TableTop", root, "table/0", {0, 0, 0}, {1500, 860})->game_object()->set_tag("Table");
+  image("Background", root, "bg/0", {0, 0, 0}, canvasSize())->game_object()->set_tag("Background");
+  image("TableTop", root, "table/0", {0, 0, 0}, layout.tableTop)->game_object()->set_tag("Table");
 
   GameObject* managers = object("Managers", root);
   auto* sound = managers->add_component<SoundManager>();
@@ -297,7 +309,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   // The table information, top left: the deck count, the mode and the jokers
   // as three separate chips on one strip.
   auto* setup = object("TableSetup", root)->add_component<SetupGameBoard>();
-  image("TableInfo", root, "ui/panel", {-735, 503, 0}, {420, 60});
+  image("TableInfo", root, "ui/panel", {-735, 503, 0}, {420, 60});  // TableLayout::kInfoStrip
   label("DecksCaption", root, "Decks", {-888, 503, 0}, {80, 40}, 28)->color = kGold;
   setup->deckCountText = label("DeckCount", root, "", {-833, 503, 0}, {30, 40}, 30);
   image("InfoDot1", root, "solid", {-806, 503, 0}, {3, 34})->tint = Color{0.85f, 0.68f, 0.3f, 0.8f};
@@ -306,9 +318,11 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   setup->jokerText = label("Joker", root, "", {-575, 503, 0}, {80, 40}, 28);
   setup->jokerText->color = kGold;
   buildScoreLabels(root, score);
+  for (const char* name : {"TableInfo", "DecksCaption", "DeckCount", "InfoDot1", "GameMode", "InfoDot2", "Joker", "ScorePanel"})
+    keepToEdge(root->find_child(name));
 
   // The pot, under everything that flies.
-  GameObject* pot = image("Pot", root, "ui/chips", L::kPot, {120, 90})->game_object();
+  GameObject* pot = image("Pot", root, "ui/chips", layout.pot, {120, 90})->game_object();
   board->betCoins = label("PotAmount", pot, "", {0, 62, 0}, {200, 40}, 30);
   anim->coinsTransform = pot;
   anim->coinPrefab = chipObject;
@@ -316,7 +330,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   // The bot seat anchors of every table size.
   auto anchors = [&](int seats) {
     std::vector<GameObject*> out;
-    const TableLayout layout = TableLayout::forSeats(seats);
+    const TableLayout layout = layoutFor(seats);
     for (std::size_t k = 0; k < layout.bots.size(); ++k)
       out.push_back(object("Anchor" + std::to_string(seats) + "_" + std::to_string(k + 1), root, layout.bots[k].anchor));
     return out;
@@ -328,8 +342,8 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
 
   // The human's seat, bottom centre: picture and name at the left, the hand in
   // the middle, the bubble above the hand so the hand never hides it.
-  const SeatPlace hp = TableLayout::forSeats(4).human;
-  GameObject* seat = object("HumanSeat", root, L::kHumanSeat, {200, 200});
+  const SeatPlace hp = layout.human;
+  GameObject* seat = object("HumanSeat", root, hp.anchor, {200, 200});
   auto* human = seat->add_component<Player>();
   setup->humanSeat = seat;
   const SeatLook look = seatLook(seat, hp, "ui/team_ring_1");
@@ -339,6 +353,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   human->turnStatus = look.marker;
   human->hiddenCardTransform = object("HiddenCard", seat, hp.hiddenCard, trickCardSize());
   GameObject* hand = object("Hand", seat, hp.hand, {1200, 220});
+  hand->transform().set_local_scale({layout.handScale, layout.handScale, 1});  // larger in a tall window
   auto* row = hand->add_component<HandLayout>();
   row->spacing = L::kHandSpacing;
   row->legalRise = L::kLegalRise;
@@ -358,11 +373,11 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   GameObject* controls = object("TableControls", root);
 
   // Overlays and panels, drawn last.
-  GameObject* overlay = image("Overlay", root, "solid", {0, 0, 0}, {kCanvasWidth, kCanvasHeight})->game_object();
+  GameObject* overlay = image("Overlay", root, "solid", {0, 0, 0}, canvasSize())->game_object();
   overlay->get_component<Image>()->tint = Color{0, 0, 0, 0.6f};
   overlay->set_active(false);
   board->overlay = overlay;
-  GameObject* badge = object("TrumpBadge", root, {870, 470, 0}, {110, 110});
+  GameObject* badge = object("TrumpBadge", root, layout.badgeCorner, L::kBadgeSize);
   badge->transform().set_anchors({1, 1}, {1, 1});
   image("Suit", badge, "badge/1", {0, 0, 0}, {110, 110});
   trump->hakamDisplay = badge;
@@ -386,14 +401,31 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   if (GameObject* caption = showLast->game_object()->find_child("caption"))
     caption->get_component<Label>()->font = font_in_language();
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
-  build_table_balance(root, {-410, 503});
-  build_table_glance(root);  // the trick's taker, dead jokers, the line asking to hide
+  keepToEdge(showLast->game_object());
+  {
+    const Vec3 at = layout.followEdge(Vec3{-410, 503, 0});
+    build_table_balance(root, {at.x, at.y});
+  }
+  TableGlance* glance = build_table_glance(root);  // the trick's taker, dead jokers, the line asking to hide
+  if (GameObject* line = glance->hideLine.get()) {
+    // Under the human's trick card, over the hand.
+    const Vec3 at = line->transform().local_position();
+    line->transform().set_local_position({at.x, at.y - layout.extra() * 0.8f, at.z});
+  }
   auto* keys = object("KeyboardPlay", root)->add_component<KeyboardPlay>();
   keys->lastTrick = lastTrick;
 
-  buildHintControl(root);  // the hint during the human's turn
+  HintControl* hint = buildHintControl(root);  // the hint during the human's turn
+  if (hint->button) hint->button->transform().set_local_position(layout.hintButton);
+  if (GameObject* reason = hint->reasonBox) {
+    // Just above the hand, wherever the hand is.
+    const Vec3 at = reason->transform().local_position();
+    const float above = layout.handRow(L::kMostCards, true).top() - TableLayout::forSeats(4).handRow(L::kMostCards, true).top();
+    reason->transform().set_local_position({at.x, at.y + above, at.z});
+  }
 
   buildGameMenu(root, score, sound, controls);
+  for (const char* name : {"MenuButton", "PauseGame", "HideBotsCard"}) keepToEdge(controls->find_child(name));
   // Tab over the table's controls (not its cards), its ring over them all.
   GameObject* focus = engine.create("KeyboardFocus");
   focus->add_component<engine::Canvas>()->sort_order = 90;

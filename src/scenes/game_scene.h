@@ -1,8 +1,10 @@
 #pragma once
 // Scene Game, built in code: the table for 4, 6 or 8 seats with every object
 // the table's managers use. Coordinates: canvas units of a 1920 x 1080
-// landscape canvas, origin at its centre, x to the right, y up (see
-// docs/scene-game.md for where everything is and which pictures it shows).
+// landscape canvas, origin at its centre, x to the right, y up, or of the
+// taller canvas of a tall window (engine/canvas_size.h), which the table is
+// laid out for (see docs/scene-game.md for where everything is and which
+// pictures it shows).
 //
 //   engine::Engine engine;
 //   registerGameScene(engine);               // scene "Game" by name

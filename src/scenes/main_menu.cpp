@@ -1,6 +1,7 @@
 #include <string>
 
 #include "ads/ad_manager.h"
+#include "engine/canvas_size.h"
 #include "engine/clock.h"
 #include "engine/keyboard_focus.h"
 #include "engine/log.h"
@@ -188,6 +189,25 @@ void build_bottom(GameObject* root, MenuBehavior* menu, const RewardPanels& pane
       ->on_click.subscribe([custom] { custom->set_active(true); });
 }
 
+// On a canvas taller than the landscape one the header and the buttons along
+// the bottom keep to the window's edges; the tables and the panels stay in
+// the middle.
+void keep_bars_to_edges(GameObject* root) {
+  const float extra = (engine::canvas_size().y - engine::kBaseCanvasHeight) / 2;
+  if (extra <= 0) return;
+  auto follow = [extra](GameObject* parent) {
+    for (const auto& child : parent->children()) {
+      engine::Vec3 p = child->transform().local_position();
+      if (p.y > 400) p.y += extra;
+      else if (p.y < -400) p.y -= extra;
+      else continue;
+      child->transform().set_local_position(p);
+    }
+  };
+  follow(root);
+  if (GameObject* header = root->find_child("Header")) follow(header);  // the title and the free coins
+}
+
 }  // namespace
 
 void set_default_table() {
@@ -210,7 +230,7 @@ void build_MainMenu(engine::Engine& engine) {
   GameObject* root = engine.create("MainMenu");
   // The texts first: every label below reads them as it is made.
   if (!LocalizationManager::instance) root->add_component<LocalizationManager>();
-  GameObject* bg = widgets::picture(root, "background", {0, 0}, {1920, 1080}, "bg/0");
+  GameObject* bg = widgets::picture(root, "background", {0, 0}, engine::canvas_size(), "bg/0");
   bg->set_tag(SceneController::BackTag);
   // The profile first: its manager runs the first launch, which gives a new
   // player the coins the rest of the menu shows.
@@ -261,6 +281,7 @@ void build_MainMenu(engine::Engine& engine) {
                            "ChestPanel", "WheelPanel", "ShopPanel", "BuyItemPopup", "CalendarPanel", "UserProfile", "StatisticsPanel", "AvatarsPanel",
                            "PictureFolderPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel", "ResumeOffer"})
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
+  keep_bars_to_edges(root);
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();
   // Tab and Enter over the controls of the topmost panel; its ring over them all.

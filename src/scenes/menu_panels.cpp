@@ -1,5 +1,6 @@
 #include "scenes/menu_panels.h"
 
+#include "engine/canvas_size.h"
 #include "profile/table_pace.h"
 
 #include <cmath>
@@ -314,7 +315,7 @@ HowToPlay* build_rules_panel(GameObject* root) {
 
 LanguageSelection* build_language_panel(GameObject* root) {
   GameObject* popup = engine::create_object("LanguagePanel", root);
-  widgets::picture(popup, "background", {0, 0}, {1920, 1080}, "bg/0");
+  widgets::picture(popup, "background", {0, 0}, engine::canvas_size(), "bg/0");
   dim(popup);
   GameObject* panel = widgets::picture(popup, "panel", {0, 0}, {1200, 860}, "ui/panel");
   const char* names[3] = {"language_english", "language_hindi", "language_gujarati"};

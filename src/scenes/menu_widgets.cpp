@@ -1,5 +1,7 @@
 #include "scenes/menu_widgets.h"
 
+#include "engine/canvas_size.h"
+
 namespace zorvi::game::widgets {
 
 using engine::GameObject;
@@ -44,7 +46,7 @@ engine::Button* button(GameObject* parent, std::string name, engine::Vec2 centre
 }
 
 GameObject* cover(GameObject* parent, std::string name, engine::Color colour) {
-  return picture(parent, std::move(name), {0, 0}, {1920, 1080}, "solid", colour);
+  return picture(parent, std::move(name), {0, 0}, engine::canvas_size(), "solid", colour);
 }
 
 }  // namespace zorvi::game::widgets

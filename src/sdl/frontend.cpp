@@ -206,8 +206,8 @@ void WindowedLoop::run() {
   }
 }
 
-OffscreenRun::OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step)
-    : engine_(engine), textures_(textures), renderer_(target_.renderer(), textures), step_(step > 0 ? step : 1.0 / 24.0) {
+OffscreenRun::OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step, int width, int height)
+    : engine_(engine), textures_(textures), target_(width, height), renderer_(target_.renderer(), textures), step_(step > 0 ? step : 1.0 / 24.0) {
   engine_.set_max_delta_time(std::max(step_, 1.0 / 3.0));
 }
 

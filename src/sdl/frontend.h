@@ -70,7 +70,8 @@ class WindowedLoop {
 // scripted clicks).
 class OffscreenRun {
  public:
-  OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step = 1.0 / 24.0);
+  OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step = 1.0 / 24.0,
+               int width = static_cast<int>(kCanvasWidth), int height = static_cast<int>(kCanvasHeight));
   // The textures made with this run's renderer go before the renderer does.
   ~OffscreenRun();
   OffscreenRun(const OffscreenRun&) = delete;

@@ -1,5 +1,6 @@
 #include "table/table_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "table/trick_helper.h"
@@ -49,7 +50,7 @@ SeatPlace botSeatPlace(Vec3 anchor) {
   SeatPlace p;
   p.anchor = anchor;
   p.name = {0, -95, 0};
-  const bool top = anchor.y > 300;
+  const bool top = std::abs(anchor.x) < 700;  // the side seats sit at the window's sides
   const float inward = anchor.x > 1 ? -1.0f : 1.0f;  // toward the middle; the top middle seat counts as left
   if (top) {
     // Beside the picture on the outer side, pointing at it.
@@ -88,16 +89,81 @@ LayoutRect at(const SeatPlace& p, Vec3 part, Vec2 size) {
   return {{p.anchor.x + part.x, p.anchor.y + part.y}, size};
 }
 
+// How the trick grows on a taller canvas, at the full extra height of a 4:5
+// window: its cards by `card`, the distances of its slots from the pile
+// across by `across` and up and down by `along`.
+struct TrickGrowth {
+  float card, across, along;
+};
+
+TrickGrowth trickGrowth(int seats) {
+  switch (seats) {
+    case 6: return {0.65f, 0.2f, 0.9f};
+    case 8: return {0.6f, 0.12f, 0.85f};
+    default: return {0.8f, 0.2f, 0.75f};
+  }
+}
+
+// How far the side seats move away from the middle, up or down, at the full
+// extra height.
+float sideSpread(int seats) {
+  switch (seats) {
+    case 6: return 0.35f;
+    case 8: return 0.45f;
+    default: return 0;
+  }
+}
+
+constexpr float kFullExtra = 660;  // the extra height above the middle of a 1080 x 1350 window
+constexpr float kEdgeBand = 250;   // farther from the middle than this, a place keeps to its edge
+constexpr float kHandGrowth = 0.25f;  // the hand's growth at the full extra height: clear of the turn marker beside it
+
 }  // namespace
 
-TableLayout TableLayout::forSeats(int seats) {
+TableLayout TableLayout::forSeats(int seats, float canvasHeight) {
   TableLayout t;
   t.seats = seats == 6 || seats == 8 ? seats : 4;
-  for (Vec3 a : botAnchors(t.seats)) t.bots.push_back(botSeatPlace(a));
+  t.canvasH = canvasHeight > kCanvasH ? canvasHeight : kCanvasH;
+  const float d = t.extra();
+  const float u = d / kFullExtra;
+  for (Vec3 a : botAnchors(t.seats)) {
+    if (a.y > 300) a.y += d * 0.8f;                      // the top seats, toward the top edge
+    else a.y += (a.y < 0 ? -d : d) * sideSpread(t.seats);  // the side seats, apart
+    t.bots.push_back(botSeatPlace(a));
+  }
   t.human = humanPlace();
+  t.human.anchor.y -= d;
+  if (d > 0) {
+    // The hand grows as far as the human's name beside it allows, its bottom
+    // where it was; the bubble and the hidden card stay above it.
+    t.handScale = 1 + kHandGrowth * std::min(u, 1.0f);
+    const float taller = kHandCardSize.y * (t.handScale - 1);
+    t.human.hand.y += taller / 2;
+    t.human.bubble.y += taller + kLegalRise * (t.handScale - 1);
+    t.human.hiddenCard.y += taller;
+    // The larger hand reaches where the hint button stands beside it.
+    t.hintButton = {t.human.anchor.x + t.human.picture.x, t.human.anchor.y + t.human.picture.y + 150, 0};
+  }
   t.trickSlots = slots(t.seats);
   t.trickScale = slotScale(t.seats);
+  if (d > 0) {
+    const TrickGrowth g = trickGrowth(t.seats);
+    for (Vec3& c : t.trickSlots) {
+      c.x = kPile.x + (c.x - kPile.x) * (1 + g.across * u);
+      c.y = kPile.y + (c.y - kPile.y) * (1 + g.along * u);
+    }
+    t.trickScale *= 1 + g.card * u;
+  }
+  t.pot.y -= d * 0.5f;
+  t.tableTop.y += 2 * d * 0.8f;
+  t.badgeCorner = t.followEdge(kBadgeCorner);
   return t;
+}
+
+Vec3 TableLayout::followEdge(Vec3 p) const {
+  if (p.y > kEdgeBand) p.y += extra();
+  else if (p.y < -kEdgeBand) p.y -= extra();
+  return p;
 }
 
 const SeatPlace& TableLayout::place(int seat) const {
@@ -114,10 +180,10 @@ LayoutRect TableLayout::nameOf(int seat) const { return at(place(seat), place(se
 LayoutRect TableLayout::pictureOf(int seat) const { return at(place(seat), place(seat).picture, kRingSize); }
 
 LayoutRect TableLayout::handRow(int cards, bool raised) const {
-  const float w = kHandSpacing * static_cast<float>(cards - 1) + kHandCardSize.x;
-  const float rise = raised ? kLegalRise : 0;
-  return {{kHumanSeat.x + kHumanHand.x, kHumanSeat.y + kHumanHand.y + rise / 2},
-          {w, kHandCardSize.y + rise}};
+  const float w = (kHandSpacing * static_cast<float>(cards - 1) + kHandCardSize.x) * handScale;
+  const float rise = raised ? kLegalRise * handScale : 0;
+  return {{human.anchor.x + human.hand.x, human.anchor.y + human.hand.y + rise / 2},
+          {w, kHandCardSize.y * handScale + rise}};
 }
 
 }  // namespace zorvi::game

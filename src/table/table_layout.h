@@ -1,10 +1,17 @@
 #pragma once
 // Where everything on the table goes, for a table of 4, 6 or 8 seats on the
-// 1920 x 1080 canvas (origin at the centre, y up). The scene builder places
-// the seats, the trick slots, the hand, the badge, the bubbles and the panels
-// from here only, and the layout test checks the rules the places keep: no
-// two trick cards overlap, the middle stays free for the trump badge, no card
-// a seat shows lies over a name, and nothing leaves the canvas.
+// 1920 x 1080 canvas (origin at the centre, y up), or on a taller canvas of
+// the same width (a tall window, engine/canvas_size.h). The scene builder
+// places the seats, the trick slots, the hand, the badge, the bubbles and the
+// panels from here only, and the layout test checks the rules the places
+// keep: no two trick cards overlap, the middle stays free for the trump badge,
+// no card a seat shows lies over a name, and nothing leaves the canvas.
+//
+// On a taller canvas the table keeps its landscape arrangement and spreads it
+// over the height: what sits along the top edge (the table's information, the
+// badge, the top seats) keeps to the top edge, what sits along the bottom
+// (the human's seat and hand, the table's buttons) to the bottom, the side
+// seats move apart, and the trick grows into the room between.
 
 #include <vector>
 
@@ -16,10 +23,10 @@ namespace zorvi::game {
 struct LayoutRect {
   engine::Vec2 centre;
   engine::Vec2 size;
-  float left() const { return centre.x - size.x / 2; }
-  float right() const { return centre.x + size.x / 2; }
-  float bottom() const { return centre.y - size.y / 2; }
-  float top() const { return centre.y + size.y / 2; }
+  constexpr float left() const { return centre.x - size.x / 2; }
+  constexpr float right() const { return centre.x + size.x / 2; }
+  constexpr float bottom() const { return centre.y - size.y / 2; }
+  constexpr float top() const { return centre.y + size.y / 2; }
   bool overlaps(const LayoutRect& o) const {
     return left() < o.right() && o.left() < right() && bottom() < o.top() && o.bottom() < top();
   }
@@ -54,8 +61,8 @@ struct TableLayout {
   static constexpr engine::Vec2 kBubbleSize{300, 96};
   static constexpr engine::Vec2 kHandCardSize{140, 214.8f};
   static constexpr float kHandSpacing = 80;
-  static constexpr float kLegalRise = 18;
-  static constexpr float kHiddenCardScale = 0.6f;  // a bot's hidden card spins at this times the trick size  // a playable card stands this much above the row
+  static constexpr float kLegalRise = 18;  // a playable card stands this much above the row
+  static constexpr float kHiddenCardScale = 0.6f;  // a bot's hidden card spins at this times the trick size
   static constexpr engine::Vec3 kPile{0, 40, 0};
   static constexpr engine::Vec3 kPot{330, -215, 0};  // its amount shows above the chips
   static constexpr engine::Vec3 kHumanSeat{0, -330, 0};
@@ -63,14 +70,35 @@ struct TableLayout {
   static constexpr engine::Vec3 kBadgeCorner{870, 470, 0};
   static constexpr engine::Vec2 kBadgeSize{110, 110};
   static constexpr float kBadgeBigScale = 1.3f;
+  static constexpr int kMostCards = 13;  // the largest hand
+  // The panels, on the landscape canvas (followEdge places them on a taller one).
+  static constexpr LayoutRect kInfoStrip{{-735, 503}, {420, 60}};   // the deck count, the mode, the jokers
+  static constexpr LayoutRect kScorePanel{{-735, 388}, {420, 170}};
+  static constexpr LayoutRect kControls{{850, -409.5f}, {200, 239}};  // Menu, Pause, Bots' cards
+  static constexpr LayoutRect kResultPanel{{0, 0}, {1000, 560}};
+  static constexpr LayoutRect kScoreBoard{{0, 0}, {1400, 860}};
 
   int seats = 4;
+  float canvasH = kCanvasH;               // the canvas's height; its width is always kCanvasW
   std::vector<SeatPlace> bots;            // seat 1 first
   SeatPlace human;
   std::vector<engine::Vec3> trickSlots;   // on the canvas, seat 1 first, the human's last
   float trickScale = 1;                   // a trick card is the trick size times this
+  float handScale = 1;                    // the human's hand, its cards and their spacing
+  engine::Vec3 pot = kPot;
+  engine::Vec3 badgeCorner = kBadgeCorner;
+  engine::Vec2 tableTop{1500, 860};       // the table top's size, round the middle
+  engine::Vec3 hintButton{-655, -350, 0};  // beside the hand; over the human's picture in a tall window
+  static constexpr engine::Vec2 kHintButtonSize{170, 76};
 
-  static TableLayout forSeats(int seats);
+  static TableLayout forSeats(int seats, float canvasHeight = kCanvasH);
+
+  // How far the canvas reaches beyond the landscape one above (and below).
+  float extra() const { return (canvasH - kCanvasH) / 2; }
+  // Where an object placed for the landscape canvas goes on this one: near
+  // the top edge it keeps to the top edge, near the bottom to the bottom; the
+  // middle stays. The identity on the landscape canvas.
+  engine::Vec3 followEdge(engine::Vec3 landscape) const;
 
   // Rectangles on the canvas, for placing and for checking.
   LayoutRect trickCard(int seat) const;      // seat 1..seats
@@ -80,6 +108,11 @@ struct TableLayout {
   LayoutRect badgeBig() const { return {{0, 0}, kBadgeSize * kBadgeBigScale}; }
   LayoutRect handRow(int cards, bool raised) const;
   static LayoutRect canvas() { return {{0, 0}, {kCanvasW, kCanvasH}}; }
+  LayoutRect window() const { return {{0, 0}, {kCanvasW, canvasH}}; }  // the whole canvas of this layout
+  LayoutRect followEdge(LayoutRect landscape) const {
+    const engine::Vec3 c = followEdge(engine::Vec3{landscape.centre.x, landscape.centre.y, 0});
+    return {{c.x, c.y}, landscape.size};
+  }
 };
 
 }  // namespace zorvi::game

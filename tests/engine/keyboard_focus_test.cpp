@@ -183,6 +183,25 @@ TEST_F(KeyboardFocusTest, TheRingOfAControlAtTheCanvasEdgeStaysOnTheCanvas) {
   EXPECT_EQ(walk(KeyCode::BackTab, 1), "toggle ");
 }
 
+// On the taller canvas of a tall window the controls near its bottom edge,
+// beyond the landscape canvas, are reached too.
+TEST(KeyboardFocusTall, ReachesTheControlsBeyondTheLandscapeCanvas) {
+  CanvasSizeScope tall(canvas_for_window(1080, 1350));
+  Engine engine;
+  HeadlessDriver driver(engine);
+  GameObject* low = engine.create("low");
+  low->transform().set_position({850, -1080, 0});
+  low->transform().set_size({200, 78});
+  Button* b = low->add_component<Button>();
+  GameObject* f = engine.create("KeyboardFocus");
+  f->add_component<Canvas>()->sort_order = 90;
+  auto* focus = f->add_component<KeyboardFocus>();
+  driver.frame();
+  engine.push_input(InputEvent::game_key(KeyCode::Tab));
+  driver.frame();
+  EXPECT_EQ(focus->focused(), b);
+}
+
 TEST_F(KeyboardFocusTest, AFocusedControlDestroyedTakesTheRingAway) {
   key(KeyCode::Tab);
   destroy(scene->find_child("b0"));

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+
+#include "engine/canvas_size.h"
 
 namespace zorvi::game {
 namespace {
@@ -82,6 +85,106 @@ TEST(TableLayout, TheTrickIsLargestAtFourSeats) {
 
 INSTANTIATE_TEST_SUITE_P(Seats, TableLayoutRules, ::testing::Values(4, 6, 8),
                          [](const auto& info) { return std::to_string(info.param) + "Seats"; });
+
+// The same table in windows of several shapes: the two landscape sizes get
+// the landscape canvas, the tall 1080 x 1350 window a taller one (and 3:4 the
+// tallest), and on each the names stay clear, the hand and the panels stay
+// inside the window.
+struct WindowShape {
+  const char* name;
+  int width, height;
+};
+constexpr WindowShape kShapes[] = {{"1280x720", 1280, 720},
+                                   {"1920x1080", 1920, 1080},
+                                   {"1080x1350", 1080, 1350},
+                                   {"1080x1440", 1080, 1440}};  // 3:4, the tallest canvas
+
+class TableInWindow : public ::testing::TestWithParam<std::tuple<int, WindowShape>> {
+ protected:
+  const WindowShape shape = std::get<1>(GetParam());
+  TableLayout t = TableLayout::forSeats(std::get<0>(GetParam()),
+                                        engine::canvas_for_window(shape.width, shape.height).y);
+  LayoutRect part(int seat, engine::Vec3 offset, engine::Vec2 size) const {
+    const SeatPlace& p = t.place(seat);
+    return {{p.anchor.x + offset.x, p.anchor.y + offset.y}, size};
+  }
+  LayoutRect pot() const { return {{t.pot.x, t.pot.y + 15}, {200, 150}}; }
+  // What a seat shows over the table: its trick card, the card it draws for
+  // the first deal, its hidden card sweeping round, its bubble.
+  std::vector<std::pair<std::string, LayoutRect>> covers(int s) const {
+    const SeatPlace& p = t.place(s);
+    const float sweep = s == t.seats ? 230 : 230 * TableLayout::kHiddenCardScale;
+    std::vector<std::pair<std::string, LayoutRect>> out = {
+        {"trick card", t.trickCard(s)},
+        {"hidden card", part(s, p.hiddenCard, {sweep, sweep})},
+        {"bubble", part(s, p.bubble, TableLayout::kBubbleSize)}};
+    if (s != t.seats) out.emplace_back("drawn card", part(s, p.hand, TableLayout::kHandCardSize));
+    return out;
+  }
+};
+
+TEST_P(TableInWindow, NoNameLiesUnderACardOrABubble) {
+  const LayoutRect hand = t.handRow(TableLayout::kMostCards, /*raised=*/true);
+  const LayoutRect hint{{t.hintButton.x, t.hintButton.y}, TableLayout::kHintButtonSize};
+  EXPECT_FALSE(hint.overlaps(hand)) << "the hint button on the hand";
+  EXPECT_FALSE(hint.overlaps(part(t.seats, t.human.bubble, TableLayout::kBubbleSize))) << "the hint button under the bubble";
+  EXPECT_TRUE(hint.inside(t.window()));
+  for (int o = 1; o <= t.seats; ++o) {
+    EXPECT_FALSE(hint.overlaps(t.nameOf(o))) << "the hint button on the name of " << o;
+    EXPECT_FALSE(hand.overlaps(t.nameOf(o))) << "the hand on the name of " << o;
+    EXPECT_FALSE(hand.overlaps(part(o, t.place(o).picture, TableLayout::kGlowSize))) << "the hand on the picture of " << o;
+    EXPECT_FALSE(hand.overlaps(part(o, t.place(o).marker, TableLayout::kMarkerSize))) << "the hand on the turn marker of " << o;
+  }
+  for (int s = 1; s <= t.seats; ++s)
+    for (const auto& [what, r] : covers(s))
+      for (int o = 1; o <= t.seats; ++o) {
+        EXPECT_FALSE(r.overlaps(t.nameOf(o))) << what << " of " << s << " on the name of " << o;
+        if (what == "trick card") {
+          EXPECT_FALSE(r.overlaps(t.pictureOf(o))) << what << " of " << s << " on the picture of " << o;
+        }
+      }
+}
+
+TEST_P(TableInWindow, TheTrickLiesApartClearOfTheBadgeThePotAndTheHand) {
+  const LayoutRect hand = t.handRow(TableLayout::kMostCards, /*raised=*/true);
+  for (int a = 1; a <= t.seats; ++a) {
+    EXPECT_FALSE(t.trickCard(a).overlaps(t.badgeBig())) << "seat " << a;
+    EXPECT_FALSE(t.trickCard(a).overlaps(pot())) << "seat " << a;
+    EXPECT_FALSE(t.trickCard(a).overlaps(hand)) << "seat " << a;
+    for (int b = a + 1; b <= t.seats; ++b) EXPECT_FALSE(t.trickCard(a).overlaps(t.trickCard(b))) << a << " and " << b;
+  }
+  EXPECT_FALSE(hand.overlaps(pot()));
+  EXPECT_FALSE(hand.overlaps(part(t.seats, t.human.bubble, TableLayout::kBubbleSize)));
+}
+
+TEST_P(TableInWindow, TheHandThePanelsAndEverySeatStayInsideTheWindow) {
+  const LayoutRect window = t.window();
+  EXPECT_TRUE(t.handRow(TableLayout::kMostCards, /*raised=*/true).inside(window));
+  for (const LayoutRect& panel : {TableLayout::kInfoStrip, TableLayout::kScorePanel, TableLayout::kControls,
+                                  TableLayout::kResultPanel, TableLayout::kScoreBoard})
+    EXPECT_TRUE(t.followEdge(panel).inside(window)) << "the panel at " << panel.centre.x << ", " << panel.centre.y;
+  EXPECT_TRUE(LayoutRect({t.badgeCorner.x, t.badgeCorner.y}, TableLayout::kBadgeSize).inside(window));
+  for (int s = 1; s <= t.seats; ++s) {
+    const SeatPlace& p = t.place(s);
+    EXPECT_TRUE(t.nameOf(s).inside(window)) << "name of " << s;
+    EXPECT_TRUE(part(s, p.picture, TableLayout::kGlowSize).inside(window)) << "picture of " << s;
+    EXPECT_TRUE(part(s, p.marker, TableLayout::kMarkerSize).inside(window)) << "marker of " << s;
+    EXPECT_TRUE(part(s, p.bubble, TableLayout::kBubbleSize).inside(window)) << "bubble of " << s;
+    EXPECT_TRUE(t.trickCard(s).inside(window)) << "trick card of " << s;
+  }
+}
+
+// The tall window's room goes to the trick: larger than on the landscape canvas.
+TEST_P(TableInWindow, ATallWindowShowsALargerTrick) {
+  const float landscape = TableLayout::forSeats(t.seats).trickScale;
+  if (shape.height > shape.width) EXPECT_GT(t.trickScale, landscape * 1.3f);
+  else EXPECT_EQ(t.trickScale, landscape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TableInWindow, ::testing::Combine(::testing::Values(4, 6, 8), ::testing::ValuesIn(kShapes)),
+                         [](const auto& info) {
+                           return std::to_string(std::get<0>(info.param)) + "SeatsIn" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace zorvi::game

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/bot_people.h"
 #include "scenes/seat_fixture.h"
 #include "engine/ui.h"
 #include "table/setup_game_board.h"
@@ -64,6 +65,19 @@ TEST(BotNames, FourPlaceholdersThenSeventyEightDistinctGivenNames) {
   EXPECT_EQ(given.size(), 78u);
   EXPECT_FALSE(given.count("-") || given.count(""));
   for (const char* name : {"Emma", "Olivia", "Oliver", "Paul"}) EXPECT_TRUE(given.count(name)) << name;
+}
+
+// A bot shows picture k with the k-th name, and the pictures are drawn for
+// the names in this order (tests/art/avatar_art_test.cpp checks the drawings).
+TEST(BotNames, EachNameComesWithThePictureDrawnForIt) {
+  RandomPlayerManager names;
+  std::vector<std::string> list;
+  std::stringstream in(names.playerNamesString);
+  for (std::string name; std::getline(in, name, ',');) list.push_back(name);
+  for (const fixtures::BotPerson& p : fixtures::kBotPeople) {
+    ASSERT_LT(static_cast<std::size_t>(p.picture), list.size());
+    EXPECT_EQ(list[static_cast<std::size_t>(p.picture)], p.name) << "picture " << p.picture;
+  }
 }
 
 TEST_F(SeatFixture, SixSeatsRingTheHumansTeamOnTheEvenSeats) {

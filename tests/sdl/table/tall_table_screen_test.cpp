@@ -1,0 +1,242 @@
+// The table in a tall 1080 x 1350 window, read back from the offscreen
+// renderer while a real game runs: the hand whole on the window and
+// clickable, no name under a trick card, the quit question opaque and inside
+// the window. As in table_screen_test.cpp, what an object puts on the screen
+// is the pixels that change when it is hidden.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/canvas_size.h"
+#include "engine/engine.h"
+#include "engine/headless_driver.h"
+#include "engine/random.h"
+#include "engine/ui.h"
+#include "menu/game_settings.h"
+#include "platform/settings_store.h"
+#include "profile/user_prefs.h"
+#include "profile/wallet.h"
+#include "scenes/game_scene.h"
+#include "sdl/art_textures.h"
+#include "sdl/draw_list.h"
+#include "sdl/input.h"
+#include "sdl/renderer.h"
+#include "sdl/sdl_library.h"
+#include "sdl/window.h"
+#include "seats/player.h"
+#include "table/board_manager.h"
+#include "table/dealer.h"
+#include "table/seat.h"
+#include "table/trick_helper.h"
+
+namespace zorvi::sdl {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using game::BoardManager;
+using game::Player;
+
+constexpr int kWidth = 1080, kHeight = 1350;
+
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool empty() const { return x1 < x0; }
+  bool overlaps(const Box& o) const { return !empty() && !o.empty() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+// The seat counts by their deck counts: two decks seat four, three six, four eight.
+struct SeatsCase {
+  const char* name;
+  int decks, seats;
+};
+constexpr SeatsCase kSeats[] = {{"FourSeats", 2, 4}, {"SixSeats", 3, 6}, {"EightSeats", 4, 8}};
+
+class TallTableScreen : public ::testing::TestWithParam<SeatsCase> {
+ protected:
+  void start_table(bool autoplay, std::uint64_t seed = 7) {
+    UserPrefs::set_store(&store);
+    Wallet::change(10000 - Wallet::balance());
+    engine::Random::seed(seed);
+    game::Dealer::deckCount = GetParam().decks;
+    game::Dealer::hasJoker = true;
+    game::Dealer::dealerPlyayerId = 1;  // no first-dealer draw
+    BoardManager::gameMode = GameMode::Katte;
+    BoardManager::betAmount = 100;
+    game::GameSceneOptions options;
+    options.autoplayHuman = autoplay;
+    game::registerGameScene(engine, options);
+    engine.scenes().load_scene("Game");
+    driver.frame();
+  }
+  ~TallTableScreen() override {
+    UserPrefs::set_store(nullptr);
+    game::Dealer::dealerPlyayerId = 0;
+    game::Dealer::deckCount = 2;
+  }
+
+  void draw() {
+    list.build(engine, engine.time().unscaled_time);
+    renderer.draw(list, target.mapping());
+  }
+  // With ZORVI_TABLE_PNG_DIR set, the frame as drawn now goes to a PNG there.
+  void keep_frame(const std::string& name) {
+    if (const char* dir = std::getenv("ZORVI_TABLE_PNG_DIR")) {
+      draw();
+      target.save_png(std::string(dir) + "/" + name + ".png");
+    }
+  }
+  std::vector<Uint32> pixels() {
+    draw();
+    SDL_Surface* s = target.surface();
+    std::vector<Uint32> out(static_cast<std::size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+      std::copy_n(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w,
+                  out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+    SDL_UnlockSurface(s);
+    return out;
+  }
+  Box drawn_area(GameObject* obj) {
+    pixels();  // pictures on their way to their resting size are drawn exactly from now on
+    const std::vector<Uint32> with = pixels();
+    obj->set_active(false);
+    const std::vector<Uint32> without = pixels();
+    obj->set_active(true);
+    Box b;
+    for (std::size_t i = 0; i < with.size(); ++i)
+      if (with[i] != without[i]) {
+        const int x = static_cast<int>(i % kWidth), y = static_cast<int>(i / kWidth);
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+      }
+    return b;
+  }
+  // Where an object's rectangle falls in pixels, whether or not it is drawn
+  // there (pixels beyond the window are never drawn, so cannot be read back).
+  Box placed(GameObject* obj) const {
+    const engine::Vec3 c = obj->transform().position();
+    const engine::Vec3 s = obj->transform().lossy_scale();
+    const Vec2 half{obj->transform().size().x * s.x / 2, obj->transform().size().y * s.y / 2};
+    const Vec2 tl = target.mapping().to_pixels({c.x - half.x, c.y + half.y});
+    const Vec2 br = target.mapping().to_pixels({c.x + half.x, c.y - half.y});
+    return {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x), static_cast<int>(br.y)};
+  }
+  static bool inside_window(const Box& b) { return b.x0 >= 0 && b.y0 >= 0 && b.x1 < kWidth && b.y1 < kHeight; }
+  void click_pixel(Vec2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = static_cast<int>(p.y);
+    input.handle(e, engine, target);
+    e.type = SDL_MOUSEBUTTONUP;
+    input.handle(e, engine, target);
+  }
+  bool humans_turn() {
+    Player* p = Player::instance;
+    return p && p->isMyTurn() && !p->isPlayed && !p->handCards.empty();
+  }
+
+  // The canvas of the tall window, before anything is laid out or mapped.
+  engine::CanvasSizeScope canvas{engine::canvas_for_window(kWidth, kHeight)};
+  TtfLibrary ttf;
+  platform::MemorySettingsStore store;
+  engine::Engine engine;
+  engine::HeadlessDriver driver{engine};
+  OffscreenTarget target{kWidth, kHeight};
+  ArtTextures textures;
+  SceneRenderer renderer{target.renderer(), textures};
+  DrawList list;
+  InputTranslator input;
+};
+
+TEST_P(TallTableScreen, TheWholeHandIsOnTheWindowAndAClickOnACardPlaysIt) {
+  start_table(/*autoplay=*/false);
+  ASSERT_TRUE(driver.run_until([&] { return humans_turn() && Player::instance->handCards.size() == 13; }, 120));
+  driver.run_for(0.3);  // the playable cards have risen
+  keep_frame("tall_hand_" + std::to_string(GetParam().seats));
+  const std::vector<GameObject*> hand = Player::instance->handCards;
+  for (GameObject* card : hand) EXPECT_TRUE(inside_window(placed(card))) << card->name() << " leaves the window";
+  // A playable card, clicked on the strip of it that shows (the next card
+  // covers the rest), is played.
+  GameObject* chosen = nullptr;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < hand.size() && !chosen; ++i)
+    if (Player::instance->raisesCard(hand[i])) chosen = hand[i], at = i;
+  ASSERT_NE(chosen, nullptr);
+  const Box whole = placed(chosen);
+  const int strip = at + 1 < hand.size() ? placed(hand[at + 1]).x0 : whole.x1;
+  click_pixel({(whole.x0 + strip) / 2.0f, (whole.y0 + whole.y1) / 2.0f});
+  driver.frame();
+  EXPECT_TRUE(Player::instance->isPlayed) << "the click did not reach the card";
+  EXPECT_EQ(Player::instance->handCards.size(), 12u);
+}
+
+TEST_P(TallTableScreen, NoTrickCardCoversAName) {
+  start_table(/*autoplay=*/true);
+  // Every slot holds its card.
+  auto full = [] {
+    auto* helper = game::TrickHelper::instance;
+    if (!helper || helper->trickCards.empty()) return false;
+    for (GameObject* slot : helper->trickCards)
+      if (!slot || slot->child_count() == 0) return false;
+    return true;
+  };
+  ASSERT_TRUE(driver.run_until(full, 200));
+  driver.run_for(0.1);  // the last card has landed
+  keep_frame("tall_trick_" + std::to_string(GetParam().seats));
+  std::vector<Box> cards;
+  for (GameObject* slot : game::TrickHelper::instance->trickCards) cards.push_back(drawn_area(slot->child(0)));
+  for (GameObject* seat : BoardManager::instance->Players) {
+    engine::Label* label = game::Seat::of(seat)->playerName;
+    if (label->text.empty()) label->text = "Guest";  // the human's name, from a profile this store lacks
+    const Box name = drawn_area(label->game_object());
+    ASSERT_FALSE(name.empty()) << seat->name();
+    EXPECT_TRUE(inside_window(name)) << seat->name();
+    for (const Box& card : cards) EXPECT_FALSE(card.overlaps(name)) << "a trick card on the name of " << seat->name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, TallTableScreen, ::testing::ValuesIn(kSeats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using TallTableAlone = TallTableScreen;
+
+// The quit question asked during play lies inside the window, and nothing of
+// the table shows through its panel.
+TEST_P(TallTableAlone, TheQuitQuestionIsOpaqueAndInsideTheWindow) {
+  start_table(/*autoplay=*/true);
+  driver.run_for(8);
+  auto* menu = engine.find("GameMenu")->get_component<game::GameSettings>();
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;  // the back key asks
+  input.handle(escape, engine, target);
+  driver.frame();
+  GameObject* question = menu->exit.get();
+  ASSERT_TRUE(question->active_self());
+  keep_frame("tall_quit");
+  GameObject* panel = question->find_child("panel");
+  ASSERT_NE(panel, nullptr);
+  const Box box = drawn_area(panel);
+  ASSERT_FALSE(box.empty());
+  EXPECT_TRUE(inside_window(box));
+  const std::vector<Uint32> with = pixels();
+  engine.find("TableTop")->set_active(false);
+  const std::vector<Uint32> without = pixels();
+  const int m = 20;  // the rounded corners
+  int seen = 0;
+  for (int y = box.y0 + m; y <= box.y1 - m; ++y)
+    for (int x = box.x0 + m; x <= box.x1 - m; ++x)
+      if (with[static_cast<std::size_t>(y) * kWidth + x] != without[static_cast<std::size_t>(y) * kWidth + x]) ++seen;
+  EXPECT_EQ(seen, 0) << "the table top shows through the quit question";
+}
+
+INSTANTIATE_TEST_SUITE_P(FourSeats, TallTableAlone, ::testing::Values(kSeats[0]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zorvi::sdl
