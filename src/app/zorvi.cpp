@@ -152,7 +152,12 @@ int main(int argc, char** argv) {
       store = platform::open_settings_store(folder);
     }
     UserPrefs::set_store(store.get());
-    if (!o.language.empty()) UserPrefs::set_Language(o.language);  // only into the screenshot's own store
+    // Only into the screenshot's own store. A picture is taken in English
+    // unless told otherwise, but for the language panel: it shows a first
+    // start, before any language is chosen.
+    const std::string language =
+        !o.language.empty() ? o.language : screenshot && o.panel != "language" ? std::string("English") : std::string();
+    if (!language.empty()) UserPrefs::set_Language(language);
     if (o.seed) engine::Random::seed(*o.seed);
     app::MobileServicesGuard services(o);  // outlives the engine
     // The scenes are laid out for the window's shape (a tall window gets a
