@@ -85,6 +85,13 @@ void SceneRenderer::drop_base() {
   base_ = {};
 }
 
+void SceneRenderer::set_target_format(Uint32 format) {
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) format = SDL_PIXELFORMAT_ARGB8888;
+  if (format == base_format_) return;
+  drop_base();
+  base_format_ = format;
+}
+
 std::size_t SceneRenderer::base_items(const DrawList& list) {
   std::size_t n = 0;
   for (const DrawItem& it : list.items()) {
@@ -105,7 +112,7 @@ bool SceneRenderer::prepare_base(const DrawList& list, const CanvasMapping& m, s
   if (!SDL_RenderTargetSupported(r_)) return false;
   if (!base_.texture || base_.width != m.pixel_width() || base_.height != m.pixel_height()) {
     drop_base();
-    base_.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.pixel_width(),
+    base_.texture = SDL_CreateTexture(r_, base_format_, SDL_TEXTUREACCESS_TARGET, m.pixel_width(),
                                       m.pixel_height());
     if (!base_.texture) return false;
     base_.width = m.pixel_width();
@@ -141,6 +148,14 @@ void SceneRenderer::draw(const DrawList& list, const CanvasMapping& mapping) {
   missing_ = 0;
   stand_ins_.clear();
   std::size_t from = base_items(list);
+  // The very first frame (of a renderer, or at a new size) draws the base
+  // items straight onto the target: making the layer first would cost a
+  // texture the size of the window and one more copy of it before anything
+  // is seen. Later frames make the layer and copy from it.
+  if (from > 0 && !base_.texture && !base_.wanted) {
+    base_.wanted = true;
+    from = 0;
+  }
   if (from > 0 && !prepare_base(list, mapping, from)) from = 0;
   SDL_RenderSetClipRect(r_, nullptr);
   if (from > 0) {

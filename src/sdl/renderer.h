@@ -34,6 +34,11 @@ class SceneRenderer {
   }
   // Lets the base layer go (its renderer is about to go away).
   void drop_base();
+  // The pixel layout of what is drawn into (a window's surface): the base
+  // layer is kept in it, so that copying from it is a plain copy of rows
+  // rather than a conversion of every pixel. Four-byte layouts only; others
+  // keep SDL_PIXELFORMAT_ARGB8888.
+  void set_target_format(Uint32 format);
 
   // Items skipped because their picture could not be had (last frame).
   int missing() const { return missing_; }
@@ -51,6 +56,7 @@ class SceneRenderer {
     int width = 0, height = 0;
     std::uint64_t signature = 0;
     bool exact = false;
+    bool wanted = false;  // a frame has been drawn without it: the next one makes it
   };
   static std::size_t base_items(const DrawList& list);
   // The layer for the list's first `n` items, drawn if need be; false when
@@ -68,6 +74,7 @@ class SceneRenderer {
   int missing_ = 0;
   std::vector<PixelRect> stand_ins_;
   BaseLayer base_;
+  Uint32 base_format_ = SDL_PIXELFORMAT_ARGB8888;
 };
 
 }  // namespace zorvi::sdl
