@@ -30,7 +30,13 @@ float noise(std::uint64_t seed, int i, int k) {
 
 }  // namespace
 
-void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color c, const CanvasMapping& m) {
+bool SceneRenderer::software(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color c, const CanvasMapping& m,
+                         bool picture) {
   SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
   if (col.a == 0) return;
   Vec2 p[4];
@@ -56,7 +62,23 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     // An opaque picture drawn opaque is a plain copy.
     SDL_SetTextureBlendMode(tex, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y > p[0].y ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0)
+    // Drawn at another size than its texture's (the whole pixels SDL makes
+    // of the rectangle): in software a copy stretched once, drawn as it is,
+    // gives the same pixels as stretching the texture every time.
+    SDL_Texture* draw = tex;
+    int tw = 0, th = 0;
+    const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+    if (picture && software_ && flip == 0 && iw > 0 && ih > 0 &&
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && (tw != iw || th != ih))
+      if (SDL_Texture* once = textures_.stretched(r_, tex, iw, ih)) draw = once;
+    if (draw != tex) {
+      SDL_SetTextureColorMod(draw, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(draw, col.a);
+      SDL_SetTextureBlendMode(draw, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(r_, draw, nullptr, &dst);
+      SDL_SetTextureColorMod(draw, 255, 255, 255);
+      SDL_SetTextureAlphaMod(draw, 255);
+    } else if (flip == 0)
       SDL_RenderCopyF(r_, tex, nullptr, &dst);
     else
       SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -227,7 +249,7 @@ void SceneRenderer::draw_picture(const DrawItem& it, const CanvasMapping& m) {
     return;
   }
   if (stand_in) stand_ins_.push_back(pixel_box(it, m));
-  quad(tex, it.corners, it.color, m);
+  quad(tex, it.corners, it.color, m, true);
 }
 
 void SceneRenderer::draw_text(const DrawItem& it, const CanvasMapping& m) {

@@ -16,7 +16,8 @@ namespace zorvi::sdl {
 
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, TextureProvider& textures) : r_(renderer), textures_(textures) {}
+  SceneRenderer(SDL_Renderer* renderer, TextureProvider& textures)
+      : r_(renderer), textures_(textures), software_(software(renderer)) {}
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -31,6 +32,7 @@ class SceneRenderer {
   void set_target(SDL_Renderer* renderer) {
     drop_base();
     r_ = renderer;
+    software_ = software(renderer);
   }
   // Lets the base layer go (its renderer is about to go away).
   void drop_base();
@@ -66,11 +68,14 @@ class SceneRenderer {
   void draw_picture(const DrawItem& it, const CanvasMapping& m);
   void draw_text(const DrawItem& it, const CanvasMapping& m);
   void draw_particles(const DrawItem& it, const CanvasMapping& m);
+  // `picture`: tex is a picture's texture (one the provider can stretch).
   void quad(SDL_Texture* tex, const std::array<engine::Vec2, 4>& canvas_corners, engine::Color c,
-            const CanvasMapping& m);
+            const CanvasMapping& m, bool picture = false);
+  static bool software(SDL_Renderer* r);
 
   SDL_Renderer* r_;
   TextureProvider& textures_;
+  bool software_ = false;  // drawn by SDL's software renderer
   int missing_ = 0;
   std::vector<PixelRect> stand_ins_;
   BaseLayer base_;

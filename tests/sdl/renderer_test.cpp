@@ -133,6 +133,12 @@ class PartialRedrawTest : public ::testing::TestWithParam<LayoutCase> {
     GameObject* felt = engine.create("felt");
     felt->transform().set_size({1400, 800});
     felt->add_component<engine::Image>()->picture = "table/0";
+    // At rest where the moving card comes: its texture is a row taller than
+    // the whole pixels it covers, so it is drawn stretched.
+    GameObject* resting = engine.create("resting");
+    resting->transform().set_local_position({250, 150, 0});
+    resting->transform().set_size({126, 193.8f});
+    resting->add_component<engine::Image>()->picture = "card/face/0/7";
     card = engine.create("card");
     card->transform().set_size({126, 193.3f});
     card->add_component<engine::Image>()->picture = "card/face/0/0";
