@@ -1,6 +1,9 @@
 // What drawing the table costs in software at 1920 x 1080: a whole frame
 // (the most the renderer has to do; its rate is the frame rate it could
 // sustain), a card's worth of damage, and building the draw list alone.
+// The Window cases draw the same list into the layout of a window's surface
+// on an X display (SDL_PIXELFORMAT_RGB888, no alpha), as the game's window
+// does.
 #include <benchmark/benchmark.h>
 
 #include "engine/headless_driver.h"
@@ -35,16 +38,26 @@ struct Table {
     driver.run_until([] { return game::BoardManager::instance && game::BoardManager::instance->currentTrick.size() >= 3; },
                      120);
     list.build(engine, 0);
-    renderer.draw(list, target.mapping());
+    offscreen.renderer.draw(list, offscreen.target.mapping());
+    window.renderer.draw(list, window.target.mapping());
   }
   ~Table() { UserPrefs::set_store(nullptr); }
+  // A target and what draws into it (textures serve one renderer).
+  struct Target {
+    explicit Target(Uint32 format) : target(1920, 1080, format) {
+      textures.set_target_format(format);
+      renderer.set_target_format(format);
+    }
+    sdl::OffscreenTarget target;
+    sdl::ArtTextures textures;
+    sdl::SceneRenderer renderer{target.renderer(), textures};
+  };
   sdl::TtfLibrary ttf;
   platform::MemorySettingsStore store;
   engine::Engine engine;
   engine::HeadlessDriver driver{engine};
-  sdl::ArtTextures textures;
-  sdl::OffscreenTarget target;
-  sdl::SceneRenderer renderer{target.renderer(), textures};
+  Target offscreen{SDL_PIXELFORMAT_ARGB8888};
+  Target window{SDL_PIXELFORMAT_RGB888};
   sdl::DrawList list;
 };
 
@@ -53,26 +66,32 @@ Table& table() {
   return t;
 }
 
-void BM_FullFrame(benchmark::State& state) {
+void full_frame(benchmark::State& state, Table::Target& on) {
   Table& t = table();
   for (auto _ : state) {
-    t.renderer.draw(t.list, t.target.mapping());
+    on.renderer.draw(t.list, on.target.mapping());
     benchmark::ClobberMemory();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_FullFrame(benchmark::State& state) { full_frame(state, table().offscreen); }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+void BM_WindowFullFrame(benchmark::State& state) { full_frame(state, table().window); }
+BENCHMARK(BM_WindowFullFrame)->Unit(benchmark::kMillisecond);
 
-void BM_CardDamage(benchmark::State& state) {
+void card_damage(benchmark::State& state, Table::Target& on) {
   Table& t = table();
   // A trick card's size around the middle of the felt, as a flight leaves it.
   std::vector<sdl::PixelRect> rects{{880, 420, 160, 240}};
   for (auto _ : state) {
-    t.renderer.draw_region(t.list, t.target.mapping(), rects);
+    on.renderer.draw_region(t.list, on.target.mapping(), rects);
     benchmark::ClobberMemory();
   }
 }
+void BM_CardDamage(benchmark::State& state) { card_damage(state, table().offscreen); }
 BENCHMARK(BM_CardDamage)->Unit(benchmark::kMicrosecond);
+void BM_WindowCardDamage(benchmark::State& state) { card_damage(state, table().window); }
+BENCHMARK(BM_WindowCardDamage)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawList(benchmark::State& state) {
   Table& t = table();

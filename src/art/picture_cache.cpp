@@ -293,6 +293,26 @@ void PictureFolder::trim() {
   bytes_ = total;
 }
 
+std::vector<KeptName> PictureFolder::kept(std::string_view key_prefix) const {
+  std::vector<KeptName> out;
+  if (dir_ < 0) return out;
+  const int listing = ::dup(dir_);
+  if (listing < 0) return out;
+  DIR* d = ::fdopendir(listing);
+  if (!d) {
+    ::close(listing);
+    return out;
+  }
+  ::rewinddir(d);
+  while (const dirent* e = ::readdir(d)) {
+    auto form = parse_kept_name(e->d_name);
+    if (form && (stamp_.empty() || form->tag == stamp_) && form->key.starts_with(key_prefix))
+      out.push_back(std::move(*form));
+  }
+  ::closedir(d);
+  return out;
+}
+
 PictureFolder::Reader::~Reader() { ::close(fd_); }
 
 bool PictureFolder::Reader::read_rows(std::uint8_t* first_row, std::size_t pitch) {

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "art/pixels.h"
 
@@ -119,6 +120,9 @@ class PictureFolder {
   bool write(const std::string& name, PictureFileHead head, const std::uint8_t* first_row, std::size_t pitch);
   // Applies the rules of the constructor again.
   void trim();
+  // The names of the kept files of this folder's tag whose key starts with
+  // `key_prefix` (what a reader of pictures of unknown size opens).
+  std::vector<KeptName> kept(std::string_view key_prefix) const;
 
  private:
   void close();

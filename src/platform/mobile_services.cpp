@@ -1,5 +1,7 @@
 #include "platform/mobile_services.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <string>
 #include <type_traits>
@@ -26,6 +28,7 @@ class NoServices final : public MobileServices, AdService, PurchaseService, Noti
   NotificationService& notifications() override { return *this; }
   void show_toast(const std::string& text) override { log_line(LogLevel::Info, "toast (no services): " + text); }
   void advance(double, std::int64_t) override {}
+  double seconds_until_due(std::int64_t) const override { return std::numeric_limits<double>::infinity(); }
 
   void grant_consent() override {}
   bool admob_initialised() const override { return false; }

@@ -171,6 +171,11 @@ class MobileServices {
   // Once a frame: time passes for the services and their events are
   // delivered.
   virtual void advance(double real_seconds, std::int64_t local_seconds) = 0;
+  // Real seconds advance() can wait without anything of the services coming
+  // late: 0 while it is wanted in every frame, the time until a load
+  // completes or a notification falls due, infinity while nothing is under
+  // way (the frame loop then sleeps while nothing else moves).
+  virtual double seconds_until_due(std::int64_t /*local_seconds*/) const { return 0; }
 };
 
 // The installed services (per thread), or the built-in ones with nothing.

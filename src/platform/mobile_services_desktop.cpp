@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "platform/log.h"
@@ -174,6 +175,23 @@ std::vector<DesktopMobileServices::BannerShown> DesktopMobileServices::banners()
     out.push_back({AdNetwork::AudienceNetwork, left, v.y, right - left, double(v.height), id, v.serial});
   }
   return out;
+}
+
+double DesktopMobileServices::seconds_until_due(std::int64_t local_seconds) const {
+  // An open ad counts down on the screen; events wait to be delivered.
+  if (open_ || events_.size() > 0) return 0;
+  double due = std::numeric_limits<double>::infinity();
+  auto loading = [&due](const Slot& s) {
+    if (s.state == Slot::State::Loading) due = std::min(due, std::max(0.0, s.left));
+  };
+  for (const Slot& s : interstitials_) loading(s);
+  for (const Slot& s : videos_) loading(s);
+  loading(banner_);
+  for (const auto& [id, v] : views_) loading(v.slot);
+  const std::int64_t next = notifications_.next_due();
+  if (next != std::numeric_limits<std::int64_t>::max())
+    due = std::min(due, next <= local_seconds ? 0.0 : static_cast<double>(next - local_seconds));
+  return due;
 }
 
 void DesktopMobileServices::advance(double dt, std::int64_t local_seconds) {

@@ -102,6 +102,7 @@ class DesktopMobileServices final : public MobileServices, AdService, PurchaseSe
   StoredNotifications& stored_notifications() { return notifications_; }
   void show_toast(const std::string& text) override;
   void advance(double real_seconds, std::int64_t local_seconds) override;
+  double seconds_until_due(std::int64_t local_seconds) const override;
 
   // --- AdService --------------------------------------------------------
   void grant_consent() override { consent_ = true; }

@@ -66,6 +66,8 @@ class StoredNotifications final : public NotificationService {
 
   // What is pending, in trigger order.
   std::vector<Pending> pending();
+  // The earliest trigger (local seconds) advance() shows; INT64_MAX for none.
+  std::int64_t next_due() const { return initialised_ ? next_due_ : kNever; }
 
  private:
   struct List {

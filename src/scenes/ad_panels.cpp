@@ -160,11 +160,38 @@ void MobileServicesHost::on_destroy() {
   pausing_ = false;
 }
 
+namespace {
+
+// Ends when the services next have something to do: the frame loop wakes
+// for it.
+engine::Sequence wake_after(double seconds) { co_await engine::wait_real_seconds(seconds); }
+
+}  // namespace
+
 void MobileServicesHost::update() {
   platform::MobileServices& services = platform::mobile_services();
-  services.advance(engine().time().unscaled_delta_time, engine().clock().now().to_seconds());
+  // The real time since they were last advanced: frames the loop slept
+  // through count too.
+  const double now = engine().time().unscaled_time;
+  const double dt = advanced_at_ < 0 ? engine().time().unscaled_delta_time : now - advanced_at_;
+  advanced_at_ = now;
+  const std::int64_t local = engine().clock().now().to_seconds();
+  services.advance(dt, local);
   pause_for_ads(services.ads().ad_showing());
   draw();
+  const double due = services.seconds_until_due(local);
+  if (due > 0 && std::isfinite(due) && !(wake_.running() && wake_at_ <= now + due)) {
+    wake_.stop();
+    wake_at_ = now + due;
+    wake_ = start_sequence(wake_after(due).named("services"));
+  }
+}
+
+bool MobileServicesHost::idle() const {
+  const double due = platform::mobile_services().seconds_until_due(engine().clock().now().to_seconds());
+  if (due <= 0) return false;
+  if (std::isinf(due)) return true;
+  return wake_.running() && wake_at_ <= engine().time().unscaled_time + due + 1e-9;
 }
 
 void MobileServicesHost::pause_for_ads(bool covering) {

@@ -38,6 +38,10 @@ class MobileServicesHost : public engine::Behaviour {
   // Whether the host holds the time scale at 0 for an ad now.
   bool pausing() const { return pausing_; }
 
+  // Nothing for the services to do now, and a wake-up is set for when
+  // there is (so that the frame loop may sleep meanwhile).
+  bool idle() const override;
+
  protected:
   void awake() override;
   void update() override;
@@ -55,6 +59,9 @@ class MobileServicesHost : public engine::Behaviour {
   int shown_serial_ = -1;  // the ad whose texts are written
   int banner_serial_[2] = {-1, -1};
   engine::Event<const std::string&>::Token loaded_token_ = 0;
+  double advanced_at_ = -1;  // the real time the services were last advanced to
+  engine::SequenceHandle wake_;
+  double wake_at_ = 0;       // the real time wake_ ends
 };
 
 // Builds the kept root with the host, the panels (hidden) and the local

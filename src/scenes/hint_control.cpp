@@ -70,8 +70,19 @@ void HintControl::clear() {
   if (reasonBox) reasonBox->set_active(false);
 }
 
+bool HintControl::settled(bool waits) const {
+  if (button && button->active_self() != waits) return false;
+  if (shownTurn_ < 0) return true;
+  const BoardManager* board = BoardManager::instance;
+  const Round* round = board ? board->round() : nullptr;
+  return waits && round && turnIndex(*round) == shownTurn_;
+}
+
+bool HintControl::idle() const { return settled(humanWaits()); }
+
 void HintControl::update() {
   const bool waits = humanWaits();
+  if (settled(waits)) return;
   if (button && button->active_self() != waits) {
     button->set_active(waits);
     // The caption in the language of the moment (it may change in a game).

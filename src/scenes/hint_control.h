@@ -40,12 +40,18 @@ class HintControl : public engine::MakeSingleton<HintControl> {
   // The card marked now (nullptr when none).
   engine::GameObject* marked() const { return marked_; }
 
+  // Nothing for update() to do until the turn or the table changes.
+  bool idle() const override;
+
  protected:
   void update() override;
   // Nothing to show or clear until the turn or the hand changes.
   bool idle() const override;
 
  private:
+  // What update() settles: the button shown while the human waits, the
+  // mark and the line gone once their turn is over.
+  bool settled(bool waits) const;
   void clear();
   engine::GameObject* marked_ = nullptr;
   int countedTurn_ = -1;  // the turn the last hint was counted for

@@ -28,7 +28,7 @@ ArtTextures::ArtTextures(std::string deck_root) : source_(deck_root), deck_root_
 ArtTextures::~ArtTextures() { clear(); }
 
 void ArtTextures::clear() {
-  for (auto& [id, e] : pictures_) SDL_DestroyTexture(e.texture);
+  for (auto& [id, e] : pictures_) destroy(e.texture);
   pictures_.clear();
   pending_.clear();  // what the workers still finish is not taken in
   held_.clear();
@@ -193,6 +193,7 @@ TextTexture ArtTextures::text(SDL_Renderer* r, const engine::Label& label, float
   if (!text_ || text_renderer_for_ != r) {
     text_ = std::make_unique<TextRenderer>(r);
     text_renderer_for_ = r;
+    if (hold_ && disk_) text_->keep_in(disk_.get(), stamp_);
   }
   TextStyle style;
   style.script = label_script(label.font, label.text);
@@ -254,6 +255,7 @@ void ArtTextures::go_behind() {
   if (workers_)
     for (const art::PictureJob& job : held_) workers_->request(job);
   held_.clear();
+  if (text_) text_->stop_keeping();
 }
 
 void ArtTextures::finish_behind(SDL_Renderer* r) {
@@ -291,8 +293,7 @@ void ArtTextures::take_behind(SDL_Renderer* r, bool wait) {
       auto range = pictures_.equal_range(res.job.id);
       for (auto it = range.first; it != range.second;)
         if (it->second.draft) {
-          opaque_.erase(it->second.texture);
-          SDL_DestroyTexture(it->second.texture);
+          destroy(it->second.texture);
           it = pictures_.erase(it);
         } else {
           ++it;
@@ -302,12 +303,91 @@ void ArtTextures::take_behind(SDL_Renderer* r, bool wait) {
   }
 }
 
+void ArtTextures::destroy(SDL_Texture* t) {
+  if (auto it = stretched_.find(t); it != stretched_.end()) {
+    for (const Stretched& c : it->second)
+      if (c.texture) {
+        opaque_.erase(c.texture);
+        SDL_DestroyTexture(c.texture);
+      }
+    stretched_.erase(it);
+  }
+  opaque_.erase(t);
+  SDL_DestroyTexture(t);
+}
+
+SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, int height) {
+  constexpr std::size_t kSizesAtMost = 4;
+  std::vector<Stretched>& sizes = stretched_[t];
+  auto same = std::find_if(sizes.begin(), sizes.end(),
+                           [&](const Stretched& c) { return c.width == width && c.height == height; });
+  if (same != sizes.end() && same->texture) {
+    same->asked = frame_;
+    return same->texture;
+  }
+  // A size asked for in this frame or the one before is where the picture
+  // rests; one asked once (a card flying and growing) is stretched as it is.
+  const bool resting = same != sizes.end() && same->asked + 1 >= frame_;
+  if (!resting) {
+    if (same != sizes.end()) {
+      same->asked = frame_;
+    } else {
+      if (sizes.size() >= kSizesAtMost) {
+        auto oldest = std::min_element(sizes.begin(), sizes.end(),
+                                       [](const Stretched& a, const Stretched& b) { return a.asked < b.asked; });
+        if (oldest->texture) {
+          opaque_.erase(oldest->texture);
+          SDL_DestroyTexture(oldest->texture);
+        }
+        sizes.erase(oldest);
+      }
+      sizes.push_back({width, height, nullptr, frame_});
+    }
+    return nullptr;
+  }
+  Uint32 format = 0;
+  if (SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0 || !SDL_RenderTargetSupported(r)) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!made) return nullptr;
+  // The renderer's own stretch of the whole picture, copied as it is (no
+  // blending, no tint): what it would draw stretching the picture each time.
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(r);
+  SDL_RenderGetClipRect(r, &clip);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+  SDL_GetTextureBlendMode(t, &blend);
+  SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+  SDL_GetTextureAlphaMod(t, &ca);
+  bool ok = SDL_SetRenderTarget(r, made) == 0;
+  if (ok) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    ok = SDL_RenderCopy(r, t, nullptr, nullptr) == 0;
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureColorMod(t, cr, cg, cb);
+    SDL_SetTextureAlphaMod(t, ca);
+  }
+  SDL_SetRenderTarget(r, target);
+  SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  if (opaque_.count(t)) opaque_.insert(made);
+  same->texture = made;
+  same->asked = frame_;
+  return made;
+}
+
 void ArtTextures::release(const std::string& id) {
   auto range = pictures_.equal_range(id);
   for (auto it = range.first; it != range.second;)
     if (!it->second.draft) {
-      opaque_.erase(it->second.texture);
-      SDL_DestroyTexture(it->second.texture);
+      destroy(it->second.texture);
       it = pictures_.erase(it);
     } else {
       ++it;
@@ -321,8 +401,7 @@ void ArtTextures::end_frame() {
   if (frame_ % 48 != 0) return;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (frame_ - it->second.used > keep_frames_) {
-      opaque_.erase(it->second.texture);
-      SDL_DestroyTexture(it->second.texture);
+      destroy(it->second.texture);
       it = pictures_.erase(it);
     } else {
       ++it;

@@ -35,6 +35,9 @@ class ArtTextures : public TextureProvider {
   void end_frame() override;
   void release(const std::string& id) override;
   bool opaque(SDL_Texture* t) const override { return opaque_.count(t) != 0; }
+  // Made at the second ask for the same size in a row of frames (a picture
+  // at rest there), at most a few sizes of each texture.
+  SDL_Texture* stretched(SDL_Renderer* r, SDL_Texture* t, int width, int height) override;
   void set_target_format(Uint32 format) override;
   int pictures_drawn() const override { return drawn_; }
   double picture_seconds() const override { return drawn_seconds_; }
@@ -68,7 +71,10 @@ class ArtTextures : public TextureProvider {
   // folder of drawn pictures ("" for none).
   void draw_slow_pictures_behind(int threads, const std::string& cache_folder = "");
   // Holds the drawing behind until go_behind(): what the first frame asks for
-  // is only noted, so the workers do not share the processor with it.
+  // is only noted, so the workers do not share the processor with it. Its
+  // labels meanwhile are read from the cache folder when they were kept
+  // there by an earlier start, and the others are kept there by go_behind(),
+  // so that the next start shapes no text for its first frame.
   void hold_behind() { hold_ = true; }
   void go_behind();
   // A slow picture is being drawn behind.
@@ -85,6 +91,8 @@ class ArtTextures : public TextureProvider {
     bool draft = false;  // a quick small version standing in until the picture is drawn behind
   };
   SDL_Texture* make_texture(SDL_Renderer* r, const std::string& id, int width, int height);
+  // Lets a picture texture go, and the stretched copies of it.
+  void destroy(SDL_Texture* t);
   SDL_Texture* texture_of(SDL_Renderer* r, const art::Pixels& px, const std::string& file);
   static bool slow(const std::string& id);
   // A draft of id for width x height, drawn now if there is none; nullptr when it fails.
@@ -100,6 +108,12 @@ class ArtTextures : public TextureProvider {
   std::multimap<std::string, Entry> pictures_;  // by id; several sizes each
   std::set<std::string> failed_;
   std::unordered_set<SDL_Texture*> opaque_;
+  struct Stretched {
+    int width = 0, height = 0;
+    SDL_Texture* texture = nullptr;  // null: asked for once, not made yet
+    std::uint64_t asked = 0;         // the frame it was last asked for
+  };
+  std::unordered_map<SDL_Texture*, std::vector<Stretched>> stretched_;  // by the texture stretched
   // Pictures (id and size) asked for in this frame and in the one before.
   std::unordered_set<std::string> asked_now_, asked_before_;
   Uint32 opaque_format_ = SDL_PIXELFORMAT_ARGB8888;

@@ -97,31 +97,49 @@ void DrawList::build(const engine::Engine& engine, double now) {
   fingerprint_ = all.h;
 }
 
+// Components by exact type (the common case), anything derived from an
+// image or a label by the cast; the answer is kept per dynamic type, as
+// comparing types and casting for every component of every frame costs more
+// than the rest of the walk.
+DrawList::Kind DrawList::kind_of(const engine::Component& c) {
+  const std::type_info* type = &typeid(c);
+  if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+  Kind k = Kind::Other;
+  if (*type == typeid(engine::CanvasGroup))
+    k = Kind::Group;
+  else if (*type == typeid(engine::Image))
+    k = Kind::Image;
+  else if (*type == typeid(engine::Label))
+    k = Kind::Label;
+  else if (*type == typeid(engine::ParticleEffect))
+    k = Kind::Particles;
+  else if (dynamic_cast<const engine::Image*>(&c))
+    k = Kind::DerivedImage;
+  else if (dynamic_cast<const engine::Label*>(&c))
+    k = Kind::DerivedLabel;
+  kinds_.emplace(type, k);
+  return k;
+}
+
 void DrawList::visit(const GameObject* obj, float alpha, const World& parent, bool root) {
   if (obj->is_destroyed() || !obj->active_self()) return;
   const World w = root ? World{}.child(obj->transform()) : parent.child(obj->transform());
-  // Components by exact type first (the common case, and far cheaper than
-  // a cast); anything derived from them is found by the cast.
   const engine::CanvasGroup* group = nullptr;
-  for (auto& c : obj->components()) {
-    const std::type_info& type = typeid(*c);
-    if (type == typeid(engine::CanvasGroup)) group = static_cast<const engine::CanvasGroup*>(c.get());
-  }
+  for (auto& c : obj->components())
+    if (kind_of(*c) == Kind::Group) group = static_cast<const engine::CanvasGroup*>(c.get());
   if (group && !group->is_destroyed()) alpha *= group->alpha;
   if (alpha <= 0) return;  // a fully faded group hides its whole subtree
   for (auto& c : obj->components()) {
     if (c->is_destroyed()) continue;
-    const std::type_info& type = typeid(*c);
-    if (type == typeid(engine::Image))
-      add_image(obj, static_cast<const engine::Image&>(*c), alpha, w);
-    else if (type == typeid(engine::Label))
-      add_label(obj, static_cast<const engine::Label&>(*c), alpha, w);
-    else if (type == typeid(engine::ParticleEffect))
-      add_particles(obj, static_cast<const engine::ParticleEffect&>(*c), alpha, w);
-    else if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
-      add_image(obj, *img, alpha, w);
-    else if (auto* label = dynamic_cast<const engine::Label*>(c.get()))
-      add_label(obj, *label, alpha, w);
+    switch (kind_of(*c)) {
+      case Kind::Image: add_image(obj, static_cast<const engine::Image&>(*c), alpha, w); break;
+      case Kind::Label: add_label(obj, static_cast<const engine::Label&>(*c), alpha, w); break;
+      case Kind::Particles: add_particles(obj, static_cast<const engine::ParticleEffect&>(*c), alpha, w); break;
+      case Kind::DerivedImage: add_image(obj, dynamic_cast<const engine::Image&>(*c), alpha, w); break;
+      case Kind::DerivedLabel: add_label(obj, dynamic_cast<const engine::Label&>(*c), alpha, w); break;
+      case Kind::Group:
+      case Kind::Other: break;
+    }
   }
   for (auto& child : obj->children()) visit(child.get(), alpha, w, false);
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.h"
@@ -77,6 +79,9 @@ class DrawList {
   void add_label(const engine::GameObject* obj, const engine::Label& label, float alpha, const World& w);
   void add_particles(const engine::GameObject* obj, const engine::ParticleEffect& fx, float alpha, const World& w);
 
+  enum class Kind : std::uint8_t { Other, Group, Image, Label, Particles, DerivedImage, DerivedLabel };
+  Kind kind_of(const engine::Component& c);
+
   struct EffectClock {
     const engine::ParticleEffect* effect;
     std::uint64_t plays;
@@ -85,6 +90,7 @@ class DrawList {
   };
   std::vector<DrawItem> items_;
   std::vector<EffectClock> effects_;
+  std::unordered_map<const std::type_info*, Kind> kinds_;  // by dynamic type
   std::uint64_t fingerprint_ = 0;
   bool animating_ = false;
   double now_ = 0;

@@ -37,6 +37,7 @@ WindowedLoop::WindowedLoop(engine::Engine& engine, Window& window, TextureProvid
   // On only while a text field is edited (SDL turns it on at start).
   SDL_StopTextInput();
   textures_.set_target_format(window_.target_format());
+  renderer_.set_target_format(window_.target_format());
 }
 
 void WindowedLoop::apply_application_state() {
@@ -64,6 +65,7 @@ bool WindowedLoop::step_frame(double dt, bool force_draw) {
     generation_ = window_.renderer_generation();
     renderer_.set_target(window_.renderer());
     textures_.set_target_format(window_.target_format());
+    renderer_.set_target_format(window_.target_format());
     force_draw = true;
   }
   Clock::time_point t2 = Clock::now();

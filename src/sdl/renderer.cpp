@@ -30,7 +30,13 @@ float noise(std::uint64_t seed, int i, int k) {
 
 }  // namespace
 
-void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color c, const CanvasMapping& m) {
+bool SceneRenderer::software(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color c, const CanvasMapping& m,
+                         bool picture) {
   SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
   if (col.a == 0) return;
   Vec2 p[4];
@@ -56,7 +62,23 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     // An opaque picture drawn opaque is a plain copy.
     SDL_SetTextureBlendMode(tex, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int flip = (p[1].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y > p[0].y ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0)
+    // Drawn at another size than its texture's (the whole pixels SDL makes
+    // of the rectangle): in software a copy stretched once, drawn as it is,
+    // gives the same pixels as stretching the texture every time.
+    SDL_Texture* draw = tex;
+    int tw = 0, th = 0;
+    const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+    if (picture && software_ && flip == 0 && iw > 0 && ih > 0 &&
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && (tw != iw || th != ih))
+      if (SDL_Texture* once = textures_.stretched(r_, tex, iw, ih)) draw = once;
+    if (draw != tex) {
+      SDL_SetTextureColorMod(draw, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(draw, col.a);
+      SDL_SetTextureBlendMode(draw, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(r_, draw, nullptr, &dst);
+      SDL_SetTextureColorMod(draw, 255, 255, 255);
+      SDL_SetTextureAlphaMod(draw, 255);
+    } else if (flip == 0)
       SDL_RenderCopyF(r_, tex, nullptr, &dst);
     else
       SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -85,6 +107,13 @@ void SceneRenderer::drop_base() {
   base_ = {};
 }
 
+void SceneRenderer::set_target_format(Uint32 format) {
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) format = SDL_PIXELFORMAT_ARGB8888;
+  if (format == base_format_) return;
+  drop_base();
+  base_format_ = format;
+}
+
 std::size_t SceneRenderer::base_items(const DrawList& list) {
   std::size_t n = 0;
   for (const DrawItem& it : list.items()) {
@@ -105,7 +134,7 @@ bool SceneRenderer::prepare_base(const DrawList& list, const CanvasMapping& m, s
   if (!SDL_RenderTargetSupported(r_)) return false;
   if (!base_.texture || base_.width != m.pixel_width() || base_.height != m.pixel_height()) {
     drop_base();
-    base_.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.pixel_width(),
+    base_.texture = SDL_CreateTexture(r_, base_format_, SDL_TEXTUREACCESS_TARGET, m.pixel_width(),
                                       m.pixel_height());
     if (!base_.texture) return false;
     base_.width = m.pixel_width();
@@ -141,6 +170,14 @@ void SceneRenderer::draw(const DrawList& list, const CanvasMapping& mapping) {
   missing_ = 0;
   stand_ins_.clear();
   std::size_t from = base_items(list);
+  // The very first frame (of a renderer, or at a new size) draws the base
+  // items straight onto the target: making the layer first would cost a
+  // texture the size of the window and one more copy of it before anything
+  // is seen. Later frames make the layer and copy from it.
+  if (from > 0 && !base_.texture && !base_.wanted) {
+    base_.wanted = true;
+    from = 0;
+  }
   if (from > 0 && !prepare_base(list, mapping, from)) from = 0;
   SDL_RenderSetClipRect(r_, nullptr);
   if (from > 0) {
@@ -212,7 +249,7 @@ void SceneRenderer::draw_picture(const DrawItem& it, const CanvasMapping& m) {
     return;
   }
   if (stand_in) stand_ins_.push_back(pixel_box(it, m));
-  quad(tex, it.corners, it.color, m);
+  quad(tex, it.corners, it.color, m, true);
 }
 
 void SceneRenderer::draw_text(const DrawItem& it, const CanvasMapping& m) {

@@ -16,7 +16,8 @@ namespace zorvi::sdl {
 
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, TextureProvider& textures) : r_(renderer), textures_(textures) {}
+  SceneRenderer(SDL_Renderer* renderer, TextureProvider& textures)
+      : r_(renderer), textures_(textures), software_(software(renderer)) {}
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -31,9 +32,15 @@ class SceneRenderer {
   void set_target(SDL_Renderer* renderer) {
     drop_base();
     r_ = renderer;
+    software_ = software(renderer);
   }
   // Lets the base layer go (its renderer is about to go away).
   void drop_base();
+  // The pixel layout of what is drawn into (a window's surface): the base
+  // layer is kept in it, so that copying from it is a plain copy of rows
+  // rather than a conversion of every pixel. Four-byte layouts only; others
+  // keep SDL_PIXELFORMAT_ARGB8888.
+  void set_target_format(Uint32 format);
 
   // Items skipped because their picture could not be had (last frame).
   int missing() const { return missing_; }
@@ -51,6 +58,7 @@ class SceneRenderer {
     int width = 0, height = 0;
     std::uint64_t signature = 0;
     bool exact = false;
+    bool wanted = false;  // a frame has been drawn without it: the next one makes it
   };
   static std::size_t base_items(const DrawList& list);
   // The layer for the list's first `n` items, drawn if need be; false when
@@ -60,14 +68,18 @@ class SceneRenderer {
   void draw_picture(const DrawItem& it, const CanvasMapping& m);
   void draw_text(const DrawItem& it, const CanvasMapping& m);
   void draw_particles(const DrawItem& it, const CanvasMapping& m);
+  // `picture`: tex is a picture's texture (one the provider can stretch).
   void quad(SDL_Texture* tex, const std::array<engine::Vec2, 4>& canvas_corners, engine::Color c,
-            const CanvasMapping& m);
+            const CanvasMapping& m, bool picture = false);
+  static bool software(SDL_Renderer* r);
 
   SDL_Renderer* r_;
   TextureProvider& textures_;
+  bool software_ = false;  // drawn by SDL's software renderer
   int missing_ = 0;
   std::vector<PixelRect> stand_ins_;
   BaseLayer base_;
+  Uint32 base_format_ = SDL_PIXELFORMAT_ARGB8888;
 };
 
 }  // namespace zorvi::sdl

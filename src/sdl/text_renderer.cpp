@@ -1,11 +1,15 @@
 #include "sdl/text_renderer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cmath>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/log.h"
+#include "art/picture_cache.h"
 #include "art/rich_text.h"
 #include "sdl/sdl_error.h"
 
@@ -178,6 +182,124 @@ SurfacePtr TextRenderer::render_surface(std::string_view text, const TextStyle& 
   return out;
 }
 
+namespace {
+
+constexpr const char* kKeptPrefix = "label_";
+
+// FNV-1a over what names a kept label.
+struct KeyHash {
+  std::uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, std::size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void value(const T& v) {
+    bytes(&v, sizeof v);
+  }
+  void text(std::string_view v) {
+    value(v.size());
+    bytes(v.data(), v.size());
+  }
+};
+
+}  // namespace
+
+const std::string& TextRenderer::font_identity(Script script) {
+  auto [it, fresh] = font_identity_.try_emplace(static_cast<int>(script));
+  if (!fresh) return it->second;
+  std::string id;
+  try {
+    for (bool bold : {false, true}) {
+      const std::string path = zorvi::art::find_font(script, bold);
+      struct stat st{};
+      if (::stat(path.c_str(), &st) != 0) return it->second;
+      id += path + ':' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+            std::to_string(st.st_mtim.tv_nsec) + ';';
+    }
+  } catch (const std::exception&) {
+    return it->second;  // no font: nothing is kept
+  }
+  SDL_version ttf = *TTF_Linked_Version();
+  int ft[3] = {}, hb[3] = {};
+  TTF_GetFreeTypeVersion(&ft[0], &ft[1], &ft[2]);
+  TTF_GetHarfBuzzVersion(&hb[0], &hb[1], &hb[2]);
+  char libs[96];
+  std::snprintf(libs, sizeof libs, "ttf %d.%d.%d ft %d.%d.%d hb %d.%d.%d", ttf.major, ttf.minor, ttf.patch, ft[0], ft[1],
+                ft[2], hb[0], hb[1], hb[2]);
+  it->second = id + libs;
+  return it->second;
+}
+
+std::string TextRenderer::kept_key(const Key& key) {
+  const auto& [text, script, size, colour, bold, wrap, align, outline, outline_colour] = key;
+  const std::string& own = font_identity(static_cast<Script>(script));
+  const std::string& latin = font_identity(Script::Latin);
+  if (own.empty() || latin.empty()) return {};
+  KeyHash h;
+  h.text(text);
+  h.value(script);
+  h.value(size);
+  h.value(colour);
+  h.value(bold);
+  h.value(wrap);
+  h.value(align);
+  h.value(outline);
+  h.value(outline_colour);
+  for (const auto& [name, ns] : styles_) {
+    h.text(name);
+    h.value(ns.scale);
+    h.value(ns.bold);
+    h.value(ns.has_colour);
+    h.value(ns.colour);
+  }
+  h.text(own);
+  h.text(latin);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h.h));
+  return std::string(kKeptPrefix) + hex;
+}
+
+SurfacePtr TextRenderer::read_label(const std::string& key) {
+  if (!indexed_) {
+    indexed_ = true;
+    for (const zorvi::art::KeptName& k : kept_->kept(kKeptPrefix)) kept_sizes_[k.key] = {k.width, k.height};
+  }
+  auto it = kept_sizes_.find(key);
+  if (it == kept_sizes_.end()) return nullptr;
+  const auto [w, h] = it->second;
+  auto file = kept_->open(zorvi::art::kept_name(kept_tag_, key, w, h), w, h);
+  if (!file || file->head().format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!s) return nullptr;
+  // A file whose checksum fails is drawn anew (and kept again).
+  if (!file->read_rows(static_cast<std::uint8_t*>(s->pixels), static_cast<std::size_t>(s->pitch))) return nullptr;
+  return s;
+}
+
+void TextRenderer::keep_in(zorvi::art::PictureFolder* folder, std::string tag) {
+  kept_ = folder && folder->enabled() ? folder : nullptr;
+  kept_tag_ = std::move(tag);
+  indexed_ = false;
+  kept_sizes_.clear();
+}
+
+void TextRenderer::stop_keeping() {
+  for (const Owed& o : owed_) {
+    SDL_Surface* s = o.surface.get();
+    zorvi::art::PictureFileHead head;
+    head.width = s->w;
+    head.height = s->h;
+    head.format = SDL_PIXELFORMAT_RGBA32;
+    if (kept_)
+      kept_->write(zorvi::art::kept_name(kept_tag_, o.key, s->w, s->h), head, static_cast<const std::uint8_t*>(s->pixels),
+                   static_cast<std::size_t>(s->pitch));
+  }
+  owed_.clear();
+  kept_ = nullptr;
+  kept_sizes_.clear();
+}
+
 Label TextRenderer::render(std::string_view text, const TextStyle& style) {
   auto packed = [](SDL_Color c) { return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a; };
   Key key{std::string(text), static_cast<int>(style.script), style.size, packed(style.colour), style.bold,
@@ -190,15 +312,21 @@ Label TextRenderer::render(std::string_view text, const TextStyle& style) {
   Entry e;
   e.used = ++clock_;
   try {
-    SurfacePtr s = render_surface(text, style);
+    const std::string kept = kept_ ? kept_key(key) : std::string();
+    SurfacePtr s = kept.empty() ? nullptr : read_label(kept);
+    const bool made = !s;
+    if (s) ++read_kept_;
+    else s = render_surface(text, style);
     if (s) {
       e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
       if (!e.texture) throw_sdl_error("SDL_CreateTextureFromSurface");
       SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
       e.width = s->w;
       e.height = s->h;
+      if (made && !kept.empty() && s->format->format == SDL_PIXELFORMAT_RGBA32 && owed_.size() < kCapacity)
+        owed_.push_back({kept, std::move(s)});
     }
-    ++rendered_;
+    if (made) ++rendered_;
   } catch (const std::exception& ex) {
     if (!reported_missing_font_) zorvi::engine::Log::error("text: ", ex.what());
     reported_missing_font_ = true;

@@ -10,6 +10,11 @@
 //
 // A missing font is reported once and gives empty labels; nothing throws
 // from render().
+//
+// While keeping (keep_in), a label not made yet in this run is read from a
+// kept file of the same label when there is one, so that a start shapes no
+// text for its first frame; the ones made meanwhile are written when the
+// keeping stops (after the first frame, so that writing does not hold it up).
 
 #include <SDL.h>
 
@@ -18,9 +23,15 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "art/fonts.h"
 #include "sdl/sdl_handles.h"
+
+namespace zorvi::art {
+class PictureFolder;
+}
 
 namespace zorvi::sdl {
 
@@ -69,6 +80,16 @@ class TextRenderer {
   std::size_t size() const { return labels_.size(); }
   int rendered() const { return rendered_; }
 
+  // Reads labels from and keeps them in `folder` (not owned; it outlives the
+  // keeping), their files named with `tag`. A kept label is named by all it
+  // shows (text, style, the named styles) and by the font files and library
+  // versions that draw it, so a changed font or library simply misses.
+  void keep_in(zorvi::art::PictureFolder* folder, std::string tag);
+  // Writes the labels made while keeping, and keeps no more.
+  void stop_keeping();
+  // Labels read from kept files so far.
+  int read_kept() const { return read_kept_; }
+
  private:
   struct Entry {
     TexturePtr texture;
@@ -78,6 +99,16 @@ class TextRenderer {
   using Key = std::tuple<std::string, int, int, std::uint32_t, bool, int, int, int, std::uint32_t>;
   TTF_Font* font(zorvi::art::Script script, bool bold, int size, int outline = 0);
   void evict();
+  // The key part of a kept label's file name; "" when it cannot be named.
+  std::string kept_key(const Key& key);
+  SurfacePtr read_label(const std::string& kept_key);
+  // What names the fonts of a script and their libraries ("" if unknown).
+  const std::string& font_identity(zorvi::art::Script script);
+
+  struct Owed {
+    std::string key;
+    SurfacePtr surface;
+  };
 
   SDL_Renderer* renderer_;
   std::map<std::tuple<int, bool, int, int>, FontPtr> fonts_;
@@ -86,6 +117,13 @@ class TextRenderer {
   std::uint64_t clock_ = 0;
   int rendered_ = 0;
   bool reported_missing_font_ = false;
+  zorvi::art::PictureFolder* kept_ = nullptr;
+  std::string kept_tag_;
+  bool indexed_ = false;
+  std::map<std::string, std::pair<int, int>> kept_sizes_;  // kept labels by key
+  std::map<int, std::string> font_identity_;               // by script
+  std::vector<Owed> owed_;
+  int read_kept_ = 0;
 };
 
 }  // namespace zorvi::sdl

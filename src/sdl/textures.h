@@ -37,6 +37,14 @@ class TextureProvider {
   // Whether every pixel of the texture is opaque (drawn without blending
   // when no transparency is asked for).
   virtual bool opaque(SDL_Texture*) const { return false; }
+  // A copy of picture texture `t` stretched to exactly width x height, made
+  // by the renderer itself, for a picture that keeps being drawn at that
+  // size from a texture of another: drawing the copy is a plain copy of
+  // pixels where stretching in software every frame is not. Null when there
+  // is none (yet): the caller stretches `t`.
+  virtual SDL_Texture* stretched(SDL_Renderer* /*r*/, SDL_Texture* /*t*/, int /*width*/, int /*height*/) {
+    return nullptr;
+  }
   // Pictures drawn so far and the seconds that took (figures for tuning).
   virtual int pictures_drawn() const { return 0; }
   virtual double picture_seconds() const { return 0; }

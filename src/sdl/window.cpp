@@ -132,8 +132,8 @@ engine::Vec2 Window::to_canvas(int x, int y) const {
   return mapping_.to_canvas({x * sx, y * sy});
 }
 
-OffscreenTarget::OffscreenTarget(int width, int height) {
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+OffscreenTarget::OffscreenTarget(int width, int height, Uint32 format) {
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
   if (!surface_) throw_sdl_error("SDL_CreateRGBSurfaceWithFormat");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));

@@ -77,10 +77,14 @@ class Window : public PointerSurface {
 // A software renderer drawing into a surface of the canvas size.
 class OffscreenTarget : public PointerSurface {
  public:
-  OffscreenTarget(int width = static_cast<int>(kCanvasWidth), int height = static_cast<int>(kCanvasHeight));
+  // `format`: the surface's pixel layout (a window's surface is often
+  // SDL_PIXELFORMAT_RGB888, without alpha).
+  OffscreenTarget(int width = static_cast<int>(kCanvasWidth), int height = static_cast<int>(kCanvasHeight),
+                  Uint32 format = SDL_PIXELFORMAT_ARGB8888);
 
   SDL_Renderer* renderer() const { return renderer_.get(); }
   SDL_Surface* surface() const { return surface_.get(); }
+  Uint32 format() const { return surface_->format->format; }
   const CanvasMapping& mapping() const { return mapping_; }
   engine::Vec2 to_canvas(int x, int y) const override {
     return mapping_.to_canvas({static_cast<float>(x), static_cast<float>(y)});

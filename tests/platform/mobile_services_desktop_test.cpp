@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -80,6 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
                                {"failed AdMob: No fill", "video failed default: No fill"}, false, true, false},
                       FillCase{"SecondDoesNot", true, false, {"failed Audience Network: No fill"}, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// How long the frame loop may sleep without the services coming late:
+// for ever while nothing is under way, until a load completes or a
+// notification falls due, not at all while an ad shows or events wait.
+TEST_F(DesktopServicesTest, SaysHowLongTheyCanWaitForTheNextFrame) {
+  EXPECT_TRUE(std::isinf(services.seconds_until_due(0)));
+  services.load_interstitial(AdNetwork::AdMob);
+  const double load = DesktopAdConfig{}.load_seconds;
+  EXPECT_NEAR(services.seconds_until_due(0), load, 1e-9);
+  run(0.2);
+  EXPECT_NEAR(services.seconds_until_due(0), load - 0.2, 1e-9);
+  run(load);
+  EXPECT_TRUE(services.interstitial_ready(AdNetwork::AdMob));
+  EXPECT_TRUE(std::isinf(services.seconds_until_due(0))) << "loaded, nothing under way";
+  services.show_interstitial(AdNetwork::AdMob);
+  EXPECT_EQ(services.seconds_until_due(0), 0) << "an ad counts down on the screen";
+
+  DesktopMobileServices later{store, [] { return std::int64_t{1000}; }, nullptr};
+  later.notifications().grant_consent();
+  later.notifications().initialise();
+  later.notifications().schedule(1600, {"reminder", "b"});
+  EXPECT_NEAR(later.seconds_until_due(1000), 600, 1e-9);
+  EXPECT_EQ(later.seconds_until_due(1600), 0);
+}
 
 TEST_F(DesktopServicesTest, AnInterstitialClosesOnlyAfterThreeSeconds) {
   services.load_interstitial(AdNetwork::AudienceNetwork);

@@ -7,6 +7,8 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "sdl/art_textures.h"
+#include "sdl/damage.h"
+#include "sdl/sdl_library.h"
 #include "sdl/window.h"
 
 namespace zorvi::sdl {
@@ -112,6 +114,108 @@ TEST_F(RendererTest, CardFaceIsDrawnFromTheDecks) {
   EXPECT_EQ(at(target, 120, 0).r, 0);
   (void)card;
 }
+
+// A window redraws only what changed, copying the background and the table
+// top from the layer they are drawn into once: frame after frame, what it
+// shows must be exactly what one whole frame of the same scene draws, in the
+// layout of an X window's pixels (no alpha) as in the offscreen one.
+struct LayoutCase {
+  const char* name;
+  Uint32 format;
+};
+
+class PartialRedrawTest : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  PartialRedrawTest() {
+    GameObject* bg = engine.create("bg");
+    bg->transform().set_size({1920, 1080});
+    bg->add_component<engine::Image>()->picture = "bg/0";
+    GameObject* felt = engine.create("felt");
+    felt->transform().set_size({1400, 800});
+    felt->add_component<engine::Image>()->picture = "table/0";
+    // At rest where the moving card comes: its texture is a row taller than
+    // the whole pixels it covers, so it is drawn stretched.
+    GameObject* resting = engine.create("resting");
+    resting->transform().set_local_position({250, 150, 0});
+    resting->transform().set_size({126, 193.8f});
+    resting->add_component<engine::Image>()->picture = "card/face/0/7";
+    card = engine.create("card");
+    card->transform().set_size({126, 193.3f});
+    card->add_component<engine::Image>()->picture = "card/face/0/0";
+    GameObject* caption = engine.create("caption");
+    caption->transform().set_local_position({0, -300, 0});
+    caption->transform().set_size({600, 80});
+    label = caption->add_component<engine::Label>();
+    label->text = "Boot 100";
+    label->font_size = 48;
+    solid(engine, {300, 200}, {200, 120}, {0, 0, 0, 0.5f});
+  }
+  // Draws the scene as it is now in part onto `on` (the rectangles that
+  // changed since `shown`), keeping `shown` up to date.
+  void redraw(SceneRenderer& r, OffscreenTarget& on, std::vector<DrawnItem>& shown) {
+    list.build(engine, 0);
+    std::vector<DrawnItem> now = summarize(list, on.mapping());
+    r.draw_region(list, on.mapping(), damage(shown, now));
+    shown = std::move(now);
+  }
+  // Pixels where `a` and `b` differ.
+  static int differing(const OffscreenTarget& a, const OffscreenTarget& b) {
+    int n = 0;
+    for (int y = 0; y < a.surface()->h; ++y)
+      for (int x = 0; x < a.surface()->w; ++x) {
+        SDL_Color p = a.pixel(x, y), q = b.pixel(x, y);
+        n += p.r != q.r || p.g != q.g || p.b != q.b;
+      }
+    return n;
+  }
+  // One whole frame of the scene as it is now, by a renderer of its own.
+  int differing_from_whole(const OffscreenTarget& shown) {
+    OffscreenTarget whole(shown.surface()->w, shown.surface()->h, GetParam().format);
+    ArtTextures textures;
+    textures.set_target_format(GetParam().format);
+    SceneRenderer r(whole.renderer(), textures);
+    r.set_target_format(GetParam().format);
+    list.build(engine, 0);
+    r.draw(list, whole.mapping());
+    return differing(shown, whole);
+  }
+
+  TtfLibrary ttf;
+  Engine engine;
+  DrawList list;
+  GameObject* card = nullptr;
+  engine::Label* label = nullptr;
+};
+
+TEST_P(PartialRedrawTest, EachFrameShowsWhatAWholeFrameDraws) {
+  OffscreenTarget window(640, 360, GetParam().format);
+  ArtTextures textures;
+  textures.set_target_format(GetParam().format);
+  SceneRenderer r(window.renderer(), textures);
+  r.set_target_format(GetParam().format);
+  list.build(engine, 0);
+  r.draw(list, window.mapping());
+  std::vector<DrawnItem> shown = summarize(list, window.mapping());
+  EXPECT_EQ(differing_from_whole(window), 0) << "the first frame";
+
+  card->transform().set_local_position({250, 150, 0});  // slides under the shade
+  redraw(r, window, shown);
+  EXPECT_EQ(differing_from_whole(window), 0) << "a card moved";
+
+  card->transform().set_local_euler_angles({0, 0, 30});
+  label->text = "Boot 5,000";
+  redraw(r, window, shown);
+  EXPECT_EQ(differing_from_whole(window), 0) << "a card turned, a text changed";
+
+  list.build(engine, 0);
+  r.draw(list, window.mapping());
+  EXPECT_EQ(differing_from_whole(window), 0) << "a whole frame from the layer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PartialRedrawTest,
+                         ::testing::Values(LayoutCase{"WithAlpha", SDL_PIXELFORMAT_ARGB8888},
+                                           LayoutCase{"XWindow", SDL_PIXELFORMAT_RGB888}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvi::sdl

@@ -2,6 +2,11 @@
 
 #include <SDL_ttf.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "art/picture_cache.h"
 #include "sdl/sdl_fixture.h"
 
 namespace zorvi::sdl {
@@ -109,6 +114,105 @@ TEST_F(TextRendererTest, MixedScriptsRenderEveryPart) {
   TextRenderer text(renderer());
   EXPECT_GT(width_of(text, "सिक्के 500 coins", Script::Devanagari), width_of(text, "सिक्के", Script::Devanagari));
   EXPECT_GT(width_of(text, "સિક્કા 500", Script::Gujarati), width_of(text, "સિક્કા", Script::Gujarati));
+}
+
+// Labels kept as files by one start are read back by the next, with the
+// same pixels, and nothing of them is shaped again.
+class KeptLabelsTest : public testing::SdlTest {
+ protected:
+  void SetUp() override {
+    testing::SdlTest::SetUp();
+    path_ = std::filesystem::path(::testing::TempDir()) /
+            ("kept_labels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(path_);
+    folder_.emplace(path_.string(), "build1");
+  }
+  void TearDown() override {
+    folder_.reset();
+    std::filesystem::remove_all(path_);
+    testing::SdlTest::TearDown();
+  }
+  // The pixels of a label's texture, drawn alone onto the test's target.
+  std::vector<Uint32> pixels_of(const Label& l) {
+    SDL_SetRenderDrawColor(renderer(), 0, 0, 0, 0);
+    SDL_RenderClear(renderer());
+    SDL_Rect at{0, 0, l.width, l.height};
+    SDL_RenderCopy(renderer(), l.texture, nullptr, &at);
+    std::vector<Uint32> px(static_cast<std::size_t>(l.width) * l.height);
+    SDL_RenderReadPixels(renderer(), &at, SDL_PIXELFORMAT_RGBA32, px.data(), l.width * 4);
+    return px;
+  }
+  std::size_t files() const {
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) n += e.path().filename().string().find("label_") != std::string::npos;
+    return n;
+  }
+  std::filesystem::path path_;
+  std::optional<zorvi::art::PictureFolder> folder_;
+};
+
+struct Shown {
+  const char* text;
+  TextStyle style;
+};
+const Shown kShown[] = {{"Play", {Script::Latin, 32}},
+                        {"Boot <style=H1>500</style>", {Script::Latin, 40, {20, 40, 60, 255}}},
+                        {"\u0916\u0947\u0932\u0947\u0902", {Script::Devanagari, 36}},
+                        {"\u0AB0\u0AAE\u0ACB", {Script::Gujarati, 36}}};
+
+TEST_F(KeptLabelsTest, KeptLabelsComeBackTheSameAtTheNextStart) {
+  TextRenderer first(renderer());
+  first.keep_in(&*folder_, "build1");
+  std::vector<Label> drawn;
+  for (const Shown& s : kShown) drawn.push_back(first.render(s.text, s.style));
+  EXPECT_EQ(files(), 0u) << "nothing is written while the first frame is drawn";
+  first.stop_keeping();
+  EXPECT_EQ(files(), std::size(kShown));
+
+  TextRenderer next(renderer());
+  next.keep_in(&*folder_, "build1");
+  for (std::size_t i = 0; i < std::size(kShown); ++i) {
+    Label again = next.render(kShown[i].text, kShown[i].style);
+    ASSERT_NE(again.texture, nullptr) << kShown[i].text;
+    EXPECT_EQ(again.width, drawn[i].width);
+    EXPECT_EQ(again.height, drawn[i].height);
+    EXPECT_EQ(pixels_of(again), pixels_of(drawn[i])) << kShown[i].text;
+  }
+  EXPECT_EQ(next.read_kept(), static_cast<int>(std::size(kShown)));
+  EXPECT_EQ(next.rendered(), 0);
+  // Another colour, size or named style is another label.
+  next.render("Play", {Script::Latin, 33});
+  next.render("Play", {Script::Latin, 32, {255, 0, 0, 255}});
+  EXPECT_EQ(next.rendered(), 2);
+  TextRenderer restyled(renderer());
+  restyled.define_style("H1", {1.5, true, false, {}});
+  restyled.keep_in(&*folder_, "build1");
+  restyled.render(kShown[1].text, kShown[1].style);
+  EXPECT_EQ(restyled.read_kept(), 0);
+}
+
+TEST_F(KeptLabelsTest, ADamagedOrForeignKeptLabelIsShapedAnew) {
+  {
+    TextRenderer first(renderer());
+    first.keep_in(&*folder_, "build1");
+    first.render("Play", {Script::Latin, 32});
+    first.stop_keeping();
+  }
+  for (const auto& e : std::filesystem::directory_iterator(path_)) {
+    std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(-8, std::ios::end);
+    f.write("\x7f\x7f\x7f\x7f", 4);
+  }
+  TextRenderer next(renderer());
+  next.keep_in(&*folder_, "build1");
+  EXPECT_NE(next.render("Play", {Script::Latin, 32}).texture, nullptr);
+  EXPECT_EQ(next.read_kept(), 0);
+  EXPECT_EQ(next.rendered(), 1);
+
+  TextRenderer other_build(renderer());
+  other_build.keep_in(&*folder_, "build2");
+  other_build.render("Play", {Script::Latin, 32});
+  EXPECT_EQ(other_build.read_kept(), 0);
 }
 
 }  // namespace
