@@ -101,15 +101,6 @@ void HintControl::update() {
   }
 }
 
-bool HintControl::idle() const {
-  const bool waits = humanWaits();
-  if (button && button->active_self() != waits) return false;
-  if (shownTurn_ < 0) return true;
-  const BoardManager* board = BoardManager::instance;
-  const Round* round = board ? board->round() : nullptr;
-  return waits && round && turnIndex(*round) == shownTurn_;
-}
-
 void HintControl::OnHint() {
   if (!humanWaits()) return;
   Player* human = Player::instance;

@@ -45,8 +45,6 @@ class HintControl : public engine::MakeSingleton<HintControl> {
 
  protected:
   void update() override;
-  // Nothing to show or clear until the turn or the hand changes.
-  bool idle() const override;
 
  private:
   // What update() settles: the button shown while the human waits, the
