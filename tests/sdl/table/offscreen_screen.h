@@ -4,18 +4,86 @@
 // the languages a screen is checked in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/headless_driver.h"
 #include "platform/settings_store.h"
 #include "sdl/art_textures.h"
 #include "sdl/draw_list.h"
+#include "sdl/input.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
 
 namespace zorvi::sdl {
+
+// A rectangle of pixels, empty until a pixel is put in it.
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool empty() const { return x1 < x0; }
+  bool overlaps(const Box& o) const { return !empty() && !o.empty() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  engine::Vec2 centre() const { return {(x0 + x1) / 2.0f, (y0 + y1) / 2.0f}; }
+};
+
+// What a screen test reads off the frame it drew and does to it, for a
+// fixture `F` with an engine, a target, an InputTranslator `input` and a
+// draw() of its own.
+template <class F>
+struct ScreenReading {
+  // With ZORVI_TABLE_PNG_DIR set, the frame as drawn now goes to a PNG of
+  // that name there, for looking at what a check saw.
+  void keep_frame(const std::string& name) {
+    const char* dir = std::getenv("ZORVI_TABLE_PNG_DIR");
+    if (!dir) return;
+    self().draw();
+    self().target.save_png(std::string(dir) + "/" + name + ".png");
+  }
+  std::vector<Uint32> pixels() {
+    self().draw();
+    SDL_Surface* s = self().target.surface();
+    std::vector<Uint32> out(static_cast<std::size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+      std::copy_n(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w,
+                  out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
+    SDL_UnlockSurface(s);
+    return out;
+  }
+  // The pixels `obj` changes: the frame with it against the frame without.
+  Box drawn_area(engine::GameObject* obj) {
+    pixels();  // pictures still on their way to their resting size are drawn exactly from now on
+    const std::vector<Uint32> with = pixels();
+    obj->set_active(false);
+    const std::vector<Uint32> without = pixels();
+    obj->set_active(true);
+    Box b;
+    const int w = self().target.surface()->w;
+    for (std::size_t i = 0; i < with.size(); ++i)
+      if (with[i] != without[i]) {
+        const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+      }
+    return b;
+  }
+  // A press and a release of the left button at a pixel, as SDL gives them.
+  void click_pixel(engine::Vec2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = static_cast<int>(p.y);
+    self().input.handle(e, self().engine, self().target);
+    e.type = SDL_MOUSEBUTTONUP;
+    self().input.handle(e, self().engine, self().target);
+  }
+
+ private:
+  F& self() { return static_cast<F&>(*this); }
+};
 
 struct OffscreenScreen {
   // The frame as it stands, drawn into `target`.

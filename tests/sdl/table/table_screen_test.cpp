@@ -44,13 +44,9 @@ using engine::Vec2;
 using game::BoardManager;
 using game::Player;
 
-struct Box {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  bool empty() const { return x1 < x0; }
-  Vec2 centre() const { return {(x0 + x1) / 2.0f, (y0 + y1) / 2.0f}; }
-};
+class TableScreen : public ::testing::Test, protected OffscreenScreen, protected ScreenReading<TableScreen> {
+  friend struct ScreenReading<TableScreen>;
 
-class TableScreen : public ::testing::Test, protected OffscreenScreen {
  protected:
   void start_table(bool autoplay, std::uint64_t seed = 7, GameMode mode = GameMode::Katte, int dealer = 0) {
     UserPrefs::set_store(&store);
@@ -73,54 +69,8 @@ class TableScreen : public ::testing::Test, protected OffscreenScreen {
     BoardManager::gameMode = GameMode::Katte;
   }
 
-  // With ZORVI_TABLE_PNG_DIR set, the frame as drawn now goes to a PNG of
-  // that name there, for looking at what a check saw.
-  void keep_frame(const std::string& name) {
-    const char* dir = std::getenv("ZORVI_TABLE_PNG_DIR");
-    if (!dir) return;
-    draw();
-    target.save_png(std::string(dir) + "/" + name + ".png");
-  }
-
-  std::vector<Uint32> pixels() {
-    draw();
-    SDL_Surface* s = target.surface();
-    std::vector<Uint32> out(static_cast<std::size_t>(s->w) * s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-      std::copy_n(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w,
-                  out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
-    SDL_UnlockSurface(s);
-    return out;
-  }
-  // The pixels `obj` changes: the frame with it against the frame without.
-  Box drawn_area(GameObject* obj) {
-    pixels();  // pictures still on their way to their resting size are drawn exactly from now on
-    std::vector<Uint32> with = pixels();
-    obj->set_active(false);
-    std::vector<Uint32> without = pixels();
-    obj->set_active(true);
-    Box b;
-    int w = target.surface()->w;
-    for (std::size_t i = 0; i < with.size(); ++i)
-      if (with[i] != without[i]) {
-        int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
-        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
-      }
-    return b;
-  }
   Vec2 pixel_of(engine::Vec3 canvas) const { return target.mapping().to_pixels({canvas.x, canvas.y}); }
 
-  void click_pixel(Vec2 p) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(p.x);
-    e.button.y = static_cast<int>(p.y);
-    input.handle(e, engine, target);
-    e.type = SDL_MOUSEBUTTONUP;
-    input.handle(e, engine, target);
-  }
   void press_escape() {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

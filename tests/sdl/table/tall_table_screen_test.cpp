@@ -25,6 +25,7 @@
 #include "sdl/input.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
+#include "sdl/table/offscreen_screen.h"
 #include "sdl/window.h"
 #include "seats/player.h"
 #include "table/board_manager.h"
@@ -42,12 +43,6 @@ using game::Player;
 
 constexpr int kWidth = 1080, kHeight = 1350;
 
-struct Box {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  bool empty() const { return x1 < x0; }
-  bool overlaps(const Box& o) const { return !empty() && !o.empty() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
-};
-
 // The seat counts by their deck counts: two decks seat four, three six, four eight.
 struct SeatsCase {
   const char* name;
@@ -55,7 +50,9 @@ struct SeatsCase {
 };
 constexpr SeatsCase kSeats[] = {{"FourSeats", 2, 4}, {"SixSeats", 3, 6}, {"EightSeats", 4, 8}};
 
-class TallTableScreen : public ::testing::TestWithParam<SeatsCase> {
+class TallTableScreen : public ::testing::TestWithParam<SeatsCase>, protected ScreenReading<TallTableScreen> {
+  friend struct ScreenReading<TallTableScreen>;
+
  protected:
   void start_table(bool autoplay, std::uint64_t seed = 7) {
     UserPrefs::set_store(&store);
@@ -82,38 +79,6 @@ class TallTableScreen : public ::testing::TestWithParam<SeatsCase> {
     list.build(engine, engine.time().unscaled_time);
     renderer.draw(list, target.mapping());
   }
-  // With ZORVI_TABLE_PNG_DIR set, the frame as drawn now goes to a PNG there.
-  void keep_frame(const std::string& name) {
-    if (const char* dir = std::getenv("ZORVI_TABLE_PNG_DIR")) {
-      draw();
-      target.save_png(std::string(dir) + "/" + name + ".png");
-    }
-  }
-  std::vector<Uint32> pixels() {
-    draw();
-    SDL_Surface* s = target.surface();
-    std::vector<Uint32> out(static_cast<std::size_t>(s->w) * s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-      std::copy_n(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w,
-                  out.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
-    SDL_UnlockSurface(s);
-    return out;
-  }
-  Box drawn_area(GameObject* obj) {
-    pixels();  // pictures on their way to their resting size are drawn exactly from now on
-    const std::vector<Uint32> with = pixels();
-    obj->set_active(false);
-    const std::vector<Uint32> without = pixels();
-    obj->set_active(true);
-    Box b;
-    for (std::size_t i = 0; i < with.size(); ++i)
-      if (with[i] != without[i]) {
-        const int x = static_cast<int>(i % kWidth), y = static_cast<int>(i / kWidth);
-        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
-      }
-    return b;
-  }
   // Where an object's rectangle falls in pixels, whether or not it is drawn
   // there (pixels beyond the window are never drawn, so cannot be read back).
   Box placed(GameObject* obj) const {
@@ -125,16 +90,6 @@ class TallTableScreen : public ::testing::TestWithParam<SeatsCase> {
     return {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x), static_cast<int>(br.y)};
   }
   static bool inside_window(const Box& b) { return b.x0 >= 0 && b.y0 >= 0 && b.x1 < kWidth && b.y1 < kHeight; }
-  void click_pixel(Vec2 p) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(p.x);
-    e.button.y = static_cast<int>(p.y);
-    input.handle(e, engine, target);
-    e.type = SDL_MOUSEBUTTONUP;
-    input.handle(e, engine, target);
-  }
   bool humans_turn() {
     Player* p = Player::instance;
     return p && p->isMyTurn() && !p->isPlayed && !p->handCards.empty();
