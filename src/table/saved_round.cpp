@@ -223,11 +223,7 @@ std::optional<SavedRound> RoundSave::pending() {
 
 void RoundSave::giveUp() {
   resuming_.reset();
-  if (live_) {
-    live_.reset();
-    stored_ = false;
-    replayed_ = replayTo_ = 0;
-  }
+  tableGone();
   platform::SettingsStore& store = settings();
   if (store.has_key(kKey) && !store.get_string(kKey).empty()) store.set_string(kKey, "");
 }
@@ -260,9 +256,7 @@ WalletChange RoundSave::takeBoot(std::int64_t boot, const std::vector<int>& face
     replayTo_ = live_->steps.size();
     return {Wallet::balance(), UserPrefs::store().persistent()};
   }
-  live_.reset();
-  stored_ = false;
-  replayed_ = replayTo_ = 0;
+  tableGone();
   if (!enabled || !DealNumber::enabled) return Wallet::change(-boot);
   SavedRound r;
   r.decks = Dealer::deckCount;
@@ -324,14 +318,12 @@ void RoundSave::step(const RoundStep& s) {
 
 void RoundSave::settle(std::int64_t payout) {
   if (!live_ || !stored_) {
-    live_.reset();
+    tableGone();
     if (payout != 0) Wallet::change(payout);
     return;
   }
   const SavedRound ours = *live_;
-  live_.reset();
-  stored_ = false;
-  replayed_ = replayTo_ = 0;
+  tableGone();
   using Values = platform::SettingsStore::Values;
   auto isOurs = [&ours](const std::optional<platform::SettingValue>& v) {
     const std::string* text = v ? std::get_if<std::string>(&*v) : nullptr;

@@ -63,8 +63,6 @@ struct SavedRound {
   std::vector<RoundStep> steps;
 
   TableConfig config() const { return TableConfig::make(decks, jokers, mode); }
-  // Whether the human has played or hidden a card yet.
-  bool started() const { return !steps.empty(); }
 
   std::string text() const;
   // The record a text holds; nothing (and why) when it is damaged or of

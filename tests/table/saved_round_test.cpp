@@ -33,7 +33,7 @@ TEST_F(SavedRoundTest, AWholeGameIsRecordedStepByStepAndPlaysAgainInTheRules) {
   const TableSetup tables[] = {{2, true, GameMode::Katte, 100, 0}, {3, true, GameMode::Hide, 100, 0}};
   for (const TableSetup& t : tables) {
     const SavedRound game = playedGame(t);
-    ASSERT_TRUE(game.started());
+    ASSERT_FALSE(game.steps.empty());
     EXPECT_EQ(game.boot, 100);
     EXPECT_EQ(game.dealer, DealNumber::dealerOf(DealNumber::current));
     EXPECT_EQ(game.seed, DealNumber::seedOf(DealNumber::current));

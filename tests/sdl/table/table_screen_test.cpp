@@ -69,6 +69,16 @@ class TableScreen : public ::testing::Test, protected OffscreenScreen, protected
     BoardManager::gameMode = GameMode::Katte;
   }
 
+  // The human's first turn, the hand of thirteen open: the last card raised
+  // as legal (nullptr when none is, or the turn does not come).
+  GameObject* first_turns_raised_card() {
+    if (!driver.run_until([&] { return humans_turn() && Player::instance->handCards.size() == 13; }, 60)) return nullptr;
+    driver.run_for(0.3);
+    GameObject* chosen = nullptr;
+    for (GameObject* g : Player::instance->handCards)
+      if (Player::instance->raisesCard(g)) chosen = g;
+    return chosen;
+  }
   Vec2 pixel_of(engine::Vec3 canvas) const { return target.mapping().to_pixels({canvas.x, canvas.y}); }
 
   void press_escape() {
@@ -294,10 +304,6 @@ TEST_F(TableScreen, TheRateUsPopupShowsItsButtonsAndALaterClickClosesIt) {
 namespace zorvi::sdl {
 namespace {
 
-bool overlap(const Box& a, const Box& b) {
-  return !a.empty() && !b.empty() && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-}
-
 TEST_F(TableScreen, TheFirstDealerDrawPutsNoCardOverAName) {
   start_table(/*autoplay=*/true, /*seed=*/7, GameMode::Katte, /*dealer=*/0);
   // The drawn cards have landed face up once the winner's marker shows.
@@ -313,7 +319,7 @@ TEST_F(TableScreen, TheFirstDealerDrawPutsNoCardOverAName) {
     if (label->text.empty()) label->text = "Guest";  // the human's name, from a profile this store lacks
     const Box name = drawn_area(label->game_object());
     ASSERT_FALSE(name.empty());
-    for (GameObject* card : drawn) EXPECT_FALSE(overlap(drawn_area(card), name)) << seat->name();
+    for (GameObject* card : drawn) EXPECT_FALSE(drawn_area(card).overlaps(name)) << seat->name();
   }
 }
 
@@ -357,11 +363,7 @@ TEST_F(TableScreen, TheScoreBoardIsOpaqueAndItsButtonsLieInside) {
 
 TEST_F(TableScreen, TheHumansPlayedCardFliesOverTheHand) {
   start_table(/*autoplay=*/false);
-  ASSERT_TRUE(driver.run_until([&] { return humans_turn() && Player::instance->handCards.size() == 13; }, 60));
-  driver.run_for(0.3);
-  GameObject* chosen = nullptr;
-  for (GameObject* g : Player::instance->handCards)
-    if (Player::instance->raisesCard(g)) chosen = g;
+  GameObject* chosen = first_turns_raised_card();
   ASSERT_NE(chosen, nullptr);
   // A legal card stands above the row.
   EXPECT_GT(chosen->transform().local_position().y, 0);
@@ -416,11 +418,7 @@ namespace {
 // back to the hand; the same card clicked is played.
 TEST_F(TableScreen, ADraggedCardIsNotPlayedAndAClickStillPlaysIt) {
   start_table(/*autoplay=*/false);
-  ASSERT_TRUE(driver.run_until([&] { return humans_turn() && Player::instance->handCards.size() == 13; }, 60));
-  driver.run_for(0.3);
-  GameObject* chosen = nullptr;
-  for (GameObject* g : Player::instance->handCards)
-    if (Player::instance->raisesCard(g)) chosen = g;
+  GameObject* chosen = first_turns_raised_card();
   ASSERT_NE(chosen, nullptr);
   const engine::Vec3 place = chosen->transform().local_position();
   const engine::Vec3 at = chosen->transform().position();
