@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <memory>
@@ -98,12 +99,24 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
   return 0;
 }
 
+// Whether a box can be shown. Without a display named, a box would be put on
+// whatever display the desktop's defaults lead to (or on none, and never
+// closed), so it is shown only when one is named.
+bool has_display() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
 // A second start on a data folder another game process holds: said in a box
-// (when there is a display to show it on) and on stderr.
+// (when there is a display to show it on) and on stderr. The box may be drawn
+// by a process of its own, so nothing else may be running beside it: the
+// caller has the font thread finished first.
 void say_already_running(const std::filesystem::path& folder, const std::string& holder) {
   const std::string who = holder.empty() ? std::string() : " (process " + holder + ")";
   std::fprintf(stderr, "zorvi: the game is already running%s with the data folder %s; not starting a second one\n",
                who.c_str(), folder.c_str());
+  if (!has_display()) return;
   const std::string text = "Zorvi is already running" + who + ".\n\nOnly one game at a time can use its data folder:\n" +
                            folder.string();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Zorvi", text.c_str(), nullptr);
@@ -118,7 +131,10 @@ int main(int argc, char** argv) {
   std::thread fonts([] { FcInit(); });
   struct Join {
     std::thread& t;
-    ~Join() { t.join(); }
+    void now() {
+      if (t.joinable()) t.join();
+    }
+    ~Join() { now(); }
   } join_fonts{fonts};
   app::ParseResult parsed = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
@@ -143,6 +159,7 @@ int main(int argc, char** argv) {
       const std::filesystem::path folder = platform::data_dir();
       lock.emplace(platform::DataFolderLock::take(folder));
       if (lock->state() == platform::DataFolderLock::State::HeldElsewhere) {
+        join_fonts.now();
         say_already_running(folder, lock->why());
         return 0;
       }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +30,9 @@ struct GameRun {
   std::string err;
 };
 
-// Runs the game on `folder` with no display to show a box on.
+// Runs the game on `folder` with no display to show a box on, not even the
+// desktop's default one. A game that has not left within a minute is
+// stopped and counted as hanging.
 GameRun run_zorvi(const std::filesystem::path& folder, const std::vector<std::string>& args) {
   const std::filesystem::path err = folder.parent_path() / "stderr.txt";
   const pid_t child = fork();
@@ -39,6 +42,7 @@ GameRun run_zorvi(const std::filesystem::path& folder, const std::vector<std::st
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_RUNTIME_DIR", folder.parent_path().c_str(), 1);
     const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 2);
     std::vector<char*> argv{const_cast<char*>(ZORVI_PATH)};
@@ -48,11 +52,23 @@ GameRun run_zorvi(const std::filesystem::path& folder, const std::vector<std::st
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  bool hung = true;
+  for (int tenths = 0; tenths < 600; ++tenths) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      hung = false;
+      break;
+    }
+    usleep(100000);
+  }
+  if (hung) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
   GameRun r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(err);
   r.err.assign(std::istreambuf_iterator<char>(in), {});
+  if (hung) r.err = "the game had not left after a minute and was stopped\n" + r.err;
   return r;
 }
 
