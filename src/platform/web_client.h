@@ -11,7 +11,12 @@
 //
 // Nothing here ever blocks: send() only queues the transfer, and poll()
 // moves every transfer on as far as its sockets allow without waiting (the
-// names are looked up on curl's resolver thread). A callback runs inside
+// names are looked up on curl's resolver thread). libcurl itself is loaded
+// on a thread of its own at the first request (`curl_library.h`), not when
+// the game starts; requests made meanwhile start in the poll() after it is
+// in. Where it cannot be loaded the log says so once and every request
+// answers with an error starting "no online services: ", so the game goes
+// on offline. A callback runs inside
 // poll(), on the thread that calls it, never inside send() and never after
 // cancel() of its request.
 //
@@ -67,6 +72,9 @@ class WebClient {
   using Callback = std::function<void(WebResponse)>;
 
   explicit WebClient(WebLimits limits = {});
+  // The same over the library of that name instead of kCurlLibrary (tests
+  // give one that is not there).
+  WebClient(WebLimits limits, std::string curl_library);
   ~WebClient();  // ends every transfer without calling back
   WebClient(const WebClient&) = delete;
   WebClient& operator=(const WebClient&) = delete;

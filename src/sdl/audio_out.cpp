@@ -10,15 +10,20 @@ AudioOut::~AudioOut() { close(); }
 
 void AudioOut::open() {
   if (open_) return;
+  if (!mix_) {
+    std::string why;
+    mix_ = load_mixer(library_, &why);
+    if (!mix_) throw SdlError(why);
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw_sdl_error("SDL_InitSubSystem");
   audio_subsystem_ = true;
-  if (Mix_OpenAudio(zorvi::art::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (mix_->open_audio(zorvi::art::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
     const std::string why = sdl_error_text("Mix_OpenAudio");
     close();
     throw SdlError(why);
   }
   open_ = true;
-  Mix_AllocateChannels(kChannels);
+  mix_->allocate_channels(kChannels);
   const auto all = zorvi::art::synthesize_all();
   for (int i = 0; i < zorvi::art::kSoundEffectCount; ++i) {
     const auto bytes = zorvi::art::wav_bytes(all[static_cast<std::size_t>(i)]);
@@ -29,7 +34,7 @@ void AudioOut::open() {
       close();
       throw SdlError(why);
     }
-    chunks_[static_cast<std::size_t>(i)].reset(Mix_LoadWAV_RW(rw, 1));
+    chunks_[static_cast<std::size_t>(i)] = mix_->load_wav_rw(rw, 1);
     if (!chunks_[static_cast<std::size_t>(i)]) {
       const std::string why = sdl_error_text("Mix_LoadWAV_RW");
       close();
@@ -38,10 +43,17 @@ void AudioOut::open() {
   }
 }
 
+void AudioOut::free_chunks() {
+  for (Mix_Chunk*& c : chunks_) {
+    if (c) mix_->free_chunk(c);
+    c = nullptr;
+  }
+}
+
 void AudioOut::close() {
-  if (open_) Mix_HaltChannel(-1);
-  for (auto& c : chunks_) c.reset();
-  if (open_) Mix_CloseAudio();
+  if (open_) mix_->halt_channel(-1);
+  free_chunks();
+  if (open_) mix_->close_audio();
   open_ = false;
   if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audio_subsystem_ = false;
@@ -49,9 +61,9 @@ void AudioOut::close() {
 
 bool AudioOut::play(int effect) {
   if (!open_ || effect < 0 || effect >= zorvi::art::kSoundEffectCount) return false;
-  return Mix_PlayChannel(-1, chunks_[static_cast<std::size_t>(effect)].get(), 0) >= 0;
+  return mix_->play_channel_timed(-1, chunks_[static_cast<std::size_t>(effect)], 0, -1) >= 0;
 }
 
-int AudioOut::playing() const { return open_ ? Mix_Playing(-1) : 0; }
+int AudioOut::playing() const { return open_ ? mix_->playing(-1) : 0; }
 
 }  // namespace zorvi::sdl

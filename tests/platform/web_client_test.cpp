@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <optional>
 #include <thread>
 
+#include "platform/curl_library.h"
 #include "platform/local_http_server.h"
+#include "platform/log.h"
 
 namespace zorvi::platform {
 namespace {
@@ -162,6 +166,73 @@ TEST_F(WebClientTest, DestroyedWithTransfersRunningCallsNobody) {
   }
   EXPECT_FALSE(called);
 }
+
+// libcurl is in the process only once a request asks for it.
+TEST_F(WebClientTest, LoadsLibcurlAtTheFirstRequest) {
+  if (void* h = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_NOLOAD)) {
+    ::dlclose(h);
+    GTEST_SKIP() << "an earlier test in this process loaded libcurl";
+  }
+  WebClient fresh(limits_);
+  EXPECT_EQ(::dlopen(kCurlLibrary, RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded by the constructor";
+  Polled p = run(fresh, get(server_.url("/status/200")));
+  ASSERT_TRUE(p.response && p.response->ok());
+  void* h = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(h, nullptr);
+  if (h) ::dlclose(h);
+}
+
+struct MissingCase {
+  const char* name;
+  const char* library;
+  const char* why;  // a part of the reason
+};
+
+class WebClientWithoutCurl : public ::testing::TestWithParam<MissingCase> {
+ protected:
+  void SetUp() override {
+    set_log_sink([this](LogLevel, std::string_view line) { log_.emplace_back(line); });
+  }
+  void TearDown() override { set_log_sink({}); }
+  std::vector<std::string> log_;
+};
+
+// Without a usable libcurl every request answers with the reason, the log
+// says it once for all clients, and nothing is left pending.
+TEST_P(WebClientWithoutCurl, AnswersEveryRequestAndSaysSoOnce) {
+  const MissingCase& c = GetParam();
+  for (int client = 0; client < 2; ++client) {
+    WebClient offline({}, c.library);
+    std::vector<std::string> errors;
+    for (int i = 0; i < 3; ++i)
+      offline.send(get("https://127.0.0.1/x"), [&](WebResponse r) { errors.push_back(r.error); });
+    auto cancelled = offline.send(get("https://127.0.0.1/y"), [&](WebResponse) { errors.push_back("cancelled"); });
+    offline.cancel(cancelled);
+    int answered = 0;
+    for (auto until = Clock::now() + std::chrono::seconds(10); answered < 3 && Clock::now() < until;) {
+      answered += offline.poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(answered, 3);
+    EXPECT_EQ(offline.pending(), 0u);
+    ASSERT_EQ(errors.size(), 3u);
+    for (const std::string& e : errors) {
+      EXPECT_EQ(e.rfind("no online services: ", 0), 0u) << e;
+      EXPECT_NE(e.find(c.why), std::string::npos) << e;
+    }
+  }
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("going on without online services"), std::string::npos) << log_[0];
+  std::string why;
+  EXPECT_EQ(load_curl(c.library, &why), nullptr);
+  EXPECT_NE(why.find(c.why), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, WebClientWithoutCurl,
+    ::testing::Values(MissingCase{"NotThere", "libzorvi-no-such-curl.so.4", "libzorvi-no-such-curl.so.4"},
+                      MissingCase{"NotLibcurl", "libz.so.1", "no curl_global_init"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebUrl, TellsWebAddresses) {
   EXPECT_TRUE(is_web_url("https://example.org/a?b=c"));

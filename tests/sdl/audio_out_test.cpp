@@ -1,5 +1,7 @@
 #include "sdl/audio_out.h"
 
+#include <dlfcn.h>
+
 #include "sdl/sdl_fixture.h"
 #include "sdl/sdl_error.h"
 
@@ -54,6 +56,48 @@ TEST_F(AudioOutTest, NamesTheFailingCall) {
   }
   ::setenv("SDL_AUDIODRIVER", before.c_str(), 1);
   EXPECT_FALSE(audio.is_open());
+}
+
+// SDL2_mixer is in the process only once the sound opens.
+TEST_F(AudioOutTest, LoadsTheMixerWhenItOpens) {
+  if (void* h = ::dlopen(kMixerLibrary, RTLD_NOW | RTLD_NOLOAD)) {
+    ::dlclose(h);
+    GTEST_SKIP() << "an earlier test in this process loaded the mixer";
+  }
+  AudioOut audio;
+  EXPECT_FALSE(audio.play(0));
+  EXPECT_EQ(::dlopen(kMixerLibrary, RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded before open()";
+  audio.open();
+  void* h = ::dlopen(kMixerLibrary, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(h, nullptr);
+  if (h) ::dlclose(h);
+  EXPECT_TRUE(audio.play(0));
+}
+
+// A mixer that cannot be loaded is an audio that cannot open: the reason is
+// thrown (the game logs it and stays silent), every try the same.
+TEST_F(AudioOutTest, WithoutTheMixerStaysClosed) {
+  struct Case {
+    const char* library;
+    const char* why;  // a part of the reason
+  };
+  for (const Case& c : {Case{"libzorvi-no-such-mixer.so.0", "SDL_LoadObject: "}, Case{"libz.so.1", "no Mix_OpenAudio"}}) {
+    const char* library = c.library;
+    AudioOut audio(library);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        audio.open();
+        ADD_FAILURE() << "opened without a mixer: " << library;
+      } catch (const SdlError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+      }
+      EXPECT_FALSE(audio.is_open());
+      EXPECT_FALSE(audio.play(0));
+      EXPECT_EQ(audio.playing(), 0);
+      audio.close();
+    }
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "audio started without a mixer";
 }
 
 }  // namespace
