@@ -6,6 +6,7 @@
 #include <future>
 #include <map>
 #include <set>
+#include <system_error>
 #include <utility>
 
 #include "platform/curl_library.h"
@@ -109,7 +110,7 @@ void WebClient::Impl::refuse(Id id, std::string why, Callback done, bool say) {
 
 void WebClient::Impl::take_library() {
   if (state != Library::Loading) return;
-  if (loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  if (loading.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
   LoadResult l = loading.get();
   curl = l.curl;
   unavailable = std::move(l.why);
@@ -132,11 +133,16 @@ void WebClient::Impl::add(Id id, WebRequest req, Callback done) {
   if (state != Library::Ready) {
     if (state == Library::NotLoaded) {
       state = Library::Loading;
-      loading = std::async(std::launch::async, [name = library] {
+      auto load = [name = library] {
         LoadResult l;
         l.curl = load_curl(name, &l.why, &l.attempted);
         return l;
-      });
+      };
+      try {
+        loading = std::async(std::launch::async, load);
+      } catch (const std::system_error&) {
+        loading = std::async(std::launch::deferred, load);  // no thread to be had: loaded at the next poll
+      }
     }
     waiting.push_back({id, {std::move(req), std::move(done)}});
     return;
@@ -144,7 +150,7 @@ void WebClient::Impl::add(Id id, WebRequest req, Callback done) {
   auto t = std::make_unique<Transfer>();
   t->curl = curl;
   t->easy = curl->easy_init();
-  if (!t->easy) return refuse(id, "curl_easy_init failed", std::move(t->done));
+  if (!t->easy) return refuse(id, "curl_easy_init failed", std::move(done));
   t->cap = req.max_bytes ? req.max_bytes : limits.max_bytes;
   t->done = std::move(done);
   CURL* e = t->easy;
