@@ -39,6 +39,7 @@ using namespace zorvi;
 
 int run_window(engine::Engine& engine, const app::Options& o) {
   sdl::SdlLibrary sdl_library(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  sdl::require_display();
   sdl::TtfLibrary ttf;
   // Sound starts once the first frame is up: opening the device and making
   // the effects must not hold the window back.

@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
@@ -19,6 +23,31 @@ SdlLibrary::~SdlLibrary() {
   SDL_QuitSubSystem(subsystems_);
   // The last user of SDL shuts it down; another guard may still need it.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool unasked_headless_driver(const char* driver, const char* asked) {
+  if (driver == nullptr) return false;
+  const std::string_view d(driver);
+  if (d != "offscreen" && d != "dummy") return false;
+  if (asked == nullptr) return true;
+  // The hint may name several drivers, separated by commas.
+  std::string_view rest(asked);
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    if (name.size() == d.size() && SDL_strncasecmp(name.data(), driver, d.size()) == 0) return false;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return true;
+}
+
+void require_display() {
+  if (!unasked_headless_driver(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) return;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  throw SdlError(std::string("no display could be reached to show the window on (DISPLAY=") + (x ? x : "") +
+                 ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + ")");
 }
 
 ImageLibrary::ImageLibrary() {

@@ -24,6 +24,15 @@ class SdlLibrary {
   Uint32 subsystems_;
 };
 
+// Whether the video driver SDL started is a headless one (offscreen, dummy)
+// that nobody asked for: SDL falls back to one when no display can be
+// reached, and a game window on it would run unseen for ever. `asked` is the
+// driver hint (SDL_VIDEODRIVER), null when unset.
+bool unasked_headless_driver(const char* driver, const char* asked);
+
+// Throws SdlError when the window would open on such a driver.
+void require_display();
+
 class ImageLibrary {
  public:
   ImageLibrary();  // PNG, JPEG and WebP (player pictures, screenshots)

@@ -33,14 +33,20 @@ struct GameRun {
 // Runs the game on `folder` with no display to show a box on, not even the
 // desktop's default one. A game that has not left within a minute is
 // stopped and counted as hanging.
-GameRun run_zorvi(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+GameRun run_zorvi(const std::filesystem::path& folder, const std::vector<std::string>& args,
+               const char* unreachable_display = nullptr) {
   const std::filesystem::path err = folder.parent_path() / "stderr.txt";
   const pid_t child = fork();
   if (child == 0) {
     setenv("ZORVI_DATA_DIR", folder.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("DISPLAY");
+    if (unreachable_display != nullptr) {
+      unsetenv("SDL_VIDEODRIVER");
+      setenv("DISPLAY", unreachable_display, 1);
+    } else {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
     unsetenv("WAYLAND_DISPLAY");
     setenv("XDG_RUNTIME_DIR", folder.parent_path().c_str(), 1);
     const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -81,6 +87,15 @@ TEST(ZorviStart, ASecondGameOnTheFolderSaysSoAndLeaves) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("already running (process " + std::to_string(getpid()) + ")"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(folder / "settings.db")) << "the second game opened the store";
+}
+
+// With its display gone, the game says so and fails rather than playing on
+// unseen (SDL would put the window on a headless driver).
+TEST(ZorviStart, NoDisplayToReachIsAFailure) {
+  TempDir dir;
+  GameRun r = run_zorvi(dir / "data", {}, ":987");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("zorvi: "), std::string::npos) << r.err;
 }
 
 TEST(ZorviStart, ATableTheBalanceDoesNotCoverIsRefused) {

@@ -1,6 +1,7 @@
 #include "sdl/sdl_library.h"
 
 #include <memory>
+#include <string>
 
 #include "sdl/sdl_fixture.h"
 
@@ -19,6 +20,26 @@ TEST(SdlLibrary, GuardsEndOnlyTheirOwnPart) {
   EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   video.reset();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// SDL falls back to a headless driver when no display answers; the window
+// is refused then, unless that driver was asked for.
+TEST(SdlLibrary, OnlyAnUnaskedHeadlessDriverIsRefused) {
+  struct Case {
+    const char* driver;
+    const char* asked;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, false},           {"wayland", "wayland", false},     {"offscreen", nullptr, true},
+      {"dummy", nullptr, true},          {"offscreen", "offscreen", false}, {"offscreen", "x11", true},
+      {"dummy", "x11,dummy", false},     {"offscreen", "OFFSCREEN", false}, {"offscreen", "offscreenx", true},
+      {"offscreen", "", true},           {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver ? c.driver : "(none)") + " asked " + (c.asked ? c.asked : "(unset)"));
+    EXPECT_EQ(unasked_headless_driver(c.driver, c.asked), c.refused);
+  }
 }
 
 }  // namespace
