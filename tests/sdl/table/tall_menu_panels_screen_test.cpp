@@ -1,12 +1,14 @@
 // The menu's panels in a tall 1080 x 1350 window: each one takes the room
 // the taller canvas gives it (grown in height where its content can use it,
 // else scaled up as a whole), lies inside the window, and every text it
-// holds is drawn inside its border. With ZORVI_TABLE_PNG_DIR set, each
+// holds is drawn inside its border; its close button is hit where it is
+// drawn. With ZORVI_TABLE_PNG_DIR set, each
 // picture is written there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "scenes/rewards_panels.h"
 #include "sdl/art_textures.h"
 #include "sdl/draw_list.h"
+#include "sdl/input.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
 #include "sdl/table/offscreen_screen.h"
@@ -39,6 +42,8 @@ struct PanelCase {
   const char* window;
   std::function<void(GameObject* menu)> open;
 };
+
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 
 auto menu_panel(const char* name) {
   return [name](GameObject* menu) { ASSERT_TRUE(game::open_menu_panel(menu, name)); };
@@ -134,6 +139,14 @@ TEST_P(TallMenuPanels, TakesTheRoomAndHoldsItsTexts) {
         << o->name() << " (" << l->text << ") is not inside the panel";
   }
   EXPECT_GT(texts, 0);
+
+  // A click where the close button is drawn reaches it: the scaled panel is
+  // hit where it is seen.
+  if (GameObject* close = window->find_child("close")) {
+    click_pixel(placed(close).centre());
+    driver.run_for(0.8);
+    EXPECT_FALSE(window->active_in_hierarchy()) << "the click on the close button did not close the panel";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, TallMenuPanels, ::testing::ValuesIn(kPanels),
