@@ -139,9 +139,10 @@ void buildScoreBoardButtons(GameSettings* menu, ScoreBoard* sb) {
   if (!sb || !sb->scoreBoardPopup) return;
   GameObject* board = sb->scoreBoardPopup->find_child("Panel");
   if (!board) board = sb->scoreBoardPopup;
-  widgets::button(board, "NextRound", {-190, -350}, {320, 100}, "ui/button_green", "Next Round", 40)
+  const float y = ScoreBoardLayout::forSeats(8).buttons;  // moved with the board (ScoreBoard::fitToSeats)
+  widgets::button(board, "NextRound", {-190, y}, {320, 100}, "ui/button_green", "Next Round", 40)
       ->on_click.subscribe([menu] { menu->NextRound(); });
-  widgets::button(board, "MainMenu", {190, -350}, {320, 100}, "ui/button_blue", "Main Menu", 40)
+  widgets::button(board, "MainMenu", {190, y}, {320, 100}, "ui/button_blue", "Main Menu", 40)
       ->on_click.subscribe([menu] { menu->DoConfirmQuitYes(); });
 }
 

@@ -201,8 +201,8 @@ GameObject* botSeat(GameObject* parent) {
 // for the table size, so a four-seat board is not two thirds empty.
 GameObject* scoreRow(GameObject* parent) {
   const auto index = static_cast<float>(parent ? parent->child_count() : 0);
-  const float step = Dealer::noOfPlayer >= 8 ? 108.0f : Dealer::noOfPlayer == 6 ? 128.0f : 150.0f;
-  GameObject* row = object("Row", parent, {0, 200 - step * index, 0}, {560, 100});
+  const float step = ScoreBoardLayout::forSeats(Dealer::noOfPlayer).rowStep;
+  GameObject* row = object("Row", parent, {0, -step * index, 0}, {560, 100});
   auto* r = row->add_component<ScoreBoardPlayer>();
   image("RowPlate", row, "ui/name_plate", {20, 0, 0}, {560, 92});
   r->animatedRing = image("WinnerRing", row, "ui/team_ring_1", {-215, 0, 0}, {104, 104})->game_object();
@@ -263,17 +263,21 @@ void buildResultPanels(GameObject* root, ScoreBoard* sb) {
   sb->explosionEffect2 = object("Explosion2", winPanel, {380, 160, 0}, {200, 200});
   sb->explosionEffect2->add_component<ParticleEffect>();
 
-  GameObject* board = popup(root, "ScoreBoard", {1400, 860});
+  // Built for the largest table; the board fits itself to the table's seats
+  // when they are set up (ScoreBoard::fitToSeats).
+  const ScoreBoardLayout l = ScoreBoardLayout::forSeats(8);
+  GameObject* board = popup(root, "ScoreBoard", {ScoreBoardLayout::kWidth, l.height});
   GameObject* panel = board->find_child("Panel");
   sb->scoreBoardPopup = board;
-  label("DealNumber", panel, "", {540, 392, 0}, {280, 40}, 24)->game_object()->add_component<DealNumberLabel>();
-  sb->team1WinnerText = label("Team1Result", panel, "", {-340, 340, 0}, {500, 70}, 56);
-  sb->team2WinnerText = label("Team2Result", panel, "", {340, 340, 0}, {500, 70}, 56);
-  image("Divider", panel, "solid", {0, -20, 0}, {3, 620})->tint = Color{0.85f, 0.68f, 0.3f, 0.6f};
-  sb->team1Player = object("Team1Rows", panel, {-340, 0, 0}, {560, 500});
-  sb->team2Player = object("Team2Rows", panel, {340, 0, 0}, {560, 500});
-  sb->team1InfoText = label("Team1Info", panel, "", {-340, -250, 0}, {500, 100}, 32);
-  sb->team2InfoText = label("Team2Info", panel, "", {340, -250, 0}, {500, 100}, 32);
+  label("DealNumber", panel, "", {540, l.dealNumber, 0}, {280, 40}, 24)->game_object()->add_component<DealNumberLabel>();
+  sb->team1WinnerText = label("Team1Result", panel, "", {-340, l.results, 0}, {500, 70}, 56);
+  sb->team2WinnerText = label("Team2Result", panel, "", {340, l.results, 0}, {500, 70}, 56);
+  image("Divider", panel, "solid", {0, (l.dividerTop + l.dividerBottom) / 2, 0}, {3, l.dividerTop - l.dividerBottom})->tint =
+      Color{0.85f, 0.68f, 0.3f, 0.6f};
+  sb->team1Player = object("Team1Rows", panel, {-340, l.firstRow, 0}, {560, 500});
+  sb->team2Player = object("Team2Rows", panel, {340, l.firstRow, 0}, {560, 500});
+  sb->team1InfoText = label("Team1Info", panel, "", {-340, l.info, 0}, {500, 100}, 32);
+  sb->team2InfoText = label("Team2Info", panel, "", {340, l.info, 0}, {500, 100}, 32);
   sb->rowTemplate = scoreRow;
 }
 

@@ -10,6 +10,7 @@
 #include "menu/ui_clips.h"
 #include "scenes/menu_controls.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_fit.h"
 
 namespace zorvi::game::menu {
 
@@ -35,6 +36,7 @@ GameObject* window(GameObject* root, Vec2 size, const char* title_key) {
   keyed(panel, "title", {0, size.y / 2 - 70}, {size.x - 300, 90}, title_key, 60, kGold);
   widgets::button(panel, "close", {size.x / 2 - 70, size.y / 2 - 70}, {90, 90}, "ui/close", "")
       ->on_click.subscribe([root] { root->set_active(false); });
+  panel_fit::fit(panel, size);
   return panel;
 }
 
@@ -54,6 +56,7 @@ void build_try_more_apps(GameObject* root, MenuBehavior* menu) {
   auto* group = popup->add_component<engine::CanvasGroup>();
   dim(popup);
   GameObject* panel = widgets::picture(popup, "panel", {0, 0}, {1200, 760}, "ui/panel");
+  panel_fit::fit(panel, {1200, 760});
   keyed(panel, "title", {0, 300}, {1000, 90}, "try_more_apps", 56, kGold);
   // The more-games list puts its rows here (MenuBehavior::fillMoreGames).
   GameObject* rows = engine::create_object("Rows", panel);
@@ -120,12 +123,16 @@ CustomeTable* build_custom_table(GameObject* root) {
 
 Settings* build_settings_panel(GameObject* root) {
   GameObject* holder = engine::create_object("SettingsPanel", root);
-  GameObject* panel = widgets::picture(holder, "panel", {0, 0}, {780, 1040}, "ui/panel");
+  const Vec2 size{780, 1040};
+  GameObject* panel = widgets::picture(holder, "panel", {0, 0}, size, "ui/panel");
+  // Against the canvas's right edge when open, beyond it when closed, at
+  // any scale.
+  const float half = size.x / 2 * panel_fit::fit(panel, size);
   auto* animator = holder->add_component<engine::Animator>();
   auto* slide = holder->add_component<SlideClip>();
   slide->parameter = "slideIn";
-  slide->closedPosition = {1420, 0, 0};
-  slide->openPosition = {560, 0, 0};
+  slide->closedPosition = {1030 + half, 0, 0};
+  slide->openPosition = {950 - half, 0, 0};
   holder->transform().set_local_position(slide->closedPosition);
   auto* settings = holder->add_component<Settings>();
   settings->animator = animator;
@@ -250,15 +257,17 @@ class PageBuilder {
   float y_ = 0;
 };
 
-GameObject* rules_page(GameObject* panel, Language language, std::string name) {
+// `taller`: what the panel has grown by in a tall window; the page's window
+// takes all of it, so more of the page shows at once.
+GameObject* rules_page(GameObject* panel, Language language, std::string name, float taller) {
   GameObject* page = engine::create_object(std::move(name), panel);
   GameObject* view = engine::create_object("Scroll", page);
   view->transform().set_local_position({-30, -40, 0});
-  view->transform().set_size({1500, 800});
+  view->transform().set_size({1500, 800 + taller});
   GameObject* content = engine::create_object("Content", view);
   auto* scroll = view->add_component<ScrollView>();
   scroll->content = content;
-  scroll->viewHeight = 800;
+  scroll->viewHeight = 800 + taller;
   PageBuilder b(content, language, 1460);
   b.heading("htp_h_seats");
   b.text("htp_seats");
@@ -295,8 +304,8 @@ GameObject* rules_page(GameObject* panel, Language language, std::string name) {
     }
     a->on_click.subscribe([scroll, step] { scroll->scroll_by(step); });
   };
-  arrow("up", 300, 1, -400);
-  arrow("down", -380, -1, 400);
+  arrow("up", 300 + taller / 2, 1, -400);
+  arrow("down", -380 - taller / 2, -1, 400);
   return page;
 }
 
@@ -305,11 +314,13 @@ GameObject* rules_page(GameObject* panel, Language language, std::string name) {
 HowToPlay* build_rules_panel(GameObject* root) {
   GameObject* popup = engine::create_object("RulesPanel", root);
   popup->set_active(false);
-  GameObject* panel = window(popup, {1780, 1040}, "how_to_play");
+  const Vec2 size{1780, 1040};
+  const float height = panel_fit::height_for(size);
+  GameObject* panel = window(popup, {size.x, height}, "how_to_play");
   auto* rules = popup->add_component<HowToPlay>();
-  rules->texts[0] = rules_page(panel, Language::English, "English");
-  rules->texts[1] = rules_page(panel, Language::Hindi, "Hindi");
-  rules->texts[2] = rules_page(panel, Language::Gujarati, "Gujarati");
+  rules->texts[0] = rules_page(panel, Language::English, "English", height - size.y);
+  rules->texts[1] = rules_page(panel, Language::Hindi, "Hindi", height - size.y);
+  rules->texts[2] = rules_page(panel, Language::Gujarati, "Gujarati", height - size.y);
   return rules;
 }
 
@@ -318,6 +329,7 @@ LanguageSelection* build_language_panel(GameObject* root) {
   widgets::picture(popup, "background", {0, 0}, engine::canvas_size(), "bg/0");
   dim(popup);
   GameObject* panel = widgets::picture(popup, "panel", {0, 0}, {1200, 860}, "ui/panel");
+  panel_fit::fit(panel, {1200, 860});
   const char* names[3] = {"language_english", "language_hindi", "language_gujarati"};
   const Language langs[3] = {Language::English, Language::Hindi, Language::Gujarati};
   auto* selection = popup->add_component<LanguageSelection>();

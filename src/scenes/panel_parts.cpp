@@ -1,6 +1,7 @@
 #include "scenes/panel_parts.h"
 
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_fit.h"
 #include "text/localization_manager.h"
 #include "text/localized_text.h"
 
@@ -27,6 +28,7 @@ GameObject* window(GameObject* root, Vec2 size, const char* title_key) {
   localized(widgets::label(panel, "title", {0, size.y / 2 - 70}, {size.x - 300, 90}, title_key, 60, kGold), title_key);
   widgets::button(panel, "close", {size.x / 2 - 70, size.y / 2 - 70}, {90, 90}, "ui/close", "")
       ->on_click.subscribe([root] { root->set_active(false); });
+  panel_fit::fit(panel, size);
   return panel;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 #include "menu/scene_controller.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_fit.h"
 #include "scenes/panel_parts.h"
 #include "seats/player.h"
 #include "table/board_manager.h"
@@ -107,6 +108,7 @@ void build_resume_offer(GameObject* root) {
   // again when the language changes.
   widgets::cover(offer, "dim", panel_parts::kDim);
   GameObject* panel = widgets::picture(offer, "panel", {0, 0}, {1100, 620}, "ui/panel");
+  panel_fit::fit(panel, {1100, 620});
   auto written = [panel](const char* name, engine::Vec2 at, engine::Vec2 size, std::string text, float points,
                          engine::Color colour) {
     widgets::label(panel, name, at, size, std::move(text), points, colour)->font = font_in_language();

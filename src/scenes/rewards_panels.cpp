@@ -4,6 +4,7 @@
 
 #include "rewards/coin_burst.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_fit.h"
 #include "text/localization_manager.h"
 #include "text/localized_text.h"
 
@@ -58,14 +59,20 @@ engine::Template row_template(int columns, Vec2 row, float top) {
 AchievementInterface* build_achievements_panel(GameObject* parent) {
   GameObject* root = engine::create_object("AchievementsPanel", parent);
   root->set_active(false);
-  GameObject* panel = window(root, {1860, 1020}, "achievements");
+  // Two columns of six rows; where the canvas has the height for them, all
+  // twelve in one column of wider rows.
+  constexpr float kLine = 118 + 14;
+  const bool one_column = panel_fit::room().y >= 1020 + 6 * kLine;
+  const Vec2 size{1860, one_column ? 1020 + 6 * kLine : 1020};
+  GameObject* panel = window(root, size, "achievements");
   GameObject* content = engine::create_object("Content", panel);
   content->transform().set_local_position({0, -20, 0});
   auto* board = engine::create_object("AchievementInterface", parent)->add_component<AchievementInterface>();
   board->achivement = authored_achievements();
   board->AchievementBoard = root;
   board->Content = content;
-  board->AchivementPrefab = row_template(2, {880, 118}, 330);
+  board->AchivementPrefab =
+      one_column ? row_template(1, {1760, 118}, 330 + 3 * kLine) : row_template(2, {880, 118}, 330);
   return board;
 }
 

@@ -9,6 +9,7 @@
 #include "profile/user_prefs.h"
 #include "rewards/achievement_interface.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_fit.h"
 #include "scenes/panel_parts.h"
 #include "stats/game_statistics.h"
 #include "text/localization_manager.h"
@@ -200,6 +201,7 @@ StatisticsPanel* build_statistics_panel(GameObject* parent) {
       ->on_click.subscribe([root] { root->set_active(false); });
   auto* manager = root->add_component<StatisticsPanel>();
   manager->content = engine::create_object("content", panel);
+  panel_fit::fit(panel, kWindow);
   return manager;
 }
 

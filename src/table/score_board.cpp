@@ -41,6 +41,27 @@ void forRows(GameObject* container, Fn fn) {
 }
 }  // namespace
 
+// --- the layout -------------------------------------------------------------
+
+ScoreBoardLayout ScoreBoardLayout::forSeats(int seats) {
+  ScoreBoardLayout l;
+  const int rows = seats >= 8 ? 4 : seats == 6 ? 3 : 2;
+  l.rowStep = seats >= 8 ? 108.0f : seats == 6 ? 128.0f : 150.0f;
+  // From the top down: the titles, the rows, the totals under the last one,
+  // the buttons, and the margin under them.
+  const float rowsSpan = l.rowStep * static_cast<float>(rows - 1);
+  l.height = 230 + rowsSpan + 126 + 100 + 80;
+  const float top = l.top();
+  l.dealNumber = top - 38;
+  l.results = top - 90;
+  l.firstRow = top - 230;
+  l.info = l.firstRow - rowsSpan - 126;
+  l.buttons = l.info - 100;
+  l.dividerTop = top - 140;
+  l.dividerBottom = l.info - 80;
+  return l;
+}
+
 // --- rows ---------------------------------------------------------------------
 
 void ScoreBoardPlayer::set(int id) {
@@ -92,7 +113,34 @@ void ScoreBoard::start() {
   reqWinZorvi = rules.reqWinZorvi;
 }
 
+void ScoreBoard::fitToSeats(int seats) {
+  GameObject* panel = scoreBoardPopup ? scoreBoardPopup->find_child("Panel") : nullptr;
+  if (!panel) return;
+  const ScoreBoardLayout l = ScoreBoardLayout::forSeats(seats);
+  panel->transform().set_size({ScoreBoardLayout::kWidth, l.height});
+  auto placeY = [panel](const char* name, float y) {
+    if (GameObject* g = panel->find_child(name)) {
+      engine::Vec3 p = g->transform().local_position();
+      p.y = y;
+      g->transform().set_local_position(p);
+    }
+  };
+  placeY("DealNumber", l.dealNumber);
+  placeY("Team1Result", l.results);
+  placeY("Team2Result", l.results);
+  placeY("Team1Rows", l.firstRow);
+  placeY("Team2Rows", l.firstRow);
+  placeY("Team1Info", l.info);
+  placeY("Team2Info", l.info);
+  placeY("NextRound", l.buttons);
+  placeY("MainMenu", l.buttons);
+  placeY("Divider", (l.dividerTop + l.dividerBottom) / 2);
+  if (GameObject* divider = panel->find_child("Divider"))
+    divider->transform().set_size({divider->transform().size().x, l.dividerTop - l.dividerBottom});
+}
+
 void ScoreBoard::setUpScoreBoard() {
+  fitToSeats(Dealer::noOfPlayer);
   if (!rowTemplate) return;
   for (int id = 1; id <= Dealer::noOfPlayer; ++id) {
     GameObject* row = engine::instantiate(rowTemplate, zorvi::teamOf(id) == 2 ? team2Player : team1Player);

@@ -325,14 +325,21 @@ TEST_F(TableScreen, TheFirstDealerDrawPutsNoCardOverAName) {
 
 TEST_F(TableScreen, TheScoreBoardIsOpaqueAndItsButtonsLieInside) {
   start_table(/*autoplay=*/true);
+  // Shown once the game is decided (before the board's start hides it, it is
+  // active but not yet the result).
   ASSERT_TRUE(driver.run_until(
-      [] { return game::ScoreBoard::instance && game::ScoreBoard::instance->scoreBoardPopup->active_in_hierarchy(); },
+      [] {
+        const game::ScoreBoard* sb = game::ScoreBoard::instance;
+        return sb && sb->winnerTeam != 0 && sb->scoreBoardPopup->active_in_hierarchy();
+      },
       400));
-  driver.run_for(1);
+  driver.run_for(0.2);
   keep_frame("score_board");
   GameObject* panel = game::ScoreBoard::instance->scoreBoardPopup->find_child("Panel");
   ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->active_in_hierarchy());
   const Box board = drawn_area(panel);
+  ASSERT_FALSE(board.empty());
   // Nothing of the table shows through the panel: the table top, the seats and
   // the pot change no pixel inside it (a margin for the rounded corners).
   std::vector<GameObject*> under = BoardManager::instance->Players;

@@ -30,6 +30,7 @@
 #include "seats/player.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
+#include "table/score_board.h"
 #include "table/seat.h"
 #include "table/trick_helper.h"
 
@@ -153,6 +154,55 @@ TEST_P(TallTableScreen, NoTrickCardCoversAName) {
     EXPECT_TRUE(inside_window(name)) << seat->name();
     for (const Box& card : cards) EXPECT_FALSE(card.overlaps(name)) << "a trick card on the name of " << seat->name();
   }
+}
+
+// The score board is as tall as its rows: no band of it, from its top border
+// down to its bottom one, is empty for more than a row's height, its rows
+// are the table's seats, and its buttons lie inside its border.
+TEST_P(TallTableScreen, TheScoreBoardIsSizedForItsRows) {
+  start_table(/*autoplay=*/true);
+  ASSERT_TRUE(driver.run_until(
+      [] {
+        const game::ScoreBoard* sb = game::ScoreBoard::instance;
+        return sb && sb->winnerTeam != 0 && sb->scoreBoardPopup->active_in_hierarchy();
+      },
+      400));
+  driver.run_for(0.2);
+  keep_frame("tall_score_board_" + std::to_string(GetParam().seats));
+  GameObject* panel = game::ScoreBoard::instance->scoreBoardPopup->find_child("Panel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->active_in_hierarchy());
+  const Box board = placed(panel);
+  EXPECT_TRUE(inside_window(board));
+  // What the panel shows, as bands of pixel rows.
+  std::vector<std::pair<int, int>> bands;
+  int rows = 0;
+  auto add = [&](GameObject* g) {
+    const Box b = placed(g);
+    EXPECT_TRUE(b.x0 >= board.x0 && b.x1 <= board.x1 && b.y0 >= board.y0 && b.y1 <= board.y1)
+        << g->name() << " crosses the board's border";
+    bands.emplace_back(b.y0, b.y1);
+  };
+  for (const auto& child : panel->children()) {
+    if (!child->active_self() || child->name() == "Divider") continue;
+    if (child->name() == "Team1Rows" || child->name() == "Team2Rows") {
+      for (const auto& row : child->children())
+        if (row->active_self()) add(row->find_child("RowPlate")), ++rows;
+    } else if (!engine::first_label(child.get()) || !engine::first_label(child.get())->text.empty()) {
+      add(child.get());
+    }
+  }
+  EXPECT_EQ(rows, GetParam().seats);
+  std::sort(bands.begin(), bands.end());
+  const int row_height = placed(panel->find_child("Team1Rows")->child(0)->find_child("RowPlate")).y1 -
+                         placed(panel->find_child("Team1Rows")->child(0)->find_child("RowPlate")).y0;
+  int reached = board.y0, widest = 0;
+  for (const auto& [top, bottom] : bands) {
+    widest = std::max(widest, top - reached);
+    reached = std::max(reached, bottom);
+  }
+  widest = std::max(widest, board.y1 - reached);
+  EXPECT_LT(widest, row_height) << "an empty band of " << widest << " px in a board " << board.y1 - board.y0 << " px tall";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, TallTableScreen, ::testing::ValuesIn(kSeats),
