@@ -35,9 +35,10 @@ void HandLayout::layOut() {
   float x = -spacing * (n - 1) / 2;
   up_.assign(seen_.size(), false);
   anyUp_ = false;
+  const bool ask = raised && (!mayRaise || mayRaise());  // else no card stands raised
   for (std::size_t i = 0; i < seen_.size(); ++i) {
     const engine::GameObject* c = seen_[i];
-    up_[i] = raised && raised(c);
+    up_[i] = ask && raised(c);
     anyUp_ = anyUp_ || up_[i];
     const_cast<engine::GameObject*>(c)->transform().set_local_position({x, up_[i] ? legalRise : 0, 0});
     x += spacing;
