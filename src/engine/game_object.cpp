@@ -165,7 +165,7 @@ void GameObject::refresh_active(bool parent_active) {
   }
 }
 
-std::vector<std::unique_ptr<GameObject>>& GameObject::sibling_list() {
+ObjectList& GameObject::sibling_list() {
   return parent_ ? parent_->children_ : engine_->root_list();
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/hand_layout.h"
 
+#include <algorithm>
+
 namespace zorvi::game {
 
 void HandLayout::update() {
@@ -12,6 +14,8 @@ void HandLayout::update() {
   }
   seenVersion_ = version;
   now_.clear();
+  // Room for a whole hand at once, not a new block for each card dealt.
+  if (const std::size_t n = game_object()->children().size(); now_.capacity() < n) now_.reserve(std::max<std::size_t>(n, 32));
   for (const auto& c : game_object()->children())
     if (!c->is_destroyed()) now_.push_back(c.get());
   if (now_ == seen_) return;
