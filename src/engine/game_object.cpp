@@ -19,7 +19,7 @@ void Object::mark_destroyed() {
 }
 
 const std::shared_ptr<bool>& Object::token() const {
-  if (!alive_) alive_ = std::make_shared<bool>(!destroyed_);
+  if (!alive_) alive_ = std::allocate_shared<bool>(detail::PoolAllocator<bool>{}, !destroyed_);
   return alive_;
 }
 
