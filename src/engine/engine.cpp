@@ -97,7 +97,21 @@ void Engine::destroy_component_now(Component* c) {
 }
 
 void Engine::destroy_now(GameObject* obj) {
+  // The tree's list is kept from one call to the next (a call made from an
+  // on_destroy below takes a list of its own).
+  thread_local std::vector<std::vector<GameObject*>> spare_trees;
   std::vector<GameObject*> tree;
+  if (!spare_trees.empty()) {
+    tree.swap(spare_trees.back());
+    spare_trees.pop_back();
+  }
+  struct GiveBack {
+    std::vector<GameObject*>& tree;
+    ~GiveBack() {
+      tree.clear();
+      spare_trees.push_back(std::move(tree));
+    }
+  } give_back{tree};
   tree.push_back(obj);
   for (std::size_t i = 0; i < tree.size(); ++i)
     for (auto& ch : tree[i]->children_) tree.push_back(ch.get());
@@ -336,9 +350,12 @@ std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
       return 0;  // a frame, end-of-frame or condition wait, or a tween worked out for another frame time
   }
   if (last_frame <= time_.frame_count) return 0;
-  if (!idle_now()) return 0;
   for (const Invocation& inv : invocations_)
     if (!inv.cancelled && inv.owner) scaled = std::min(scaled, inv.due);
+  // Most frames that run have something due at the next step: found from
+  // the clocks, before the walk over the behaviours.
+  if (time_.time + delta >= scaled - kTimeEpsilon || time_.unscaled_time + dt >= real - kTimeEpsilon) return 0;
+  if (!idle_now()) return 0;
   // The clocks move exactly as frame() moves them, one step at a time.
   std::uint64_t skipped = 0;
   while (skipped < max_frames && time_.frame_count < last_frame) {

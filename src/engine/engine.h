@@ -74,7 +74,7 @@ class Engine {
   void destroy(GameObject* obj);
   // Destroys one component at the end of the frame (on_disable, on_destroy).
   void destroy(Component* c);
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const ObjectList& roots() const { return roots_; }
   // First active object of that name / tag, depth-first in draw order.
   GameObject* find(const std::string& name) const;
   GameObject* find_with_tag(const std::string& tag) const;
@@ -134,7 +134,7 @@ class Engine {
   // A sequence now waits as `r` says: keeps the sequence phase's bound on
   // when anything can next be due up to date.
   void note_wait(const detail::Runner& r);
-  std::vector<std::unique_ptr<GameObject>>& root_list() { return roots_; }
+  ObjectList& root_list() { return roots_; }
   // Runs the destruction of everything destroyed so far (scene loads).
   void finish_destruction() { run_destruction(); }
 
@@ -171,7 +171,7 @@ class Engine {
 
   TimeState time_;
   Phase phase_ = Phase::Idle;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  ObjectList roots_;
   // The behaviours that update: live, started and not known to keep the
   // base update(), in registration order. One that stops being live leaves
   // it at its next turn; nulls are compacted at the end of the frame.

@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/pool.h"
+
 namespace zorvi::engine {
 
 template <typename... Args>
@@ -59,7 +61,7 @@ class Event {
     bool alive;
   };
   void prune() { handlers_.remove_if([](const Entry& e) { return !e.alive; }); }
-  std::list<Entry> handlers_;
+  std::list<Entry, detail::PoolAllocator<Entry>> handlers_;  // a card's click handler each deal: pooled
   Token last_token_ = 0;
   int depth_ = 0;
 };

@@ -19,7 +19,7 @@ void Object::mark_destroyed() {
 }
 
 const std::shared_ptr<bool>& Object::token() const {
-  if (!alive_) alive_ = std::make_shared<bool>(!destroyed_);
+  if (!alive_) alive_ = std::allocate_shared<bool>(detail::PoolAllocator<bool>{}, !destroyed_);
   return alive_;
 }
 
@@ -165,7 +165,7 @@ void GameObject::refresh_active(bool parent_active) {
   }
 }
 
-std::vector<std::unique_ptr<GameObject>>& GameObject::sibling_list() {
+ObjectList& GameObject::sibling_list() {
   return parent_ ? parent_->children_ : engine_->root_list();
 }
 

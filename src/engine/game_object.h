@@ -20,10 +20,15 @@ namespace zorvi::engine {
 
 class Engine;
 class GameObject;
+class Component;
 
 namespace detail {
 struct Runner;
 }
+
+// A scene object's children (and the engine's roots) and its components.
+using ObjectList = std::vector<std::unique_ptr<GameObject>, detail::PoolAllocator<std::unique_ptr<GameObject>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
 
 // Base of everything the scene owns. Knows whether it was destroyed and hands
 // out the liveness token that ObjectRef checks.
@@ -217,7 +222,7 @@ class GameObject : public Object {
   // Hierarchy. Children are kept in sibling order (the draw order).
   GameObject* parent() const { return parent_; }
   void set_parent(GameObject* new_parent, bool keep_world = true);
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const ObjectList& children() const { return children_; }
   std::size_t child_count() const { return children_.size(); }
   // Changes whenever a child is added, removed, moved in sibling order or
   // destroyed: a layout that depends on the children compares it.
@@ -259,7 +264,7 @@ class GameObject : public Object {
     collect_in_children(out, include_inactive);
     return out;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // Calls the handlers of `name` on every behaviour of this object and its
   // active descendants (parent first, in sibling order; disabled behaviours
@@ -293,15 +298,15 @@ class GameObject : public Object {
       if (auto* t = detail::component_cast<T>(c.get()); t && !t->is_destroyed()) out.push_back(t);
     for (auto& ch : children_) ch->collect_in_children(out, include_inactive);
   }
-  std::vector<std::unique_ptr<GameObject>>& sibling_list();
+  ObjectList& sibling_list();
   void children_changed() { ++children_version_; }
 
   Engine* engine_;
   std::string name_;
   std::string tag_;
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ObjectList children_;
+  ComponentList components_;
   std::vector<detail::Runner*> sequences_;
   std::uint64_t children_version_ = 0;
   Transform transform_{this};

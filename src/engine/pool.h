@@ -15,6 +15,22 @@ inline constexpr std::size_t kLargest = 1024;
 void* pool_allocate(std::size_t size);
 void pool_free(void* p, std::size_t size) noexcept;
 
+// Pooled storage for the small lists every scene object keeps (its children,
+// its components), made and freed with the object.
+template <typename T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <typename U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}  // NOLINT: rebinding is implicit
+  T* allocate(std::size_t n) { return static_cast<T*>(pool_allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { pool_free(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const PoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 // Gives a class (and what derives from it) pooled allocation.
 #define ZORVI_POOLED_ALLOCATION                                                                         \
   static void* operator new(std::size_t n) { return ::zorvi::engine::detail::pool_allocate(n); }      \

@@ -70,8 +70,8 @@ TableLayout layoutFor(int seats) { return TableLayout::forSeats(seats, canvasSiz
 
 // An object placed for the landscape canvas, moved to keep to its edge of a
 // taller one.
-void keepToEdge(GameObject* g) {
-  if (g) g->transform().set_local_position(layoutFor(4).followEdge(g->transform().local_position()));
+void keepToEdge(const TableLayout& layout, GameObject* g) {
+  if (g) g->transform().set_local_position(layout.followEdge(g->transform().local_position()));
 }
 
 GameObject* object(const std::string& name, GameObject* parent, Vec3 position = {}, Vec2 size = {}) {
@@ -323,7 +323,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   setup->jokerText->color = kGold;
   buildScoreLabels(root, score);
   for (const char* name : {"TableInfo", "DecksCaption", "DeckCount", "InfoDot1", "GameMode", "InfoDot2", "Joker", "ScorePanel"})
-    keepToEdge(root->find_child(name));
+    keepToEdge(layout, root->find_child(name));
 
   // The pot, under everything that flies.
   GameObject* pot = image("Pot", root, "ui/chips", layout.pot, {120, 90})->game_object();
@@ -405,7 +405,7 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   if (GameObject* caption = showLast->game_object()->find_child("caption"))
     caption->get_component<Label>()->font = font_in_language();
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
-  keepToEdge(showLast->game_object());
+  keepToEdge(layout, showLast->game_object());
   {
     const Vec3 at = layout.followEdge(Vec3{-410, 503, 0});
     build_table_balance(root, {at.x, at.y});
@@ -429,7 +429,8 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   }
 
   buildGameMenu(root, score, sound, controls);
-  for (const char* name : {"MenuButton", "PauseGame", "HideBotsCard"}) keepToEdge(controls->find_child(name));
+  for (const char* name : {"MenuButton", "PauseGame", "HideBotsCard"})
+    keepToEdge(layout, controls->find_child(name));
   // Tab over the table's controls (not its cards), its ring over them all.
   GameObject* focus = engine.create("KeyboardFocus");
   focus->add_component<engine::Canvas>()->sort_order = 90;

@@ -1,5 +1,7 @@
 #include "scenes/hand_layout.h"
 
+#include <algorithm>
+
 namespace zorvi::game {
 
 void HandLayout::update() {
@@ -12,6 +14,8 @@ void HandLayout::update() {
   }
   seenVersion_ = version;
   now_.clear();
+  // Room for a whole hand at once, not a new block for each card dealt.
+  if (const std::size_t n = game_object()->children().size(); now_.capacity() < n) now_.reserve(std::max<std::size_t>(n, 32));
   for (const auto& c : game_object()->children())
     if (!c->is_destroyed()) now_.push_back(c.get());
   if (now_ == seen_) return;
@@ -35,9 +39,10 @@ void HandLayout::layOut() {
   float x = -spacing * (n - 1) / 2;
   up_.assign(seen_.size(), false);
   anyUp_ = false;
+  const bool ask = raised && (!mayRaise || mayRaise());  // else no card stands raised
   for (std::size_t i = 0; i < seen_.size(); ++i) {
     const engine::GameObject* c = seen_[i];
-    up_[i] = raised && raised(c);
+    up_[i] = ask && raised(c);
     anyUp_ = anyUp_ || up_[i];
     const_cast<engine::GameObject*>(c)->transform().set_local_position({x, up_[i] ? legalRise : 0, 0});
     x += spacing;

@@ -44,7 +44,7 @@ void LastTrickView::record(BoardManager* board, const Trick& trick, int winner) 
   for (const Move& m : trick.moves()) {
     Played p{m.playerID, m.CV, {}};
     if (Seat* s = board->seat(m.playerID); s && s->playerName) p.name = s->playerName->text;
-    cards_.push_back(p);
+    cards_.push_back(std::move(p));
   }
   if (isOpen()) build();
 }

@@ -45,6 +45,14 @@ void Card::setInteractable(bool on) {
   if (button) button->interactable = on;
 }
 
-Card* cardOf(engine::GameObject* g) { return g ? g->get_component<Card>() : nullptr; }
+// A card object carries one Card, added last (a hidden card's spinner comes
+// after it): looked for from the end.
+Card* cardOf(engine::GameObject* g) {
+  if (!g) return nullptr;
+  const auto& components = g->components();
+  for (auto it = components.rbegin(); it != components.rend(); ++it)
+    if (auto* card = engine::detail::component_cast<Card>(it->get()); card && !card->is_destroyed()) return card;
+  return nullptr;
+}
 
 }  // namespace zorvi::game

@@ -1,5 +1,8 @@
 #include "engine/game_object.h"
 
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -307,6 +310,42 @@ TEST_F(GameObjectTest, ChildrenVersionMovesWithEveryChangeOfTheChildren) {
   driver.frame();
   EXPECT_TRUE(changed()) << "removed at the end of the frame";
   EXPECT_EQ(hand->child_count(), 0u);
+}
+
+// The lists of children and components come from the runtime's pool while
+// small and from the heap once past its largest block: a list that grows
+// across that line, shrinks and is made again must keep its order and its
+// objects, and blocks handed back must not come out twice.
+TEST_F(GameObjectTest, ListsGrowingPastThePoolsLargestBlockKeepTheirOrder) {
+  GameObject* table = engine.create("table");
+  std::vector<ObjectRef<GameObject>> kept;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 300; ++i) {
+      GameObject* card = engine.create(std::to_string(i), table);
+      card->add_component<Recorder>(trace, "c", false);
+      if (i % 3 != 0) kept.emplace_back(card);
+    }
+    for (std::size_t i = 0; i < table->child_count(); ++i)
+      if (std::stoi(table->child(i)->name()) % 3 == 0) destroy(table->child(i));
+    driver.frame();
+    ASSERT_EQ(table->child_count(), 200u) << "round " << round;
+    int last = -1;
+    for (std::size_t i = 0; i < table->child_count(); ++i) {
+      GameObject* c = table->child(i);
+      const int n = std::stoi(c->name());
+      EXPECT_GT(n, last) << "round " << round << ", child " << i;
+      EXPECT_NE(n % 3, 0);
+      EXPECT_EQ(c->components().size(), 1u);
+      EXPECT_EQ(c->parent(), table);
+      last = n;
+    }
+    for (auto& ref : kept) EXPECT_TRUE(ref);
+    for (std::size_t i = 0; i < table->child_count(); ++i) destroy(table->child(i));
+    driver.frame();
+    EXPECT_EQ(table->child_count(), 0u);
+    for (auto& ref : kept) EXPECT_FALSE(ref);
+    kept.clear();
+  }
 }
 
 TEST_F(GameObjectTest, TemplatesBuildUnderTheGivenParent) {
