@@ -31,6 +31,11 @@ class BotNotes {
   virtual void note(const char* text, int number) = 0;
 };
 
+namespace bot_detail {
+// The jack of a suit: "jack or higher" asks for the lowest card from it up.
+constexpr CardValue jackOrHigher(int suit) { return {suit, 11}; }
+}  // namespace bot_detail
+
 class BotRules {
  public:
   // `out`, when given, is where the decision is written (else inside).
@@ -182,8 +187,10 @@ inline BotRules::BotRules(const BotHand& hand, const TableView& view, const BotH
       hakam_(view.Hakam),
       decision_(out ? *out : own_.emplace()) {
   // The two teams split the table's seats: the enemies are the rest.
-  partnerBits_ = teamSeats(teamOf(playerId), view.config.noOfPlayer);
-  enemyBits_ = static_cast<std::uint16_t>(tableSeats(view.config.noOfPlayer) & ~partnerBits_);
+  // (teamSeats: odd seats one team, even seats the other.)
+  const std::uint16_t seats = tableSeats(view.config.noOfPlayer);
+  partnerBits_ = static_cast<std::uint16_t>(seats & ((playerId & 1) != 0 ? 0xAAu : 0x154u));
+  enemyBits_ = static_cast<std::uint16_t>(seats ^ partnerBits_);
 }
 
 // The small card queries, inline: the strategies ask them many times.

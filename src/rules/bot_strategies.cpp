@@ -4,9 +4,7 @@
 
 namespace zorvi {
 
-namespace {
-constexpr CardValue jackOrHigher(int suit) { return {suit, 11}; }
-}  // namespace
+using bot_detail::jackOrHigher;
 
 std::string_view strategyName(StrategyId id) {
   switch (id) {

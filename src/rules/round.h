@@ -264,6 +264,8 @@ class Round {
   Round(const Round&) = default;  // through Copy only
   static std::size_t index(int seat) { return static_cast<std::size_t>(seat >= 1 && seat <= 8 ? seat - 1 : 0); }
   void initView();
+  template <typename Random>
+  void shuffleAndDeal(int size, int cards, Random& random);
   LegalPlay legalCardsWithHiddenCard(int seat) const;
   void fixHakam(int seat, int suit, bool byReveal);
   void addToTrick(int seat, CardValue card);
