@@ -175,7 +175,7 @@ MaybeCard BotRules::LastTurnBeforeHakam() {
   return GetMinCardNotZorviOf(L);
 }
 
-const BotDecision& BotRules::ChooseCard() {
+[[gnu::flatten]] const BotDecision& BotRules::ChooseCard() {
   const int n = view_.currentTrick ? view_.currentTrick->size() : 0;
   const int last = view_.config.noOfPlayer - 1;
   const bool before = hakam_ == 0;
