@@ -264,7 +264,7 @@ void Round::addToTrick(int seat, CardValue card) {
   const int i = trick_.size();
   trick_.addToTrick(card, seat);
   remaining_.removePlayed(card);
-  hands_[index(seat)].removeHeld(card);
+  hands_[onTurn(seat)].removeHeld(card);
   if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
   if (openedHeld_ && seat == view_.hideCardPlayer && card == *hidden_) openedHeld_ = false;
   winner_ = nextWinner(i, card);
@@ -354,7 +354,7 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
   BotDecision d;
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
   botChecked_ = false;
-  const BotHand& hand = hands_[index(seat)];
+  const BotHand& hand = hands_[onTurn(seat)];
   {
     // ChooseCard, writing straight into the answer.
     BotRules rules(hand, view_, knowledge_, random, seat, notes, &d);
@@ -381,7 +381,7 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
   botChecked_ = false;
   if (view_.hiddenCardDown) revealHiddenCard();
-  const BotHand& hand = hands_[index(seat)];
+  const BotHand& hand = hands_[onTurn(seat)];
   d.card = ThrowHakamCard(hand, view_, knowledge_, random, seat, notes);
   botSeat_ = seat;
   botDeclares_ = 0;
@@ -397,7 +397,7 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
 // for one card. The rest (a void that opens the hidden card, the turn that
 // opened it) ask the whole cascade.
 bool Round::checkBotCard(int seat, CardValue card) {
-  const BotHand& hand = hands_[index(seat)];
+  const BotHand& hand = hands_[onTurn(seat)];
   botChecked_ = false;
   botLegalValid_ = false;
   botOpens_ = false;
