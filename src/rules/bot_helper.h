@@ -52,43 +52,47 @@ class BotHelper {
   int firstPid = 0;
 
   void addToMangeliUtter(int suit, int pId) {
-    if (pId >= 1 && pId <= seats_ && pId <= kMaxSeats) MangeliUtter[pId - 1] = suit;
+    if (seated(pId)) MangeliUtter[pId - 1] = suit;
   }
-  int GetMangeliUttr(int pId) const { return pId >= 1 && pId <= seats_ && pId <= kMaxSeats ? MangeliUtter[pId - 1] : 0; }
+  int GetMangeliUttr(int pId) const { return seated(pId) ? MangeliUtter[pId - 1] : 0; }
 
   // Void suits. A seat's set holds suits -1..4 (-1: a dead joker was led).
   bool hasNoCard(int pId, int suit) const {
-    if (pId < 1 || pId > seats_ || pId > kMaxSeats || suit < -1 || suit > 4) return false;
+    if (!seated(pId) || !voidSuit(suit)) return false;
     return (noCards_[pId - 1] >> (suit + 1)) & 1u;
   }
   // The void suits of a seat as bits (bit suit + 1).
   std::uint8_t noCardsBits(int pId) const {
-    return pId >= 1 && pId <= seats_ && pId <= kMaxSeats ? noCards_[pId - 1] : 0;
+    return seated(pId) ? noCards_[pId - 1] : 0;
   }
   // Records that seat pId was void in `suit` (once, whatever the repeats).
   void addInfo(int pId, int suit) {
-    if (pId < 1 || pId > seats_ || pId > kMaxSeats || suit < -1 || suit > 4) return;
-    if (hasNoCard(pId, suit)) return;
+    if (!seated(pId) || !voidSuit(suit)) return;
+    if ((noCards_[pId - 1] >> (suit + 1)) & 1u) return;
     auto& n = foundCount_[pId - 1];
     found_[pId - 1][n++] = static_cast<std::int8_t>(suit);
     noCards_[pId - 1] |= static_cast<std::uint8_t>(1u << (suit + 1));
     voidSeats_[suit + 1] |= static_cast<std::uint16_t>(1u << pId);
   }
   // The seats void in `suit` (-1..4), as bits (bit p: seat p).
-  std::uint16_t seatsVoidIn(int suit) const { return suit >= -1 && suit <= 4 ? voidSeats_[suit + 1] : 0; }
+  std::uint16_t seatsVoidIn(int suit) const { return voidSuit(suit) ? voidSeats_[suit + 1] : 0; }
   // The void suits of a seat, in the order they were found.
   std::vector<int> noCards(int pId) const;
 
   // The seat has been void in `suit` and not in the trump `hakam`.
   bool isKape(int suit, int pId, int hakam) const { return hasNoCard(pId, suit) && !hasNoCard(pId, hakam); }
   // A ten of `suit` (1..4) is still to be played.
-  bool isZorviOutOf(int suit) const { return suit >= 1 && suit <= 4 && Zorvi[suit - 1] > 0; }
+  bool isZorviOutOf(int suit) const { return static_cast<unsigned>(suit - 1) < 4u && Zorvi[suit - 1] > 0; }
   // A ten reached the trick area.
   void onZorviPlayed(int suit) {
-    if (suit >= 1 && suit <= 4 && Zorvi[suit - 1] > 0) --Zorvi[suit - 1];
+    if (static_cast<unsigned>(suit - 1) < 4u && Zorvi[suit - 1] > 0) --Zorvi[suit - 1];
   }
 
  private:
+  // A seat of this table (1..seats_, never above kMaxSeats: setUp clamps).
+  bool seated(int pId) const { return static_cast<unsigned>(pId - 1) < static_cast<unsigned>(seats_); }
+  // A suit a seat can be void in: -1 (a led dead joker) .. 4.
+  static constexpr bool voidSuit(int suit) { return static_cast<unsigned>(suit + 1) <= 5u; }
   int seats_ = 0;
   std::array<std::uint8_t, kMaxSeats> noCards_{};
   std::array<std::uint16_t, 6> voidSeats_{};  // the same, by suit

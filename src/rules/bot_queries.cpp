@@ -231,19 +231,12 @@ SeatList BotRules::GetRemainingEnemyIds(int pid) const {
   return out;
 }
 
-// The seats able to cut `suit`: void in it and not void in the trump.
-std::uint16_t BotRules::cutters(int suit) const {
-  return knowledge_.seatsVoidIn(suit) & static_cast<std::uint16_t>(~knowledge_.seatsVoidIn(hakam_));
-}
-
 bool BotRules::canCut(int suit, int seat) const {
   return seat >= 1 && seat <= 15 && ((cutters(suit) >> seat) & 1u);
 }
 
-// The first seat after `pid`, among the seats `among`, that can cut `suit`.
-int BotRules::firstCutter(int suit, int pid, std::uint16_t among) const {
-  const std::uint16_t candidates = cutters(suit) & among & static_cast<std::uint16_t>(playerId_ >= 1 && playerId_ <= 15 ? ~(1u << playerId_) : ~0u);
-  if (candidates == 0) return 0;
+// The first seat of `candidates` walking after `pid` (0 when none).
+int BotRules::firstOf(std::uint16_t candidates, int pid) const {
   int found = 0;
   walkSeatsAfter(pid, [&](int seat) {
     if ((candidates >> seat) & 1u) found = seat;
@@ -251,10 +244,6 @@ int BotRules::firstCutter(int suit, int pid, std::uint16_t among) const {
   });
   return found;
 }
-
-int BotRules::EnemyKape(int suit, int pid) const { return firstCutter(suit, pid, enemyBits_); }
-
-int BotRules::PartnerKape(int suit, int pid) const { return firstCutter(suit, pid, partnerBits_); }
 
 bool BotRules::PartnerMangeliContaints(int s, int playerId) const {
   bool found = false;

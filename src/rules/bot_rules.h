@@ -31,6 +31,11 @@ class BotNotes {
   virtual void note(const char* text, int number) = 0;
 };
 
+namespace bot_detail {
+// The jack of a suit: "jack or higher" asks for the lowest card from it up.
+constexpr CardValue jackOrHigher(int suit) { return {suit, 11}; }
+}  // namespace bot_detail
+
 class BotRules {
  public:
   // `out`, when given, is where the decision is written (else inside).
@@ -73,8 +78,8 @@ class BotRules {
   bool isMyPartner(int pid) const { return pid >= 1 && isPartner(pid, playerId_); }
   SeatList GetRemainingPartnerIds(int pid) const;
   SeatList GetRemainingEnemyIds(int pid) const;
-  int EnemyKape(int suit, int pid) const;
-  int PartnerKape(int suit, int pid) const;
+  int EnemyKape(int suit, int pid) const { return firstCutter(suit, pid, enemyBits_); }
+  int PartnerKape(int suit, int pid) const { return firstCutter(suit, pid, partnerBits_); }
   bool PartnerMangeliContaints(int s, int playerId) const;
   bool isEnemyMageliUttr(int i) const;
 
@@ -122,8 +127,19 @@ class BotRules {
   struct SeatsAhead;
   SeatsAhead seatsAhead() const;
   bool canCut(int suit, int seat) const;
-  std::uint16_t cutters(int suit) const;
-  int firstCutter(int suit, int pid, std::uint16_t among) const;
+  // The seats able to cut `suit`: void in it and not void in the trump.
+  std::uint16_t cutters(int suit) const {
+    return knowledge_.seatsVoidIn(suit) & static_cast<std::uint16_t>(~knowledge_.seatsVoidIn(hakam_));
+  }
+  // The first seat after `pid`, among the seats `among`, that can cut `suit`
+  // (the walk only when one of them can).
+  int firstCutter(int suit, int pid, std::uint16_t among) const {
+    // Not the bot itself (seat bits are 1..8: any other id clears a bit no
+    // seat has).
+    const std::uint16_t candidates = cutters(suit) & among & static_cast<std::uint16_t>(~(1u << (playerId_ & 15)));
+    return candidates == 0 ? 0 : firstOf(candidates, pid);
+  }
+  int firstOf(std::uint16_t candidates, int pid) const;
   CardValue best(int suit) const;
   MaybeCard joker() { return GetAnyCardOfSuit(kJokerSuit); }
   MaybeCard cheap(int led, bool follow) const {
@@ -182,8 +198,11 @@ inline BotRules::BotRules(const BotHand& hand, const TableView& view, const BotH
       hakam_(view.Hakam),
       decision_(out ? *out : own_.emplace()) {
   // The two teams split the table's seats: the enemies are the rest.
-  partnerBits_ = teamSeats(teamOf(playerId), view.config.noOfPlayer);
-  enemyBits_ = static_cast<std::uint16_t>(tableSeats(view.config.noOfPlayer) & ~partnerBits_);
+  // (teamSeats: odd seats one team, even seats the other.)
+  const std::uint16_t seats = tableSeats(view.config.noOfPlayer);
+  partnerBits_ = static_cast<std::uint16_t>(seats & ((playerId & 1) != 0 ? 0xAAu : 0x154u));
+  enemyBits_ = static_cast<std::uint16_t>(seats ^ partnerBits_);
+
 }
 
 // The small card queries, inline: the strategies ask them many times.

@@ -4,9 +4,7 @@
 
 namespace zorvi {
 
-namespace {
-constexpr CardValue jackOrHigher(int suit) { return {suit, 11}; }
-}  // namespace
+using bot_detail::jackOrHigher;
 
 std::string_view strategyName(StrategyId id) {
   switch (id) {
@@ -177,7 +175,7 @@ MaybeCard BotRules::LastTurnBeforeHakam() {
   return GetMinCardNotZorviOf(L);
 }
 
-const BotDecision& BotRules::ChooseCard() {
+[[gnu::flatten]] const BotDecision& BotRules::ChooseCard() {
   const int n = view_.currentTrick ? view_.currentTrick->size() : 0;
   const int last = view_.config.noOfPlayer - 1;
   const bool before = hakam_ == 0;
@@ -197,14 +195,12 @@ const BotDecision& BotRules::ChooseCard() {
     return decision_;
   }
   MaybeCard card;
-  switch (decision_.strategy) {
-    case StrategyId::FirstTurnBeforeHakam: card = FirstTurnBeforeHakam(); break;
-    case StrategyId::FirstTurnAfterHakam: card = FirstTurnAfterHakam(); break;
-    case StrategyId::MiddleTurnBeforeHakam: card = MiddleTurnBeforeHakam(); break;
-    case StrategyId::MiddleTurnAfterHakam: card = MiddleTurnAfterHakam(); break;
-    case StrategyId::LastTurnBeforeHakam: card = LastTurnBeforeHakam(); break;
-    case StrategyId::LastTurnAfterHakam: card = LastTurnAfterHakam(); break;
-  }
+  // Two tests rather than a jump table on the strategy: a turn's place and
+  // the trump follow a pattern the branches learn, one indirect jump does not.
+  if (before)
+    card = place == 0 ? FirstTurnBeforeHakam() : (place == 1 ? MiddleTurnBeforeHakam() : LastTurnBeforeHakam());
+  else
+    card = place == 0 ? FirstTurnAfterHakam() : (place == 1 ? MiddleTurnAfterHakam() : LastTurnAfterHakam());
   if (!card && !decision_.reveals) {
     decision_.fallback = true;
     note("No card chosen: playing the lowest card not a ten, bot ", playerId_);

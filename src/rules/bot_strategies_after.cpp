@@ -3,9 +3,7 @@
 
 namespace zorvi {
 
-namespace {
-constexpr CardValue jackOrHigher(int suit) { return {suit, 11}; }
-}  // namespace
+using bot_detail::jackOrHigher;
 
 BotRules::TrickRead BotRules::readTrick() const {
   const Trick& trick = *view_.currentTrick;

@@ -28,7 +28,7 @@ bool PlainGame::playTurn(int seat) {
   return true;
 }
 
-GameResult PlainGame::play() {
+[[gnu::flatten]] GameResult PlainGame::play() {
   if (observer_)
     for (int i = 0; i < round_.dealtCount(); ++i) observer_->onDealt(round_.dealtSeat(i), round_.dealtCard(i));
   if (round_.mustHide()) {

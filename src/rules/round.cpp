@@ -7,10 +7,8 @@
 
 namespace zorvi {
 
-namespace {
-constexpr std::uint8_t kAllSuits = 0x1F;  // jokers and the four suits
-constexpr std::uint8_t suitBit(int suit) { return suit >= 0 && suit <= kSpade ? static_cast<std::uint8_t>(1u << suit) : 0; }
-}  // namespace
+using legal_detail::kAllSuits;  // jokers and the four suits
+using legal_detail::suitBit;
 
 const char* roundStatusText(RoundStatus status) {
   switch (status) {
@@ -43,19 +41,33 @@ Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& rando
   deck_ = built.codes;
   // FastRandom is final: its type compares exactly, and cheaper than a cast.
   if (typeid(random) == typeid(FastRandom))
-    Deck::shuffle(deck_.data(), built.size, static_cast<FastRandom&>(random));  // the same draws, without the virtual calls
+    shuffleAndDeal(built.size, cards, static_cast<FastRandom&>(random));  // the same draws, without the virtual calls
   else
-    Deck::shuffle(deck_.data(), built.size, random);
-  int seat = dealer_ - 1;
-  for (int i = 0; i < cards; ++i) {
-    hands_[static_cast<std::size_t>(seat)].addDealt(deck_[static_cast<std::size_t>(i)]);
-    if (++seat == n) seat = 0;
-  }
+    shuffleAndDeal(built.size, cards, random);
   dealt_ = cards;
   remaining_.SortRemaingCard();
   currentTurn_ = dealer_;
   knowledge_.firstPid = dealer_;
   mustHide_ = config_.gameMode == GameMode::Hide;
+}
+
+// Deck::shuffle's walk (the same draws in the same order), each place dealt
+// as soon as the walk leaves it for good: place i goes to the seat
+// (dealer - 1 + i) mod n, place 0 last.
+template <typename Random>
+void Round::shuffleAndDeal(int size, int cards, Random& random) {
+  const int n = config_.noOfPlayer;
+  std::uint8_t* deck = deck_.data();
+  int seat = (dealer_ - 1 + size - 1) % n;  // the seat of the last place
+  for (int i = size - 1; i > 0; --i) {
+    const int j = random.Range(0, i);
+    const std::uint8_t t = deck[i];
+    deck[i] = deck[j];
+    deck[j] = t;
+    if (i < cards) hands_[static_cast<std::size_t>(seat)].addDealt(deck[i]);
+    seat = seat == 0 ? n - 1 : seat - 1;
+  }
+  if (cards > 0) hands_[static_cast<std::size_t>(seat)].addDealt(deck[0]);
 }
 
 Round::Round(const TableConfig& config, const RoundPosition& p)
@@ -252,7 +264,7 @@ void Round::addToTrick(int seat, CardValue card) {
   const int i = trick_.size();
   trick_.addToTrick(card, seat);
   remaining_.removePlayed(card);
-  hands_[index(seat)].removeHeld(card);
+  hands_[onTurn(seat)].removeHeld(card);
   if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
   if (openedHeld_ && seat == view_.hideCardPlayer && card == *hidden_) openedHeld_ = false;
   winner_ = nextWinner(i, card);
@@ -342,7 +354,7 @@ BotDecision Round::decideBotTurn(int seat, RandomSource& random, BotNotes* notes
   BotDecision d;
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
   botChecked_ = false;
-  const BotHand& hand = hands_[index(seat)];
+  const BotHand& hand = hands_[onTurn(seat)];
   {
     // ChooseCard, writing straight into the answer.
     BotRules rules(hand, view_, knowledge_, random, seat, notes, &d);
@@ -369,7 +381,7 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
   if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return d;
   botChecked_ = false;
   if (view_.hiddenCardDown) revealHiddenCard();
-  const BotHand& hand = hands_[index(seat)];
+  const BotHand& hand = hands_[onTurn(seat)];
   d.card = ThrowHakamCard(hand, view_, knowledge_, random, seat, notes);
   botSeat_ = seat;
   botDeclares_ = 0;
@@ -385,7 +397,7 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
 // for one card. The rest (a void that opens the hidden card, the turn that
 // opened it) ask the whole cascade.
 bool Round::checkBotCard(int seat, CardValue card) {
-  const BotHand& hand = hands_[index(seat)];
+  const BotHand& hand = hands_[onTurn(seat)];
   botChecked_ = false;
   botLegalValid_ = false;
   botOpens_ = false;

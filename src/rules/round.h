@@ -263,7 +263,12 @@ class Round {
  private:
   Round(const Round&) = default;  // through Copy only
   static std::size_t index(int seat) { return static_cast<std::size_t>(seat >= 1 && seat <= 8 ? seat - 1 : 0); }
+  // The index of the seat on turn (currentTurn_ is always a seat of the
+  // table: the callers have compared `seat` with it).
+  static std::size_t onTurn(int seat) { return static_cast<std::size_t>(seat - 1); }
   void initView();
+  template <typename Random>
+  void shuffleAndDeal(int size, int cards, Random& random);
   LegalPlay legalCardsWithHiddenCard(int seat) const;
   void fixHakam(int seat, int suit, bool byReveal);
   void addToTrick(int seat, CardValue card);

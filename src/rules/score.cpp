@@ -26,7 +26,7 @@ int ScoreRules::updateScore(int winner, std::span<const Move> hand) {
   return tens;
 }
 
-int ScoreRules::updateScore(int winner, std::span<const Move> hand, int tens) {
+int ScoreRules::updateScoreAndDecide(int winner, std::span<const Move> hand, int tens) {
   if (tens != 0) return updateScore(winner, hand);
   (teamOf(winner) == 2 ? team2Score : team1Score).hand += 1;
   checkWinner();

@@ -49,8 +49,18 @@ class ScoreRules {
   // then decides. Returns the number of tens the trick carried.
   int updateScore(int winner, std::span<const Move> hand);
   // The same when the trick's tens are known (a trick without tens is not
-  // read).
-  int updateScore(int winner, std::span<const Move> hand, int tens);
+  // read). Such a trick changes only the tricks, and the tricks count only
+  // for a team holding half the tens: otherwise the answer stays the one the
+  // last trick with tens gave (undecided), and nothing is decided again.
+  int updateScore(int winner, std::span<const Move> hand, int tens) {
+    const int half = totalZorvi / 2;
+    if (tens != 0 || winnerTeam != 0 || team1Score.zorvi() == half || team2Score.zorvi() == half)
+      return updateScoreAndDecide(winner, hand, tens);
+    (teamOf(winner) == 2 ? team2Score : team1Score).hand += 1;
+    return 0;
+  }
+
+  int updateScoreAndDecide(int winner, std::span<const Move> hand, int tens);
 
   // The seven rules, first that holds; sets winnerTeam and isZorviKot once.
   ScoreDecision checkWinner();

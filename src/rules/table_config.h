@@ -41,8 +41,9 @@ constexpr bool isPartner(int a, int b) { return teamOf(a) == teamOf(b); }
 // The seats of a team at a table of `noOfPlayer` seats, as bits (bit p: seat p).
 // The seats of a table (bits 1..noOfPlayer, at most 8).
 constexpr std::uint16_t tableSeats(int noOfPlayer) {
-  constexpr std::uint16_t kSeats[9] = {0, 0x2, 0x6, 0xE, 0x1E, 0x3E, 0x7E, 0xFE, 0x1FE};
-  return kSeats[noOfPlayer < 1 ? 0 : (noOfPlayer > 8 ? 8 : noOfPlayer)];
+  // Bits 1..n: (2 << n) - 2, with n clamped to 0..8.
+  const int n = noOfPlayer < 0 ? 0 : (noOfPlayer > 8 ? 8 : noOfPlayer);
+  return static_cast<std::uint16_t>((2u << n) - 2u);
 }
 constexpr std::uint16_t teamSeats(int team, int noOfPlayer) {
   constexpr std::uint16_t kOddSeats = 0xAA, kEvenSeats = 0x154;  // bits 1,3,5,7 and 2,4,6,8

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "fixture_cards.h"
 #include "rules/score.h"
 
@@ -72,6 +75,61 @@ TEST(ScoreRules, TricksGoToTheWinnersTeamAndDecideOnce) {
   s.updateScore(2, trickOf("1:10D 2:2D 3:3D 4:4D").moves());
   EXPECT_EQ(s.winnerTeam, 2);  // set once
 }
+
+// Tricks as the round ends them (their tens counted as they were laid): a
+// trick without tens is not read and decides only through the tricks of a
+// team holding half the tens.
+struct TrickRun {
+  const char* name;
+  int decks;
+  std::vector<std::pair<int, const char*>> tricks;  // the winner and the trick
+  int winner;    // after the last trick
+  int decidedAt;  // the trick (0-based) that decided, -1 for none
+};
+
+class ScoreTrickRun : public testing::TestWithParam<TrickRun> {};
+
+TEST_P(ScoreTrickRun, DecidesAtTheRightTrick) {
+  using testing_support::trickOf;
+  const TrickRun& c = GetParam();
+  ScoreRules s(c.decks);
+  int decidedAt = -1;
+  for (std::size_t i = 0; i < c.tricks.size(); ++i) {
+    const Trick t = trickOf(c.tricks[i].second);
+    EXPECT_EQ(s.updateScore(c.tricks[i].first, t.moves(), t.tens()), t.tens()) << "trick " << i;
+    if (decidedAt < 0 && s.winnerTeam != 0) decidedAt = static_cast<int>(i);
+  }
+  EXPECT_EQ(s.winnerTeam, c.winner);
+  EXPECT_EQ(decidedAt, c.decidedAt);
+  EXPECT_EQ(s.team1Score.hand + s.team2Score.hand, static_cast<int>(c.tricks.size()));  // every trick counted
+}
+
+constexpr const char* kPlain = "1:2C 2:3C 3:4C 4:5C";  // no ten
+
+INSTANTIATE_TEST_SUITE_P(
+    Tricks, ScoreTrickRun,
+    testing::Values(
+        // Two tens each (one deck): the seventh trick, without a ten, decides.
+        TrickRun{"EvenSplitSeventhPlainTrick", 1,
+                 {{2, "1:10C 2:10D 3:2C 4:3C"}, {1, "1:10H 2:10S 3:2H 4:3H"}, {2, kPlain}, {2, kPlain}, {4, kPlain},
+                  {4, kPlain}, {2, kPlain}, {4, kPlain}},
+                 1, 7},
+        // Half the tens and the other side one: seven tricks decide.
+        TrickRun{"HalfAgainstOneSeventhPlainTrick", 1,
+                 {{2, "1:10C 2:10D 3:2C 4:3C"}, {1, "1:10H 2:2H 3:3H 4:4H"}, {2, kPlain}, {4, kPlain}, {2, kPlain},
+                  {4, kPlain}, {2, kPlain}, {4, kPlain}},
+                 1, 7},
+        // Nobody at half the tens: tricks alone never decide.
+        TrickRun{"BelowHalfTricksNeverDecide", 2,
+                 {{2, "1:10C 2:2C 3:3C 4:4C"}, {1, "1:10H 2:2H 3:3H 4:4H"}, {2, kPlain}, {4, kPlain}, {2, kPlain},
+                  {4, kPlain}, {2, kPlain}, {4, kPlain}, {2, kPlain}, {4, kPlain}},
+                 0, -1},
+        // Decided by the tens; later tricks count but change nothing.
+        TrickRun{"DecidedStaysDecided", 1,
+                 {{1, "1:10C 2:10D 3:10H 4:3C"}, {2, "1:10S 2:2S 3:3S 4:4S"}, {2, kPlain}, {2, kPlain}, {2, kPlain},
+                  {2, kPlain}, {2, kPlain}, {2, kPlain}},
+                 2, 1}),
+    [](const testing::TestParamInfo<TrickRun>& info) { return info.param.name; });
 
 TEST(ScoreRules, PayoutIsTwiceTheBootForTeamOne) {
   EXPECT_EQ(ScoreRules::payout(500, 1), 1000);
