@@ -322,6 +322,44 @@ TEST_F(ArtTexturesDiskTest, DamagedFilesAreDrawnAgain) {
   EXPECT_EQ(wrong_pixels(shown(renderer(), bg, under), art::PictureSource().render("bg/0", 160, 90), under), 0);
 }
 
+// Pictures drawn when the game was built come at once, whole, even those
+// otherwise drawn behind a draft; a damaged one is drawn as if it were not
+// there.
+TEST_F(ArtTexturesDiskTest, BuiltPicturesComeAtOnceAndDamagedOnesAreDrawn) {
+  namespace fs = std::filesystem;
+  const std::string built = folder() + "/built";
+  const std::vector<std::pair<std::string, SDL_Point>> pictures = {{"bg/0", {160, 90}}, {"ui/panel", {120, 60}}};
+  for (const auto& [id, s] : pictures) art::PictureSource("", built).render(id, s.x, s.y);
+  const SDL_Color under{30, 30, 120, 255};
+  {
+    ArtTextures textures;
+    textures.set_built_pictures(built);
+    textures.draw_slow_pictures_behind(1);
+    for (const auto& [id, s] : pictures) {
+      bool stand_in = true;
+      SDL_Texture* t = textures.picture(renderer(), id, s.x, s.y, &stand_in);
+      ASSERT_NE(t, nullptr) << id;
+      EXPECT_FALSE(stand_in) << id;
+      EXPECT_EQ(wrong_pixels(shown(renderer(), t, under), art::PictureSource().render(id, s.x, s.y), under), 0) << id;
+    }
+    EXPECT_FALSE(textures.drawing_behind());
+  }
+  art::PictureSource source;
+  fs::resize_file(art::PictureCache(built).path_for(source.recipe(*art::parse_picture_id("bg/0"), 160, 90), 160, 90), 100);
+  ArtTextures textures;
+  textures.set_built_pictures(built);
+  textures.draw_slow_pictures_behind(1);
+  bool stand_in = false;
+  ASSERT_NE(textures.picture(renderer(), "bg/0", 160, 90, &stand_in), nullptr);
+  EXPECT_TRUE(stand_in) << "a draft, while it is drawn behind";
+  textures.end_frame();
+  textures.finish_behind(renderer());
+  SDL_Texture* bg = textures.picture(renderer(), "bg/0", 160, 90, &stand_in);
+  ASSERT_NE(bg, nullptr);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(wrong_pixels(shown(renderer(), bg, under), art::PictureSource().render("bg/0", 160, 90), under), 0);
+}
+
 TEST_F(ArtTexturesDiskTest, AppliesTheSizeCapAtStart) {
   namespace fs = std::filesystem;
   {
