@@ -406,8 +406,12 @@ std::string PictureCache::path_for(const std::string& recipe, int width, int hei
   return folder_.path() + "/" + name_for(recipe, width, height);
 }
 
+std::unique_ptr<PictureFolder::Reader> PictureCache::open(const std::string& recipe, int width, int height) const {
+  return folder_.open(name_for(recipe, width, height), width, height);
+}
+
 std::optional<Pixels> PictureCache::load(const std::string& recipe, int width, int height) const {
-  auto reader = folder_.open(name_for(recipe, width, height), width, height);
+  auto reader = open(recipe, width, height);
   if (!reader) return std::nullopt;
   Pixels p(width, height);
   if (!reader->read_rows(p.rgba.data(), static_cast<std::size_t>(p.pitch()))) return std::nullopt;

@@ -147,6 +147,8 @@ class PictureCache {
 
   bool enabled() const { return folder_.enabled(); }
   std::optional<Pixels> load(const std::string& recipe, int width, int height) const;
+  // The kept file of a recipe opened for reading its rows; nullptr for a miss.
+  std::unique_ptr<PictureFolder::Reader> open(const std::string& recipe, int width, int height) const;
   void store(const std::string& recipe, const Pixels& pixels);
   // The file a recipe is kept in.
   std::string path_for(const std::string& recipe, int width, int height) const;

@@ -210,15 +210,23 @@ void PictureSource::set_built_folder(const std::string& folder) {
   if (built->enabled()) built_ = std::move(built);
 }
 
-std::optional<Pixels> PictureSource::built(std::string_view id, int width, int height) {
-  if (!built_ || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return std::nullopt;
+std::unique_ptr<PictureFolder::Reader> PictureSource::open_built(std::string_view id, int width, int height) {
+  if (!built_ || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return nullptr;
   auto parsed = parse_picture_id(id);
-  if (!parsed) return std::nullopt;
+  if (!parsed) return nullptr;
   try {
-    return built_->load(recipe(*parsed, width, height), width, height);
+    return built_->open(recipe(*parsed, width, height), width, height);
   } catch (const ArtError&) {
-    return std::nullopt;  // a deck picture without its deck: drawn (and failing) as before
+    return nullptr;  // a deck picture without its deck: drawn (and failing) as before
   }
+}
+
+std::optional<Pixels> PictureSource::built(std::string_view id, int width, int height) {
+  auto reader = open_built(id, width, height);
+  if (!reader) return std::nullopt;
+  Pixels p(width, height);
+  if (!reader->read_rows(p.rgba.data(), static_cast<std::size_t>(p.pitch()))) return std::nullopt;
+  return p;
 }
 
 Pixels PictureSource::render(const PictureId& id, int width, int height) {

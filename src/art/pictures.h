@@ -64,6 +64,9 @@ class PictureSource {
   // that size and made from what it would be made from now; nullopt
   // otherwise (the caller draws it).
   std::optional<Pixels> built(std::string_view id, int width, int height);
+  // The same, opened for reading its rows (RGBA, as Pixels holds them) where
+  // the caller wants them; nullptr for a miss.
+  std::unique_ptr<PictureFolder::Reader> open_built(std::string_view id, int width, int height);
   // What a picture is made from (our SVG text, or the deck file with its
   // size and date and the element) with its size: the key of its kept file.
   // Throws ArtError when a deck picture's deck is not there.

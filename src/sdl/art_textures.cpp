@@ -71,10 +71,37 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
 
 // A picture drawn when the game was built; it is not kept again in the cache
 // folder, being at hand already.
+// The texture is made as texture_of() makes it from drawn pixels (the same
+// layout, the same bytes), but the rows are read into memory left unfilled
+// and converted straight into the texture: a window-sized background is
+// several megabytes, and filling and copying them twice shows in the first
+// frame.
 SDL_Texture* ArtTextures::load_built(SDL_Renderer* r, const std::string& id, int width, int height) {
   if (!source_.has_built_folder()) return nullptr;
-  std::optional<art::Pixels> px = source_.built(id, width, height);
-  return px ? texture_of(r, *px, std::string()) : nullptr;
+  auto reader = source_.open_built(id, width, height);
+  if (!reader) return nullptr;
+  const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+  std::unique_ptr<std::uint8_t[]> rgba(new std::uint8_t[pitch * static_cast<std::size_t>(height)]);
+  if (!reader->read_rows(rgba.get(), pitch)) return nullptr;
+  bool solid = true;
+  for (std::size_t i = 3; i < pitch * static_cast<std::size_t>(height) && solid; i += 4) solid = rgba[i] == 255;
+  const Uint32 format = solid ? opaque_format_ : kTextureFormat;
+  SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  void* pixels = nullptr;
+  int texture_pitch = 0;
+  bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &texture_pitch) == 0;
+  if (ok) {
+    ok = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.get(), static_cast<int>(pitch), format, pixels,
+                           texture_pitch) == 0;
+    SDL_UnlockTexture(t);
+  }
+  if (!ok) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (solid) opaque_.insert(t);
+  return t;
 }
 
 // The texture of a picture at a size: drawn when the game was built, or from

@@ -332,7 +332,7 @@ TEST_F(ArtTexturesDiskTest, BuiltPicturesComeAtOnceAndDamagedOnesAreDrawn) {
   for (const auto& [id, s] : pictures) art::PictureSource("", built).render(id, s.x, s.y);
   const SDL_Color under{30, 30, 120, 255};
   {
-    ArtTextures textures;
+    ArtTextures textures, drawn;
     textures.set_built_pictures(built);
     textures.draw_slow_pictures_behind(1);
     for (const auto& [id, s] : pictures) {
@@ -340,7 +340,11 @@ TEST_F(ArtTexturesDiskTest, BuiltPicturesComeAtOnceAndDamagedOnesAreDrawn) {
       SDL_Texture* t = textures.picture(renderer(), id, s.x, s.y, &stand_in);
       ASSERT_NE(t, nullptr) << id;
       EXPECT_FALSE(stand_in) << id;
-      EXPECT_EQ(wrong_pixels(shown(renderer(), t, under), art::PictureSource().render(id, s.x, s.y), under), 0) << id;
+      // Shown exactly as the picture drawn now, opaque where it is.
+      SDL_Texture* now = drawn.picture(renderer(), id, s.x, s.y);
+      ASSERT_NE(now, nullptr) << id;
+      EXPECT_EQ(shown(renderer(), t, under), shown(renderer(), now, under)) << id;
+      EXPECT_EQ(textures.opaque(t), drawn.opaque(now)) << id;
     }
     EXPECT_FALSE(textures.drawing_behind());
   }
