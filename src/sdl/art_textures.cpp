@@ -72,27 +72,35 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
 // A picture drawn when the game was built; it is not kept again in the cache
 // folder, being at hand already.
 // The texture is made as texture_of() makes it from drawn pixels (the same
-// layout, the same bytes), but the rows are read into memory left unfilled
-// and converted straight into the texture: a window-sized background is
-// several megabytes, and filling and copying them twice shows in the first
-// frame.
+// layout, the same bytes), but a few rows at a time, straight into the
+// texture: a window-sized background is several megabytes, and filling and
+// copying them twice shows in the first frame. The file says whether the
+// picture is opaque (which decides the layout); every part read is checked
+// against it, and a file that says so wrongly is not used.
 SDL_Texture* ArtTextures::load_built(SDL_Renderer* r, const std::string& id, int width, int height) {
   if (!source_.has_built_folder()) return nullptr;
   auto reader = source_.open_built(id, width, height);
   if (!reader) return nullptr;
-  const std::size_t pitch = static_cast<std::size_t>(width) * 4;
-  std::unique_ptr<std::uint8_t[]> rgba(new std::uint8_t[pitch * static_cast<std::size_t>(height)]);
-  if (!reader->read_rows(rgba.get(), pitch)) return nullptr;
-  bool solid = true;
-  for (std::size_t i = 3; i < pitch * static_cast<std::size_t>(height) && solid; i += 4) solid = rgba[i] == 255;
+  const bool solid = (reader->head().flags & art::PictureFileHead::kOpaque) != 0;
   const Uint32 format = solid ? opaque_format_ : kTextureFormat;
   SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, width, height);
   void* pixels = nullptr;
-  int texture_pitch = 0;
-  bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &texture_pitch) == 0;
+  int pitch = 0;
+  bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
   if (ok) {
-    ok = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.get(), static_cast<int>(pitch), format, pixels,
-                           texture_pitch) == 0;
+    const int row = width * 4;
+    bool any_clear = false;
+    ok = reader->read_parts([&](const std::uint8_t* rows, int first, int count) {
+      const std::size_t bytes = static_cast<std::size_t>(row) * static_cast<std::size_t>(count);
+      for (std::size_t i = 3; i < bytes && !any_clear; i += 4) any_clear = rows[i] != 255;
+      if (solid && any_clear) return false;
+      return SDL_ConvertPixels(width, count, SDL_PIXELFORMAT_RGBA32, rows, row, format,
+                               static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(first) * pitch,
+                               pitch) == 0;
+    });
+    // Not marked opaque, yet it is: texture_of() would have made it in the
+    // target's layout.
+    ok = ok && (solid || any_clear);
     SDL_UnlockTexture(t);
   }
   if (!ok) {

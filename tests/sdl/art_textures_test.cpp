@@ -3,6 +3,8 @@
 // independent of the card decks, and the colours on screen those drawn.
 #include "sdl/art_textures.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -349,7 +351,17 @@ TEST_F(ArtTexturesDiskTest, BuiltPicturesComeAtOnceAndDamagedOnesAreDrawn) {
     EXPECT_FALSE(textures.drawing_behind());
   }
   art::PictureSource source;
-  fs::resize_file(art::PictureCache(built).path_for(source.recipe(*art::parse_picture_id("bg/0"), 160, 90), 160, 90), 100);
+  auto file_of = [&](const std::string& id, SDL_Point s) {
+    return art::PictureCache(built).path_for(source.recipe(*art::parse_picture_id(id), s.x, s.y), s.x, s.y);
+  };
+  fs::resize_file(file_of("bg/0", {160, 90}), 100);
+  {
+    // A panel (round corners, clear around them) whose file says it is opaque.
+    std::fstream f(file_of("ui/panel", {120, 60}), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offsetof(art::PictureFileHead, flags));
+    const std::uint32_t opaque = art::PictureFileHead::kOpaque;
+    f.write(reinterpret_cast<const char*>(&opaque), sizeof opaque);
+  }
   ArtTextures textures;
   textures.set_built_pictures(built);
   textures.draw_slow_pictures_behind(1);
@@ -362,6 +374,10 @@ TEST_F(ArtTexturesDiskTest, BuiltPicturesComeAtOnceAndDamagedOnesAreDrawn) {
   ASSERT_NE(bg, nullptr);
   EXPECT_FALSE(stand_in);
   EXPECT_EQ(wrong_pixels(shown(renderer(), bg, under), art::PictureSource().render("bg/0", 160, 90), under), 0);
+  SDL_Texture* panel = textures.picture(renderer(), "ui/panel", 120, 60);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(textures.opaque(panel));
+  EXPECT_EQ(wrong_pixels(shown(renderer(), panel, under), art::PictureSource().render("ui/panel", 120, 60), under), 0);
 }
 
 TEST_F(ArtTexturesDiskTest, AppliesTheSizeCapAtStart) {
