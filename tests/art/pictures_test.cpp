@@ -207,6 +207,35 @@ TEST_P(BuiltPicturesDamageTest, IsAMissNeverACrash) {
   PictureSource source;
   source.set_built_folder(folder_.string());
   EXPECT_FALSE(source.built("bg/0", 160, 90));
+  // Read a few rows at a time (as the game's textures read it), the same.
+  auto reader = source.open_built("bg/0", 160, 90);
+  int rows = 0;
+  EXPECT_FALSE(reader && reader->read_parts([&](const std::uint8_t*, int first, int count) {
+    EXPECT_EQ(first, rows);
+    rows += count;
+    return true;
+  }));
+}
+
+TEST_F(BuiltPicturesTest, AreReadInPartsAsTheyAreReadWhole) {
+  draw_ahead("bg/0", 300, 900);  // more rows than one part holds
+  PictureSource source;
+  source.set_built_folder(folder_.string());
+  const std::optional<Pixels> whole = source.built("bg/0", 300, 900);
+  ASSERT_TRUE(whole);
+  auto reader = source.open_built("bg/0", 300, 900);
+  ASSERT_TRUE(reader);
+  std::vector<std::uint8_t> parts;
+  int parts_read = 0;
+  ASSERT_TRUE(reader->read_parts([&](const std::uint8_t* rows, int first, int count) {
+    EXPECT_EQ(static_cast<std::size_t>(first) * 300 * 4, parts.size());
+    parts.insert(parts.end(), rows, rows + static_cast<std::size_t>(count) * 300 * 4);
+    return ++parts_read < 100;
+  }));
+  EXPECT_GT(parts_read, 1);
+  EXPECT_EQ(parts, whole->rgba);
+  // A reader whose taker stops is not whole.
+  EXPECT_FALSE(source.open_built("bg/0", 300, 900)->read_parts([](const std::uint8_t*, int, int) { return false; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
