@@ -69,14 +69,14 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
   return t;
 }
 
-// A picture drawn when the game was built; it is not kept again in the cache
-// folder, being at hand already.
-// The texture is made as texture_of() makes it from drawn pixels (the same
-// layout, the same bytes), but a few rows at a time, straight into the
-// texture: a window-sized background is several megabytes, and filling and
-// copying them twice shows in the first frame. The file says whether the
-// picture is opaque (which decides the layout); every part read is checked
-// against it, and a file that says so wrongly is not used.
+// A picture drawn when the game was built (not kept again in the cache
+// folder: it is at hand already). Its texture is made as texture_of() makes
+// one from drawn pixels, the same layout and the same bytes, but a few rows
+// at a time straight into the texture: a window-sized background is several
+// megabytes, and filling and copying them twice shows in the first frame.
+// The file says whether the picture is opaque (which decides the layout);
+// every part read is checked against it, and a file that says so wrongly is
+// not used.
 SDL_Texture* ArtTextures::load_built(SDL_Renderer* r, const std::string& id, int width, int height) {
   if (!source_.has_built_folder()) return nullptr;
   auto reader = source_.open_built(id, width, height);
