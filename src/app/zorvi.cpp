@@ -52,6 +52,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   sdl::ArtTextures textures;
   textures.set_own_pictures(pictures.files());
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
+  textures.set_built_pictures(app::built_pictures_folder());
   app::OnlineWiring online(textures, /*clipboard=*/true, /*image_library=*/true);
   // Backgrounds, table tops and cards not kept from an earlier run are drawn
   // behind the frames, not before them.

@@ -97,6 +97,13 @@ std::string build_stamp() {
   return buf;
 }
 
+std::string built_pictures_folder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (exe.parent_path() / "pictures").string();
+}
+
 bool MomentWatch::now() {
   using namespace zorvi::game;
   auto active = [](engine::GameObject* g) { return g && g->active_in_hierarchy(); };

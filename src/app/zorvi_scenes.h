@@ -79,6 +79,9 @@ class PictureGuard {
 // set), and a stamp of this build of the game.
 std::string picture_cache_folder();
 std::string build_stamp();
+// The pictures drawn when the game was built: "pictures" beside the
+// executable ("" when the executable cannot be found).
+std::string built_pictures_folder();
 
 // Whether the named moment of the game (see --moment) is happening now.
 // Unknown names never happen.

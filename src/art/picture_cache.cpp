@@ -333,6 +333,20 @@ bool PictureFolder::Reader::read_rows(std::uint8_t* first_row, std::size_t pitch
   return sum.value() == head_.checksum;
 }
 
+bool PictureFolder::Reader::read_parts(const std::function<bool(const std::uint8_t*, int, int)>& take) {
+  const std::size_t row = row_bytes(head_);
+  const int rows_at_once = static_cast<int>(std::max<std::size_t>(1, (256u << 10) / row));
+  std::vector<std::uint8_t> part(row * static_cast<std::size_t>(std::min(rows_at_once, head_.height)));
+  PixelChecksum sum;
+  for (int y = 0; y < head_.height; y += rows_at_once) {
+    const int count = std::min(rows_at_once, head_.height - y);
+    if (!read_all(fd_, part.data(), row * static_cast<std::size_t>(count))) return false;
+    for (int k = 0; k < count; ++k) sum.add(part.data() + static_cast<std::size_t>(k) * row, row);
+    if (!take(part.data(), y, count)) return false;
+  }
+  return sum.value() == head_.checksum;
+}
+
 std::unique_ptr<PictureFolder::Reader> PictureFolder::open(const std::string& name, int width, int height) const {
   if (dir_ < 0 || !parse_kept_name(name)) return nullptr;
   const int fd = ::openat(dir_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -406,8 +420,12 @@ std::string PictureCache::path_for(const std::string& recipe, int width, int hei
   return folder_.path() + "/" + name_for(recipe, width, height);
 }
 
+std::unique_ptr<PictureFolder::Reader> PictureCache::open(const std::string& recipe, int width, int height) const {
+  return folder_.open(name_for(recipe, width, height), width, height);
+}
+
 std::optional<Pixels> PictureCache::load(const std::string& recipe, int width, int height) const {
-  auto reader = folder_.open(name_for(recipe, width, height), width, height);
+  auto reader = open(recipe, width, height);
   if (!reader) return std::nullopt;
   Pixels p(width, height);
   if (!reader->read_rows(p.rgba.data(), static_cast<std::size_t>(p.pitch()))) return std::nullopt;
@@ -419,6 +437,9 @@ void PictureCache::store(const std::string& recipe, const Pixels& pixels) {
   PictureFileHead head;
   head.width = pixels.width;
   head.height = pixels.height;
+  bool opaque = true;
+  for (std::size_t i = 3; i < pixels.rgba.size() && opaque; i += 4) opaque = pixels.rgba[i] == 255;
+  if (opaque) head.flags = PictureFileHead::kOpaque;
   folder_.write(name_for(recipe, pixels.width, pixels.height), head, pixels.rgba.data(),
                 static_cast<std::size_t>(pixels.pitch()));
 }

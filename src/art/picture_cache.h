@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,12 @@ class PictureFolder {
     // Reads the pixels into rows `pitch` bytes apart (at least width * 4);
     // false when the file is short or its checksum fails.
     bool read_rows(std::uint8_t* first_row, std::size_t pitch);
+    // Reads the pixels a few rows at a time into a buffer of its own and
+    // hands each part to `take` (its first row, the row number, how many
+    // rows; width * 4 bytes each), so that a large picture needs no memory
+    // of its size besides where it goes. False when the file is short, the
+    // checksum fails (after the last part) or `take` says false.
+    bool read_parts(const std::function<bool(const std::uint8_t* rows, int first, int count)>& take);
 
    private:
     friend class PictureFolder;
@@ -147,6 +154,9 @@ class PictureCache {
 
   bool enabled() const { return folder_.enabled(); }
   std::optional<Pixels> load(const std::string& recipe, int width, int height) const;
+  // The kept file of a recipe opened for reading its rows; nullptr for a miss.
+  std::unique_ptr<PictureFolder::Reader> open(const std::string& recipe, int width, int height) const;
+  // Marks the file opaque (PictureFileHead::kOpaque) when every pixel is.
   void store(const std::string& recipe, const Pixels& pixels);
   // The file a recipe is kept in.
   std::string path_for(const std::string& recipe, int width, int height) const;

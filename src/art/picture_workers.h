@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -26,6 +27,13 @@ struct PictureJob {
   bool operator<(const PictureJob& o) const { return key() < o.key(); }
   bool operator==(const PictureJob& o) const { return key() == o.key(); }
 };
+
+// A list of pictures to draw: one picture a line, its id and then the sizes
+// to draw it at ("ui/panel 280x40 420x60"); the last part of an id may be a
+// range ("card/face/0/0-52"); '#' starts a comment. Every id must name a
+// picture and every size be within kMaxPictureSide: otherwise nothing is
+// returned and `error` (when given) says which line is wrong.
+std::optional<std::vector<PictureJob>> parse_picture_list(std::string_view text, std::string* error = nullptr);
 
 struct PictureResult {
   PictureJob job;

@@ -5,6 +5,7 @@
 #include "art/svg_text.h"
 
 #include <charconv>
+#include <filesystem>
 #include <vector>
 
 #include "art/own_art.h"
@@ -186,21 +187,54 @@ Pixels PictureSource::draw(const PictureId& id, const std::string& svg, int widt
   }
 }
 
+// Our own drawings are known by their SVG text; deck pictures by the deck
+// file and element (asked of a CardArt that has parsed nothing yet).
+std::string PictureSource::recipe_of(const PictureId& id, const std::string& svg, int width, int height) {
+  if (id.kind == PictureKind::CardFace || id.kind == PictureKind::CardBack) {
+    const CardArt& art = cards();
+    return id.kind == PictureKind::CardFace ? art.face_recipe(id.set, id.index, width, height)
+                                            : art.back_recipe(id.index, width, height);
+  }
+  return "own v1|" + std::to_string(width) + "x" + std::to_string(height) + "|" + svg;
+}
+
+std::string PictureSource::recipe(const PictureId& id, int width, int height) {
+  return recipe_of(id, own_svg(id, width, height), width, height);
+}
+
+void PictureSource::set_built_folder(const std::string& folder) {
+  built_.reset();
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return;
+  auto built = std::make_unique<PictureCache>(folder);
+  if (built->enabled()) built_ = std::move(built);
+}
+
+std::unique_ptr<PictureFolder::Reader> PictureSource::open_built(std::string_view id, int width, int height) {
+  if (!built_ || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return nullptr;
+  auto parsed = parse_picture_id(id);
+  if (!parsed) return nullptr;
+  try {
+    return built_->open(recipe(*parsed, width, height), width, height);
+  } catch (const ArtError&) {
+    return nullptr;  // a deck picture without its deck: drawn (and failing) as before
+  }
+}
+
+std::optional<Pixels> PictureSource::built(std::string_view id, int width, int height) {
+  auto reader = open_built(id, width, height);
+  if (!reader) return std::nullopt;
+  Pixels p(width, height);
+  if (!reader->read_rows(p.rgba.data(), static_cast<std::size_t>(p.pitch()))) return std::nullopt;
+  return p;
+}
+
 Pixels PictureSource::render(const PictureId& id, int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
     throw ArtError("picture size out of range: " + std::to_string(width) + "x" + std::to_string(height));
   const std::string svg = own_svg(id, width, height);
   if (!cache_.enabled()) return draw(id, svg, width, height);
-  // Our own drawings are known by their SVG text; deck pictures by the deck
-  // file and element (asked of a CardArt that has parsed nothing yet).
-  std::string recipe;
-  if (id.kind == PictureKind::CardFace || id.kind == PictureKind::CardBack) {
-    const CardArt& art = cards();
-    recipe = id.kind == PictureKind::CardFace ? art.face_recipe(id.set, id.index, width, height)
-                                              : art.back_recipe(id.index, width, height);
-  } else {
-    recipe = "own v1|" + std::to_string(width) + "x" + std::to_string(height) + "|" + svg;
-  }
+  const std::string recipe = recipe_of(id, svg, width, height);
   if (auto hit = cache_.load(recipe, width, height)) {
     ++cache_hits_;
     return std::move(*hit);

@@ -11,6 +11,7 @@
 //
 // PictureSource turns an id and a pixel size into pixels.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,23 @@ class PictureSource {
   // anything else as render() draws it. Never kept in the cache.
   Pixels render_draft(std::string_view id, int width, int height);
 
+  // Pictures drawn ahead, when the game was built (tools/prerender), kept in
+  // `folder` by what they are made from, as the cache folder keeps them.
+  // built() reads one from there; a folder that does not exist is not made.
+  void set_built_folder(const std::string& folder);
+  bool has_built_folder() const { return built_ != nullptr; }
+  // The picture as drawn at build time, when the folder holds it whole at
+  // that size and made from what it would be made from now; nullopt
+  // otherwise (the caller draws it).
+  std::optional<Pixels> built(std::string_view id, int width, int height);
+  // The same, opened for reading its rows (RGBA, as Pixels holds them) where
+  // the caller wants them; nullptr for a miss.
+  std::unique_ptr<PictureFolder::Reader> open_built(std::string_view id, int width, int height);
+  // What a picture is made from (our SVG text, or the deck file with its
+  // size and date and the element) with its size: the key of its kept file.
+  // Throws ArtError when a deck picture's deck is not there.
+  std::string recipe(const PictureId& id, int width, int height);
+
   // Width over height of the faces of a set (card slots use it); throws
   // ArtError for a set that does not exist.
   static double face_aspect(int set);
@@ -63,9 +81,11 @@ class PictureSource {
  private:
   CardArt& cards();
   Pixels draw(const PictureId& id, const std::string& svg, int width, int height);
+  std::string recipe_of(const PictureId& id, const std::string& svg, int width, int height);
   std::string deck_root_;
   std::unique_ptr<CardArt> cards_;
   PictureCache cache_;
+  std::unique_ptr<PictureCache> built_;
   int cache_hits_ = 0;
 };
 

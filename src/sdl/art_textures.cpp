@@ -69,11 +69,56 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
   return t;
 }
 
-// The texture of a picture at a size: from the cache folder when it is
-// there, else drawn (and kept there).
+// A picture drawn when the game was built (not kept again in the cache
+// folder: it is at hand already). Its texture is made as texture_of() makes
+// one from drawn pixels, the same layout and the same bytes, but a few rows
+// at a time straight into the texture: a window-sized background is several
+// megabytes, and filling and copying them twice shows in the first frame.
+// The file says whether the picture is opaque (which decides the layout);
+// every part read is checked against it, and a file that says so wrongly is
+// not used.
+SDL_Texture* ArtTextures::load_built(SDL_Renderer* r, const std::string& id, int width, int height) {
+  if (!source_.has_built_folder()) return nullptr;
+  auto reader = source_.open_built(id, width, height);
+  if (!reader) return nullptr;
+  const bool solid = (reader->head().flags & art::PictureFileHead::kOpaque) != 0;
+  const Uint32 format = solid ? opaque_format_ : kTextureFormat;
+  SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    const int row = width * 4;
+    bool any_clear = false;
+    ok = reader->read_parts([&](const std::uint8_t* rows, int first, int count) {
+      const std::size_t bytes = static_cast<std::size_t>(row) * static_cast<std::size_t>(count);
+      for (std::size_t i = 3; i < bytes && !any_clear; i += 4) any_clear = rows[i] != 255;
+      if (solid && any_clear) return false;
+      return SDL_ConvertPixels(width, count, SDL_PIXELFORMAT_RGBA32, rows, row, format,
+                               static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(first) * pitch,
+                               pitch) == 0;
+    });
+    // Not marked opaque, yet it is: texture_of() would have made it in the
+    // target's layout.
+    ok = ok && (solid || any_clear);
+    SDL_UnlockTexture(t);
+  }
+  if (!ok) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (solid) opaque_.insert(t);
+  return t;
+}
+
+// The texture of a picture at a size: drawn when the game was built, or from
+// the cache folder when it is there, else drawn (and kept there).
 SDL_Texture* ArtTextures::make_texture(SDL_Renderer* r, const std::string& id, int width, int height) {
   const bool own = PictureFiles::is_own(id);
   const bool made_at_run_time = id.starts_with("web/");
+  if (!own && !made_at_run_time)
+    if (SDL_Texture* t = load_built(r, id, width, height)) return t;
   std::string file = disk_ && !own && !made_at_run_time ? cache_file(id, width, height) : std::string();
   if (!file.empty())
     if (SDL_Texture* t = load_cached(r, file, width, height)) return t;
@@ -122,6 +167,13 @@ SDL_Texture* ArtTextures::texture_of(SDL_Renderer* r, const art::Pixels& px, con
 }
 
 SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int width, int height, bool* stand_in) {
+  const auto began = std::chrono::steady_clock::now();
+  SDL_Texture* t = picture_now(r, id, width, height, stand_in);
+  frame_wait_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return t;
+}
+
+SDL_Texture* ArtTextures::picture_now(SDL_Renderer* r, const std::string& id, int width, int height, bool* stand_in) {
   if (stand_in) *stand_in = false;
   if (failed_.count(id)) return nullptr;
   if (workers_ && !pending_.empty()) take_behind(r, false);
@@ -154,9 +206,12 @@ SDL_Texture* ArtTextures::picture(SDL_Renderer* r, const std::string& id, int wi
   Entry* use = exact ? exact : (!resting && near ? near : nullptr);
   if (use && use != exact && stand_in) *stand_in = true;
   if (!use && workers_ && slow(id)) {
-    // Kept from an earlier run: at once. Else drawn behind, a draft meanwhile.
+    // Drawn when the game was built, or kept from an earlier run: at once.
+    // Else drawn behind, a draft meanwhile.
     std::string file = disk_ ? cache_file(id, width, height) : std::string();
-    if (SDL_Texture* t = file.empty() ? nullptr : load_cached(r, file, width, height)) {
+    SDL_Texture* t = load_built(r, id, width, height);
+    if (!t && !file.empty()) t = load_cached(r, file, width, height);
+    if (t) {
       use = &pictures_.emplace(id, Entry{t, width, height, frame_})->second;
     } else {
       const art::PictureJob job{id, width, height};
@@ -395,6 +450,8 @@ void ArtTextures::release(const std::string& id) {
 }
 
 void ArtTextures::end_frame() {
+  longest_wait_ = std::max(longest_wait_, frame_wait_);
+  frame_wait_ = 0;
   ++frame_;
   asked_before_.swap(asked_now_);
   asked_now_.clear();

@@ -59,6 +59,13 @@ class ArtTextures : public TextureProvider {
 
   void set_disk_cache(const std::string& folder, const std::string& stamp,
                       std::uint64_t max_bytes = art::PictureFolder::kDefaultMaxBytes);
+  // Pictures drawn when the game was built (a folder beside the program):
+  // read first, before the cache folder and before drawing; a picture the
+  // folder does not hold whole, at that size and from the same source, is
+  // made as before.
+  void set_built_pictures(const std::string& folder) { source_.set_built_folder(folder); }
+  // The longest a frame spent making or reading pictures so far (seconds).
+  double longest_picture_wait() const override { return longest_wait_; }
   // Where the player's own pictures (ids "own/<n>") come from; not owned.
   void set_own_pictures(const PictureFiles* own) { own_ = own; }
 
@@ -99,6 +106,8 @@ class ArtTextures : public TextureProvider {
   Entry* draft(SDL_Renderer* r, const std::string& id, int width, int height);
   void take_behind(SDL_Renderer* r, bool wait);
   SDL_Texture* load_cached(SDL_Renderer* r, const std::string& file, int width, int height);
+  SDL_Texture* load_built(SDL_Renderer* r, const std::string& id, int width, int height);
+  SDL_Texture* picture_now(SDL_Renderer* r, const std::string& id, int width, int height, bool* stand_in);
   std::string cache_file(const std::string& id, int width, int height) const;
 
   art::PictureSource source_;
@@ -119,6 +128,7 @@ class ArtTextures : public TextureProvider {
   Uint32 opaque_format_ = SDL_PIXELFORMAT_ARGB8888;
   int drawn_ = 0;
   double drawn_seconds_ = 0;
+  double frame_wait_ = 0, longest_wait_ = 0;
   std::uint64_t frame_ = 1;
   std::uint64_t keep_frames_ = 240;
   // Kept files: the texture's own pixels, in its layout.

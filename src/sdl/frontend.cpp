@@ -163,11 +163,13 @@ void WindowedLoop::run() {
     if (stats_every_ > 0 && seconds_between(stats_at_, now) >= stats_every_) {
       std::fprintf(stderr,
                    "zorvi: %llu frames, %llu presented (%llu in part), %llu waits; ms in engine %.0f, lists %.0f, "
-                   "drawing %.0f (of which %d pictures %.0f), presenting %.0f; %.0f pixels a partial frame\n",
+                   "drawing %.0f (of which %d pictures %.0f), presenting %.0f; %.0f pixels a partial frame; "
+                   "longest picture wait %.1f\n",
                    static_cast<unsigned long long>(stats_.frames), static_cast<unsigned long long>(stats_.presented),
                    static_cast<unsigned long long>(stats_.partial), static_cast<unsigned long long>(waits),
                    stats_.engine_seconds * 1000, stats_.list_seconds * 1000, stats_.draw_seconds * 1000,
-                   textures_.pictures_drawn(), textures_.picture_seconds() * 1000, stats_.present_seconds * 1000, stats_.partial ? stats_.partial_pixels / stats_.partial : 0.0);
+                   textures_.pictures_drawn(), textures_.picture_seconds() * 1000, stats_.present_seconds * 1000, stats_.partial ? stats_.partial_pixels / stats_.partial : 0.0,
+                   textures_.longest_picture_wait() * 1000);
       stats_at_ = now;
     }
     // Catching up, every frame (the drawn one too) is one step of the frame

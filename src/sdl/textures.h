@@ -48,6 +48,8 @@ class TextureProvider {
   // Pictures drawn so far and the seconds that took (figures for tuning).
   virtual int pictures_drawn() const { return 0; }
   virtual double picture_seconds() const { return 0; }
+  // The most seconds one frame spent getting its pictures.
+  virtual double longest_picture_wait() const { return 0; }
   // The pixel format of what is drawn into; opaque pictures are kept in it
   // so that drawing them is a plain copy.
   virtual void set_target_format(Uint32) {}

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
 #include <thread>
 
 namespace zorvi::art {
@@ -62,6 +65,40 @@ TEST(PictureWorkers, StopsWithWorkStillQueued) {
   workers.reset();  // must neither hang nor crash
   SUCCEED();
 }
+
+TEST(PictureList, GivesEachIdAtEachSizeInOrder) {
+  std::string error;
+  auto jobs = parse_picture_list("# pictures\n\nbg/0 1280x720 1920x1080  # the menu's\n\tbadge/1-3 40x40\r\n", &error);
+  ASSERT_TRUE(jobs) << error;
+  const std::vector<PictureJob> want = {
+      {"bg/0", 1280, 720}, {"bg/0", 1920, 1080}, {"badge/1", 40, 40}, {"badge/2", 40, 40}, {"badge/3", 40, 40}};
+  EXPECT_EQ(*jobs, want);
+}
+
+struct BadList {
+  const char* name;
+  const char* text;
+  const char* says;
+};
+void PrintTo(const BadList& b, std::ostream* os) { *os << b.name; }
+class BadPictureListTest : public testing::TestWithParam<BadList> {};
+
+TEST_P(BadPictureListTest, IsRefusedNamingItsLine) {
+  std::string error;
+  EXPECT_FALSE(parse_picture_list(GetParam().text, &error));
+  EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BadPictureListTest,
+    testing::Values(BadList{"NoSize", "bg/0 10x10\nbg/1\n", "line 2: no size"},
+                    BadList{"UnknownId", "ui/nothing 10x10", "no picture ui/nothing"},
+                    BadList{"RangeBeyondTheSet", "card/face/0/50-53 10x10", "no picture card/face/0/53"},
+                    BadList{"RangeBackwards", "badge/4-1 10x10", "bad range"},
+                    BadList{"SizeWithoutHeight", "bg/0 10x", "bad size 10x"},
+                    BadList{"ZeroSize", "bg/0 0x10", "bad size 0x10"},
+                    BadList{"SizeTooLarge", "bg/0 9000x10", "bad size 9000x10"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvi::art

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "art/own_art.h"
+#include "art/picture_workers.h"
 #include "shop/card_pictures.h"
 
 namespace zorvi::art {
@@ -135,6 +143,153 @@ TEST(CardDecks, ElementIdsFollowTheFaceOrder) {
   EXPECT_THROW(card_element_id(52), ArtError);
   EXPECT_THROW(card_element_id(-1), ArtError);
 }
+
+// Pictures drawn ahead into a folder, the way the build draws them: read
+// back byte for byte as drawn now, and anything wrong with a file a miss.
+class BuiltPicturesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(testing::TempDir()) /
+              ("built_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  // Draws `id` into the folder as the build does and gives its file.
+  std::filesystem::path draw_ahead(const std::string& id, int width, int height) {
+    PictureSource drawer("", folder_.string());
+    drawer.render(id, width, height);
+    PictureSource source;
+    return PictureCache(folder_.string()).path_for(source.recipe(*parse_picture_id(id), width, height), width, height);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(BuiltPicturesTest, AreReadBackExactlyAsTheyAreDrawnNow) {
+  const std::vector<PictureJob> pictures = {
+      {"bg/0", 160, 90}, {"table/0", 150, 86}, {"card/face/0/45", 93, 143}, {"card/back/0", 93, 143}, {"ui/panel", 120, 60}};
+  for (const PictureJob& p : pictures) ASSERT_TRUE(std::filesystem::exists(draw_ahead(p.id, p.width, p.height))) << p.id;
+  PictureSource source;
+  source.set_built_folder(folder_.string());
+  for (const PictureJob& p : pictures) {
+    std::optional<Pixels> built = source.built(p.id, p.width, p.height);
+    ASSERT_TRUE(built) << p.id;
+    EXPECT_EQ(built->rgba, PictureSource().render(p.id, p.width, p.height).rgba) << p.id;
+    // Another size is not in the folder: drawn, never stretched from it.
+    EXPECT_FALSE(source.built(p.id, p.width + 1, p.height)) << p.id;
+  }
+  EXPECT_FALSE(source.built("ui/nothing", 120, 60));
+  // A card whose deck is not where it was is not taken from the folder.
+  PictureSource without_decks("/nonexistent/carddecks");
+  without_decks.set_built_folder(folder_.string());
+  EXPECT_FALSE(without_decks.built("card/face/0/45", 93, 143));
+  EXPECT_TRUE(without_decks.built("bg/0", 160, 90));
+}
+
+TEST_F(BuiltPicturesTest, AFolderThatIsNotThereIsNotMade) {
+  PictureSource source;
+  source.set_built_folder((folder_ / "pictures").string());
+  EXPECT_FALSE(source.has_built_folder());
+  EXPECT_FALSE(source.built("bg/0", 160, 90));
+  EXPECT_FALSE(std::filesystem::exists(folder_));
+}
+
+struct BuiltDamage {
+  const char* name;
+  void (*harm)(const std::filesystem::path& file, const std::filesystem::path& other_size);
+};
+void PrintTo(const BuiltDamage& d, std::ostream* os) { *os << d.name; }
+
+class BuiltPicturesDamageTest : public BuiltPicturesTest, public testing::WithParamInterface<BuiltDamage> {};
+
+TEST_P(BuiltPicturesDamageTest, IsAMissNeverACrash) {
+  const std::filesystem::path file = draw_ahead("bg/0", 160, 90), other = draw_ahead("bg/0", 90, 160);
+  GetParam().harm(file, other);
+  PictureSource source;
+  source.set_built_folder(folder_.string());
+  EXPECT_FALSE(source.built("bg/0", 160, 90));
+  // Read a few rows at a time (as the game's textures read it), the same.
+  auto reader = source.open_built("bg/0", 160, 90);
+  int rows = 0;
+  EXPECT_FALSE(reader && reader->read_parts([&](const std::uint8_t*, int first, int count) {
+    EXPECT_EQ(first, rows);
+    rows += count;
+    return true;
+  }));
+}
+
+TEST_F(BuiltPicturesTest, AreReadInPartsAsTheyAreReadWhole) {
+  draw_ahead("bg/0", 300, 900);  // more rows than one part holds
+  PictureSource source;
+  source.set_built_folder(folder_.string());
+  const std::optional<Pixels> whole = source.built("bg/0", 300, 900);
+  ASSERT_TRUE(whole);
+  auto reader = source.open_built("bg/0", 300, 900);
+  ASSERT_TRUE(reader);
+  std::vector<std::uint8_t> parts;
+  int parts_read = 0;
+  ASSERT_TRUE(reader->read_parts([&](const std::uint8_t* rows, int first, int count) {
+    EXPECT_EQ(static_cast<std::size_t>(first) * 300 * 4, parts.size());
+    parts.insert(parts.end(), rows, rows + static_cast<std::size_t>(count) * 300 * 4);
+    return ++parts_read < 100;
+  }));
+  EXPECT_GT(parts_read, 1);
+  EXPECT_EQ(parts, whole->rgba);
+  // A reader whose taker stops is not whole.
+  EXPECT_FALSE(source.open_built("bg/0", 300, 900)->read_parts([](const std::uint8_t*, int, int) { return false; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BuiltPicturesDamageTest,
+    testing::Values(
+        BuiltDamage{"Missing", [](const auto& f, const auto&) { std::filesystem::remove(f); }},
+        BuiltDamage{"Truncated",
+                    [](const auto& f, const auto&) {
+                      std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+                    }},
+        BuiltDamage{"Empty", [](const auto& f, const auto&) { std::filesystem::resize_file(f, 0); }},
+        BuiltDamage{"OfAnotherSize",
+                    [](const auto& f, const auto& other) {
+                      std::filesystem::copy_file(other, f, std::filesystem::copy_options::overwrite_existing);
+                    }},
+        BuiltDamage{"PixelChanged",
+                    [](const auto& f, const auto&) {
+                      std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+                      io.seekp(32 + 4 * 777);
+                      io.put('\x5a');
+                    }},
+        BuiltDamage{"AFolderInItsPlace",
+                    [](const auto& f, const auto&) {
+                      std::filesystem::remove(f);
+                      std::filesystem::create_directory(f);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(ZORVI_BUILT_PICTURES) && defined(ZORVI_FIRST_PICTURES)
+// The folder the build drew holds every picture of its list, and they are
+// the pictures drawn now (one size of each kind, from the largest picture
+// to the smallest piece).
+TEST(TheBuildsPictures, AreAllThereAndAsDrawnNow) {
+  std::ifstream in(ZORVI_FIRST_PICTURES);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto jobs = parse_picture_list(text.str(), &error);
+  ASSERT_TRUE(jobs) << error;
+  ASSERT_FALSE(jobs->empty());
+  PictureSource source;
+  source.set_built_folder(ZORVI_BUILT_PICTURES);
+  ASSERT_TRUE(source.has_built_folder()) << ZORVI_BUILT_PICTURES;
+  std::set<std::string> compared;
+  for (const PictureJob& job : *jobs) {
+    std::optional<Pixels> built = source.built(job.id, job.width, job.height);
+    ASSERT_TRUE(built) << job.id << " " << job.width << "x" << job.height;
+    const std::string kind = job.id.substr(0, job.id.rfind('/'));
+    if (!compared.insert(kind).second) continue;
+    EXPECT_EQ(built->rgba, PictureSource().render(job.id, job.width, job.height).rgba)
+        << job.id << " " << job.width << "x" << job.height;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace zorvi::art

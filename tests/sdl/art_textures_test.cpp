@@ -3,6 +3,8 @@
 // independent of the card decks, and the colours on screen those drawn.
 #include "sdl/art_textures.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -320,6 +322,62 @@ TEST_F(ArtTexturesDiskTest, DamagedFilesAreDrawnAgain) {
   ASSERT_NE(bg, nullptr);
   const SDL_Color under{30, 30, 120, 255};
   EXPECT_EQ(wrong_pixels(shown(renderer(), bg, under), art::PictureSource().render("bg/0", 160, 90), under), 0);
+}
+
+// Pictures drawn when the game was built come at once, whole, even those
+// otherwise drawn behind a draft; a damaged one is drawn as if it were not
+// there.
+TEST_F(ArtTexturesDiskTest, BuiltPicturesComeAtOnceAndDamagedOnesAreDrawn) {
+  namespace fs = std::filesystem;
+  const std::string built = folder() + "/built";
+  const std::vector<std::pair<std::string, SDL_Point>> pictures = {{"bg/0", {160, 90}}, {"ui/panel", {120, 60}}};
+  for (const auto& [id, s] : pictures) art::PictureSource("", built).render(id, s.x, s.y);
+  const SDL_Color under{30, 30, 120, 255};
+  {
+    ArtTextures textures, drawn;
+    textures.set_built_pictures(built);
+    textures.draw_slow_pictures_behind(1);
+    for (const auto& [id, s] : pictures) {
+      bool stand_in = true;
+      SDL_Texture* t = textures.picture(renderer(), id, s.x, s.y, &stand_in);
+      ASSERT_NE(t, nullptr) << id;
+      EXPECT_FALSE(stand_in) << id;
+      // Shown exactly as the picture drawn now, opaque where it is.
+      SDL_Texture* now = drawn.picture(renderer(), id, s.x, s.y);
+      ASSERT_NE(now, nullptr) << id;
+      EXPECT_EQ(shown(renderer(), t, under), shown(renderer(), now, under)) << id;
+      EXPECT_EQ(textures.opaque(t), drawn.opaque(now)) << id;
+    }
+    EXPECT_FALSE(textures.drawing_behind());
+  }
+  art::PictureSource source;
+  auto file_of = [&](const std::string& id, SDL_Point s) {
+    return art::PictureCache(built).path_for(source.recipe(*art::parse_picture_id(id), s.x, s.y), s.x, s.y);
+  };
+  fs::resize_file(file_of("bg/0", {160, 90}), 100);
+  {
+    // A panel (round corners, clear around them) whose file says it is opaque.
+    std::fstream f(file_of("ui/panel", {120, 60}), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offsetof(art::PictureFileHead, flags));
+    const std::uint32_t opaque = art::PictureFileHead::kOpaque;
+    f.write(reinterpret_cast<const char*>(&opaque), sizeof opaque);
+  }
+  ArtTextures textures;
+  textures.set_built_pictures(built);
+  textures.draw_slow_pictures_behind(1);
+  bool stand_in = false;
+  ASSERT_NE(textures.picture(renderer(), "bg/0", 160, 90, &stand_in), nullptr);
+  EXPECT_TRUE(stand_in) << "a draft, while it is drawn behind";
+  textures.end_frame();
+  textures.finish_behind(renderer());
+  SDL_Texture* bg = textures.picture(renderer(), "bg/0", 160, 90, &stand_in);
+  ASSERT_NE(bg, nullptr);
+  EXPECT_FALSE(stand_in);
+  EXPECT_EQ(wrong_pixels(shown(renderer(), bg, under), art::PictureSource().render("bg/0", 160, 90), under), 0);
+  SDL_Texture* panel = textures.picture(renderer(), "ui/panel", 120, 60);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(textures.opaque(panel));
+  EXPECT_EQ(wrong_pixels(shown(renderer(), panel, under), art::PictureSource().render("ui/panel", 120, 60), under), 0);
 }
 
 TEST_F(ArtTexturesDiskTest, AppliesTheSizeCapAtStart) {
