@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "sdl/label_font.h"
+#include "sdl/soft_draw.h"
 
 namespace zorvi::sdl {
 namespace {
@@ -33,6 +34,7 @@ void ArtTextures::clear() {
   pending_.clear();  // what the workers still finish is not taken in
   held_.clear();
   opaque_.clear();
+  inside_.clear();
   asked_now_.clear();
   asked_before_.clear();
   text_.reset();
@@ -58,6 +60,8 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
   bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
   if (ok) {
     ok = kept->read_rows(static_cast<std::uint8_t*>(pixels), static_cast<std::size_t>(pitch));
+    if (ok && head.format == SDL_PIXELFORMAT_ARGB8888 && !(head.flags & art::PictureFileHead::kOpaque))
+      note_inside(t, pixels, pitch, width, height);
     SDL_UnlockTexture(t);
   }
   if (!ok) {
@@ -110,6 +114,7 @@ SDL_Texture* ArtTextures::texture_of(SDL_Renderer* r, const art::Pixels& px, con
   SDL_UpdateTexture(t, nullptr, native.data(), px.pitch());
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (solid) opaque_.insert(t);
+  else note_inside(t, native.data(), px.pitch(), px.width, px.height);
   if (!file.empty()) {
     art::PictureFileHead head;
     head.width = px.width;
@@ -303,16 +308,23 @@ void ArtTextures::take_behind(SDL_Renderer* r, bool wait) {
   }
 }
 
+void ArtTextures::note_inside(SDL_Texture* t, const void* argb, int pitch, int width, int height) {
+  const SDL_Rect in = sdl::opaque_inside(argb, pitch, width, height);
+  // Worth a copy of its own only when it is most of a picture of some size.
+  if (static_cast<long long>(in.w) * in.h * 2 >= static_cast<long long>(width) * height && in.w * in.h >= 1024)
+    inside_[t] = in;
+}
+
 void ArtTextures::destroy(SDL_Texture* t) {
   if (auto it = stretched_.find(t); it != stretched_.end()) {
     for (const Stretched& c : it->second)
       if (c.texture) {
-        opaque_.erase(c.texture);
+        forget(c.texture);
         SDL_DestroyTexture(c.texture);
       }
     stretched_.erase(it);
   }
-  opaque_.erase(t);
+  forget(t);
   SDL_DestroyTexture(t);
 }
 
@@ -336,7 +348,7 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
         auto oldest = std::min_element(sizes.begin(), sizes.end(),
                                        [](const Stretched& a, const Stretched& b) { return a.asked < b.asked; });
         if (oldest->texture) {
-          opaque_.erase(oldest->texture);
+          forget(oldest->texture);
           SDL_DestroyTexture(oldest->texture);
         }
         sizes.erase(oldest);
@@ -352,6 +364,7 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
   // The renderer's own stretch of the whole picture, copied as it is (no
   // blending, no tint): what it would draw stretching the picture each time.
   SDL_Texture* target = SDL_GetRenderTarget(r);
+  const bool opaque = opaque_.count(t) != 0;
   SDL_Rect clip{};
   const bool clipped = SDL_RenderIsClipEnabled(r);
   SDL_RenderGetClipRect(r, &clip);
@@ -366,6 +379,12 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     ok = SDL_RenderCopy(r, t, nullptr, nullptr) == 0;
+    // Its own opaque inside, read back once (a stretch moves the edges).
+    if (ok && !opaque && format == SDL_PIXELFORMAT_ARGB8888) {
+      std::vector<Uint32> back(static_cast<std::size_t>(width) * height);
+      if (SDL_RenderReadPixels(r, nullptr, format, back.data(), width * 4) == 0)
+        note_inside(made, back.data(), width * 4, width, height);
+    }
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureColorMod(t, cr, cg, cb);
     SDL_SetTextureAlphaMod(t, ca);
@@ -377,7 +396,7 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
     return nullptr;
   }
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-  if (opaque_.count(t)) opaque_.insert(made);
+  if (opaque) opaque_.insert(made);
   same->texture = made;
   same->asked = frame_;
   return made;

@@ -1,6 +1,7 @@
 #include "sdl/renderer.h"
 
 #include "sdl/damage.h"
+#include "sdl/soft_draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,7 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (dst.w < kEps || dst.h < kEps) return;
     if (!tex) {
+      if (col.a < 255 && blend_fill(dst, col)) return;
       SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(r_, &dst);
       return;
@@ -71,7 +73,19 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     if (picture && software_ && flip == 0 && iw > 0 && ih > 0 &&
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && (tw != iw || th != ih))
       if (SDL_Texture* once = textures_.stretched(r_, tex, iw, ih)) draw = once;
-    if (draw != tex) {
+    // Drawn opaque at its own size, a picture with an opaque inside (a card
+    // face inside its rounded corners) copies that inside and blends only
+    // the rest.
+    SDL_Rect inside{};
+    if (software_ && flip == 0 && col.a == 255 && !textures_.opaque(tex)) {
+      inside = textures_.opaque_inside(draw);
+      if (draw == tex && (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw != iw || th != ih)) inside = {};
+    }
+    if (inside.w > 0 && inside.h > 0) {
+      SDL_SetTextureColorMod(draw, col.r, col.g, col.b);
+      copy_split(draw, inside, dst);
+      SDL_SetTextureColorMod(draw, 255, 255, 255);
+    } else if (draw != tex) {
       SDL_SetTextureColorMod(draw, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(draw, col.a);
       SDL_SetTextureBlendMode(draw, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -98,6 +112,44 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
+}
+
+bool SceneRenderer::blend_fill(const SDL_FRect& dst, SDL_Color col) {
+  if (!surface_ || !can_blend_fill(surface_) || SDL_GetRenderTarget(r_)) return false;
+  SDL_Rect view{};
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(r_, &view);
+  SDL_RenderGetScale(r_, &sx, &sy);
+  if (view.x != 0 || view.y != 0 || sx != 1 || sy != 1) return false;
+  // Whatever SDL still holds is drawn first, then the rectangle SDL's
+  // software renderer makes of this one: corners cut towards zero, at
+  // least a pixel each way.
+  SDL_RenderFlush(r_);
+  SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                std::max(static_cast<int>(dst.h), 1)};
+  SDL_Rect clip{0, 0, surface_->w, surface_->h};
+  if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+  sdl::blend_fill(surface_, rect, clip, col.r, col.g, col.b, col.a);
+  return true;
+}
+
+void SceneRenderer::copy_split(SDL_Texture* tex, const SDL_Rect& in, const SDL_FRect& dst) {
+  // The whole pixels SDL makes of the rectangle: corners cut towards zero.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  auto piece = [&](int px, int py, int pw, int ph) {
+    if (pw <= 0 || ph <= 0) return;
+    SDL_Rect src{px, py, pw, ph}, to{x + px, y + py, pw, ph};
+    SDL_RenderCopy(r_, tex, &src, &to);
+  };
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  piece(in.x, in.y, in.w, in.h);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  piece(0, 0, w, in.y);                                       // above
+  piece(0, in.y + in.h, w, h - in.y - in.h);                  // below
+  piece(0, in.y, in.x, in.h);                                 // left
+  piece(in.x + in.w, in.y, w - in.x - in.w, in.h);            // right
 }
 
 SceneRenderer::~SceneRenderer() { drop_base(); }

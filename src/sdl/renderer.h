@@ -33,7 +33,12 @@ class SceneRenderer {
     drop_base();
     r_ = renderer;
     software_ = software(renderer);
+    surface_ = nullptr;
   }
+  // The surface a software renderer draws into (a window's pixels, an
+  // offscreen target), or null: given, translucent solid rectangles are
+  // blended straight into it rather than by SDL (the same pixels, faster).
+  void set_target_surface(SDL_Surface* surface) { surface_ = software_ ? surface : nullptr; }
   // Lets the base layer go (its renderer is about to go away).
   void drop_base();
   // The pixel layout of what is drawn into (a window's surface): the base
@@ -72,10 +77,17 @@ class SceneRenderer {
   void quad(SDL_Texture* tex, const std::array<engine::Vec2, 4>& canvas_corners, engine::Color c,
             const CanvasMapping& m, bool picture = false);
   static bool software(SDL_Renderer* r);
+  // A translucent solid rectangle blended by our own loop; false when SDL
+  // must draw it (no surface, a texture as target, a viewport or scale).
+  bool blend_fill(const SDL_FRect& dst, SDL_Color col);
+  // An upright picture drawn at its texture's own size: its opaque inside
+  // copied, only the rest blended (what plain blending gives, cheaper).
+  void copy_split(SDL_Texture* tex, const SDL_Rect& inside, const SDL_FRect& dst);
 
   SDL_Renderer* r_;
   TextureProvider& textures_;
   bool software_ = false;  // drawn by SDL's software renderer
+  SDL_Surface* surface_ = nullptr;  // what it draws into, when known
   int missing_ = 0;
   std::vector<PixelRect> stand_ins_;
   BaseLayer base_;
