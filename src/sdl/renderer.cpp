@@ -115,12 +115,7 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
 }
 
 bool SceneRenderer::blend_fill(const SDL_FRect& dst, SDL_Color col) {
-  if (!surface_ || !can_blend_fill(surface_) || SDL_GetRenderTarget(r_)) return false;
-  SDL_Rect view{};
-  float sx = 1, sy = 1;
-  SDL_RenderGetViewport(r_, &view);
-  SDL_RenderGetScale(r_, &sx, &sy);
-  if (view.x != 0 || view.y != 0 || sx != 1 || sy != 1) return false;
+  if (!plain_surface()) return false;
   // Whatever SDL still holds is drawn first, then the rectangle SDL's
   // software renderer makes of this one: corners cut towards zero, at
   // least a pixel each way.
@@ -177,11 +172,82 @@ std::size_t SceneRenderer::base_items(const DrawList& list) {
   return n;
 }
 
-bool SceneRenderer::prepare_base(const DrawList& list, const CanvasMapping& m, std::size_t n) {
+std::uint64_t SceneRenderer::base_signature(const DrawList& list, const CanvasMapping& m, std::size_t n) const {
   std::uint64_t sig = 1469598103934665603ull;
   auto mix = [&sig](std::uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
   mix(static_cast<std::uint64_t>(m.pixel_width()) << 32 | static_cast<std::uint32_t>(m.pixel_height()));
   for (std::size_t i = 0; i < n; ++i) mix(list.items()[i].signature);
+  return sig;
+}
+
+bool SceneRenderer::plain_surface() const {
+  if (!surface_ || !can_blend_fill(surface_) || SDL_GetRenderTarget(r_)) return false;
+  SDL_Rect view{};
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(r_, &view);
+  SDL_RenderGetScale(r_, &sx, &sy);
+  return view.x == 0 && view.y == 0 && sx == 1 && sy == 1;
+}
+
+bool SceneRenderer::own_base(const CanvasMapping& m) const {
+  return plain_surface() && surface_->format->format == base_format_ && surface_->w == m.pixel_width() &&
+         surface_->h == m.pixel_height();
+}
+
+void SceneRenderer::copy_base(const PixelRect& rect) {
+  const int w = surface_->w;
+  const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+  const int x1 = std::min(rect.x + rect.w, w), y1 = std::min(rect.y + rect.h, surface_->h);
+  if (x1 <= x0 || y1 <= y0) return;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(static_cast<Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch + x0 * 4,
+                base_.pixels.data() + static_cast<std::ptrdiff_t>(y) * w + x0, static_cast<std::size_t>(x1 - x0) * 4);
+}
+
+void SceneRenderer::draw_own_base(const DrawList& list, const CanvasMapping& m, std::size_t n) {
+  const std::uint64_t sig = base_signature(list, m, n);
+  const std::size_t size = static_cast<std::size_t>(surface_->w) * surface_->h;
+  PixelRect area = m.canvas_rect();
+  SDL_Rect clip{area.x, area.y, area.w, area.h};
+  SDL_RenderFlush(r_);
+  if (base_.exact && base_.signature == sig && base_.pixels.size() == size) {
+    copy_base({0, 0, surface_->w, surface_->h});
+  } else {
+    if (base_.texture) SDL_DestroyTexture(base_.texture);
+    base_.texture = nullptr;
+    // Drawn straight onto the surface; from the second frame on (as with
+    // the texture) the result is kept and the pictures let go.
+    const bool keep = base_.wanted;
+    base_.wanted = true;
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_RenderSetClipRect(r_, &clip);
+    const std::size_t stand_ins = stand_ins_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t had = stand_ins_.size();
+      draw_item(list.items()[i], m);
+      if (keep && stand_ins_.size() == had) textures_.release(list.items()[i].picture);
+    }
+    SDL_RenderFlush(r_);
+    if (keep) {
+      base_.pixels.resize(size);
+      for (int y = 0; y < surface_->h; ++y)
+        std::memcpy(base_.pixels.data() + static_cast<std::ptrdiff_t>(y) * surface_->w,
+                    static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
+                    static_cast<std::size_t>(surface_->w) * 4);
+      base_.signature = sig;
+      base_.exact = stand_ins_.size() == stand_ins;
+    }
+  }
+  SDL_RenderSetClipRect(r_, &clip);
+  for (std::size_t i = n; i < list.items().size(); ++i) draw_item(list.items()[i], m);
+  SDL_RenderSetClipRect(r_, nullptr);
+}
+
+bool SceneRenderer::prepare_base(const DrawList& list, const CanvasMapping& m, std::size_t n) {
+  const std::uint64_t sig = base_signature(list, m, n);
+  base_.pixels = {};
   if (base_.texture && base_.exact && base_.signature == sig) return true;
   if (!SDL_RenderTargetSupported(r_)) return false;
   if (!base_.texture || base_.width != m.pixel_width() || base_.height != m.pixel_height()) {
@@ -222,6 +288,11 @@ void SceneRenderer::draw(const DrawList& list, const CanvasMapping& mapping) {
   missing_ = 0;
   stand_ins_.clear();
   std::size_t from = base_items(list);
+  if (from > 0 && own_base(mapping)) {
+    draw_own_base(list, mapping, from);
+    textures_.end_frame();
+    return;
+  }
   // The very first frame (of a renderer, or at a new size) draws the base
   // items straight onto the target: making the layer first would cost a
   // texture the size of the window and one more copy of it before anything
@@ -252,14 +323,25 @@ void SceneRenderer::draw_region(const DrawList& list, const CanvasMapping& mappi
   stand_ins_.clear();
   PixelRect area = mapping.canvas_rect();
   std::size_t from = base_items(list);
-  if (from > 0 && !prepare_base(list, mapping, from)) from = 0;
+  // A layer of our own not made yet (or out of date): a whole frame, which
+  // makes it; outside the rectangles it draws what is there already.
+  const bool own = from > 0 && own_base(mapping);
+  if (own && !(base_.exact && base_.signature == base_signature(list, mapping, from) &&
+               base_.pixels.size() == static_cast<std::size_t>(surface_->w) * surface_->h)) {
+    draw(list, mapping);
+    return;
+  }
+  if (from > 0 && !own && !prepare_base(list, mapping, from)) from = 0;
   std::vector<PixelRect> boxes;
   boxes.reserve(list.items().size());
   for (const DrawItem& it : list.items()) boxes.push_back(pixel_box(it, mapping));
   for (const PixelRect& rect : rects) {
     SDL_Rect whole{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderSetClipRect(r_, &whole);
-    if (from > 0) {
+    if (own) {
+      SDL_RenderFlush(r_);
+      copy_base(rect);
+    } else if (from > 0) {
       SDL_RenderCopy(r_, base_.texture, &whole, &whole);
     } else {
       SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);

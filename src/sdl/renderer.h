@@ -64,7 +64,18 @@ class SceneRenderer {
     std::uint64_t signature = 0;
     bool exact = false;
     bool wanted = false;  // a frame has been drawn without it: the next one makes it
+    // Drawing straight into a known surface, the layer is kept here, in the
+    // surface's layout, rather than in a texture: copying rows of it is a
+    // plain memcpy.
+    std::vector<Uint32> pixels;
   };
+  std::uint64_t base_signature(const DrawList& list, const CanvasMapping& m, std::size_t n) const;
+  // The surface is drawn into as it is: no texture as target, no viewport or scale.
+  bool plain_surface() const;
+  bool own_base(const CanvasMapping& m) const;
+  // A whole frame over the layer kept in our own memory.
+  void draw_own_base(const DrawList& list, const CanvasMapping& m, std::size_t n);
+  void copy_base(const PixelRect& rect);
   static std::size_t base_items(const DrawList& list);
   // The layer for the list's first `n` items, drawn if need be; false when
   // the renderer cannot draw into a texture.
