@@ -128,6 +128,36 @@ bool SceneRenderer::blend_fill(const SDL_FRect& dst, SDL_Color col) {
   return true;
 }
 
+bool SceneRenderer::copy_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y) {
+  // Only textures whose pixels can be read where they are (a software
+  // renderer's streaming textures), untinted, in the target's own layout or
+  // ARGB8888 (whose opaque pixels blending writes as they are).
+  Uint32 format = 0;
+  int access = 0;
+  Uint8 cr = 0, cg = 0, cb = 0;
+  if (!plain_surface() || SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_GetTextureColorMod(tex, &cr, &cg, &cb) != 0 || (cr & cg & cb) != 255)
+    return false;
+  SDL_Rect to{to_x, to_y, src.w, src.h}, clip{0, 0, surface_->w, surface_->h}, bounds{0, 0, surface_->w, surface_->h};
+  if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+  SDL_Rect area{};
+  if (!SDL_IntersectRect(&to, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(r_);
+  for (int row = 0; row < area.h; ++row) {
+    const int sy = src.y + area.y - to_y + row, sx = src.x + area.x - to_x;
+    std::memcpy(static_cast<Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(area.y + row) * surface_->pitch +
+                    area.x * 4,
+                static_cast<const Uint8*>(pixels) + static_cast<std::ptrdiff_t>(sy) * pitch + sx * 4,
+                static_cast<std::size_t>(area.w) * 4);
+  }
+  SDL_UnlockTexture(tex);
+  return true;
+}
+
 void SceneRenderer::copy_split(SDL_Texture* tex, const SDL_Rect& in, const SDL_FRect& dst) {
   // The whole pixels SDL makes of the rectangle: corners cut towards zero.
   const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
@@ -138,8 +168,10 @@ void SceneRenderer::copy_split(SDL_Texture* tex, const SDL_Rect& in, const SDL_F
     SDL_RenderCopy(r_, tex, &src, &to);
   };
   SDL_SetTextureAlphaMod(tex, 255);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-  piece(in.x, in.y, in.w, in.h);
+  if (!copy_rows(tex, in, x + in.x, y + in.y)) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    piece(in.x, in.y, in.w, in.h);
+  }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   piece(0, 0, w, in.y);                                       // above
   piece(0, in.y + in.h, w, h - in.y - in.h);                  // below

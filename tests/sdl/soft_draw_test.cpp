@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,14 +163,15 @@ class WithoutInside : public TextureProvider {
   ArtTextures art;
 };
 
-struct LayoutCase {
+struct FrameCase {
   const char* name;
   Uint32 format;
+  bool kept;  // our textures read from kept picture files (streaming ones)
 };
 
 // Pictures at rest and stretched, tinted, half transparent, cut by the
 // canvas's edge, under and over shades at fractional places.
-class SoftFrameTest : public ::testing::TestWithParam<LayoutCase> {
+class SoftFrameTest : public ::testing::TestWithParam<FrameCase> {
  protected:
   SoftFrameTest() {
     picture("bg", {0, 0}, {1920, 1080}, "bg/0");
@@ -179,12 +181,16 @@ class SoftFrameTest : public ::testing::TestWithParam<LayoutCase> {
     picture("tinted", {60, 100}, {126, 193.3f}, "card/face/1/3", {0.55f, 0.55f, 0.6f, 1});
     picture("faded", {240, 100}, {126, 193.3f}, "card/face/2/5", {1, 1, 1, 0.5f});
     picture("cut", {-930, -300}, {126, 193.3f}, "card/back/0");
+    picture("half out", {0, 560}, {126, 193.3f}, "card/face/3/9");
     picture("chips", {300, -200}, {90, 70}, "ui/chips");
     picture("panel", {-300, -250}, {400, 200}, "ui/panel");
     picture("shade", {-200.3f, 150.6f}, {300.7f, 120.2f}, "solid", {0, 0, 0, 0.55f});
     picture("glow", {250.4f, -180.1f}, {140, 214.8f}, "solid", {1, 0.82f, 0.2f, 0.35f});
     picture("solid", {0, -400}, {200, 30}, "solid", {0.1f, 0.3f, 0.9f, 1});
+    folder_ = std::filesystem::path(::testing::TempDir()) / (std::string("soft_frame_") + GetParam().name);
+    std::filesystem::remove_all(folder_);
   }
+  ~SoftFrameTest() override { std::filesystem::remove_all(folder_); }
   void picture(const char* name, engine::Vec2 at, engine::Vec2 size, const char* id, Color tint = Color::white()) {
     GameObject* o = engine.create(name);
     o->transform().set_local_position({at.x, at.y, 0});
@@ -194,14 +200,16 @@ class SoftFrameTest : public ::testing::TestWithParam<LayoutCase> {
     img->tint = tint;
   }
   // Three frames (stretched copies are made at the second ask, the base
-  // layer at the second frame).
+  // layer at the second frame), and a part drawn again.
   void draw_frames(SceneRenderer& r, OffscreenTarget& on) {
     DrawList list;
     list.build(engine, 0);
     for (int i = 0; i < 3; ++i) r.draw(list, on.mapping());
+    r.draw_region(list, on.mapping(), {{100, 200, 300, 150}, {600, 20, 200, 400}});
   }
   TtfLibrary ttf;
   engine::Engine engine;
+  std::filesystem::path folder_;
 };
 
 TEST_P(SoftFrameTest, OurDrawingGivesWhatSdlAloneDraws) {
@@ -211,6 +219,15 @@ TEST_P(SoftFrameTest, OurDrawingGivesWhatSdlAloneDraws) {
   plain.set_target_format(format);
   ArtTextures textures;
   textures.set_target_format(format);
+  if (GetParam().kept) {
+    OffscreenTarget first(960, 540, format);
+    ArtTextures keeping;
+    keeping.set_target_format(format);
+    keeping.set_disk_cache(folder_.string(), "test");
+    SceneRenderer r(first.renderer(), keeping);
+    draw_frames(r, first);
+    textures.set_disk_cache(folder_.string(), "test");
+  }
   SceneRenderer by_sdl(sdl_alone.renderer(), plain), by_us(ours.renderer(), textures);
   by_sdl.set_target_format(format);
   by_us.set_target_format(format);
@@ -218,14 +235,20 @@ TEST_P(SoftFrameTest, OurDrawingGivesWhatSdlAloneDraws) {
   draw_frames(by_sdl, sdl_alone);
   draw_frames(by_us, ours);
   EXPECT_EQ(by_us.missing(), 0);
-  SDL_Rect in = textures.opaque_inside(textures.picture(ours.renderer(), "card/face/0/0", 63, 97));
+  SDL_Texture* card = textures.picture(ours.renderer(), "card/face/0/0", 63, 97);
+  SDL_Rect in = textures.opaque_inside(card);
   EXPECT_GT(in.w * in.h, 63 * 80) << "the card's inside is copied";
+  int access = -1;
+  SDL_QueryTexture(card, nullptr, &access, nullptr, nullptr);
+  EXPECT_EQ(access == SDL_TEXTUREACCESS_STREAMING, GetParam().kept) << "kept ones are read where they are";
   EXPECT_EQ(differing_pixels(sdl_alone.surface(), ours.surface()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SoftFrameTest,
-                         ::testing::Values(LayoutCase{"WithAlpha", SDL_PIXELFORMAT_ARGB8888},
-                                           LayoutCase{"XWindow", SDL_PIXELFORMAT_RGB888}),
+                         ::testing::Values(FrameCase{"WithAlpha", SDL_PIXELFORMAT_ARGB8888, false},
+                                           FrameCase{"XWindow", SDL_PIXELFORMAT_RGB888, false},
+                                           FrameCase{"WithAlphaKept", SDL_PIXELFORMAT_ARGB8888, true},
+                                           FrameCase{"XWindowKept", SDL_PIXELFORMAT_RGB888, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
