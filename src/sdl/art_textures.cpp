@@ -373,6 +373,7 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
   SDL_GetTextureBlendMode(t, &blend);
   SDL_GetTextureColorMod(t, &cr, &cg, &cb);
   SDL_GetTextureAlphaMod(t, &ca);
+  SDL_Texture* in_place = nullptr;
   bool ok = SDL_SetRenderTarget(r, made) == 0;
   if (ok) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -380,10 +381,22 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
     SDL_SetTextureAlphaMod(t, 255);
     ok = SDL_RenderCopy(r, t, nullptr, nullptr) == 0;
     // Its own opaque inside, read back once (a stretch moves the edges).
+    // A copy of a texture whose pixels can be read where they are (one
+    // read from the picture folder) becomes one too, so that its inside
+    // is copied by rows as well.
     if (ok && !opaque && format == SDL_PIXELFORMAT_ARGB8888) {
       std::vector<Uint32> back(static_cast<std::size_t>(width) * height);
-      if (SDL_RenderReadPixels(r, nullptr, format, back.data(), width * 4) == 0)
-        note_inside(made, back.data(), width * 4, width, height);
+      int access = 0;
+      if (SDL_RenderReadPixels(r, nullptr, format, back.data(), width * 4) == 0) {
+        if (SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING)
+          if (SDL_Texture* readable = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, width, height)) {
+            if (SDL_UpdateTexture(readable, nullptr, back.data(), width * 4) == 0)
+              in_place = readable;
+            else
+              SDL_DestroyTexture(readable);
+          }
+        note_inside(in_place ? in_place : made, back.data(), width * 4, width, height);
+      }
     }
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureColorMod(t, cr, cg, cb);
@@ -391,6 +404,10 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
   }
   SDL_SetRenderTarget(r, target);
   SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+  if (in_place) {
+    SDL_DestroyTexture(made);
+    made = in_place;
+  }
   if (!ok) {
     SDL_DestroyTexture(made);
     return nullptr;

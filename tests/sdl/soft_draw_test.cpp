@@ -241,6 +241,13 @@ TEST_P(SoftFrameTest, OurDrawingGivesWhatSdlAloneDraws) {
   int access = -1;
   SDL_QueryTexture(card, nullptr, &access, nullptr, nullptr);
   EXPECT_EQ(access == SDL_TEXTUREACCESS_STREAMING, GetParam().kept) << "kept ones are read where they are";
+  // The card a row short of its texture is drawn from a stretched copy,
+  // which is read where it is too when its picture is.
+  SDL_Texture* copy = textures.stretched(ours.renderer(), textures.picture(ours.renderer(), "card/face/0/7", 63, 97), 63, 96);
+  ASSERT_NE(copy, nullptr);
+  SDL_QueryTexture(copy, nullptr, &access, nullptr, nullptr);
+  EXPECT_EQ(access == SDL_TEXTUREACCESS_STREAMING, GetParam().kept);
+  EXPECT_GT(textures.opaque_inside(copy).w, 0);
   EXPECT_EQ(differing_pixels(sdl_alone.surface(), ours.surface()), 0);
 }
 
