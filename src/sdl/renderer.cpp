@@ -184,6 +184,7 @@ SceneRenderer::~SceneRenderer() { drop_base(); }
 void SceneRenderer::drop_base() {
   if (base_.texture) SDL_DestroyTexture(base_.texture);
   base_ = {};
+  surface_ = nullptr;  // goes with the renderer; given again with the next one
 }
 
 void SceneRenderer::set_target_format(Uint32 format) {

@@ -38,8 +38,10 @@ class SceneRenderer {
   // The surface a software renderer draws into (a window's pixels, an
   // offscreen target), or null: given, translucent solid rectangles are
   // blended straight into it rather than by SDL (the same pixels, faster).
+  // Given after set_target_format and set_target (which let it go).
   void set_target_surface(SDL_Surface* surface) { surface_ = software_ ? surface : nullptr; }
-  // Lets the base layer go (its renderer is about to go away).
+  // Lets the base layer go (its renderer is about to go away), and the
+  // surface it draws into.
   void drop_base();
   // The pixel layout of what is drawn into (a window's surface): the base
   // layer is kept in it, so that copying from it is a plain copy of rows
