@@ -3,7 +3,10 @@
 // sustain), a card's worth of damage, and building the draw list alone.
 // The Window cases draw the same list into the layout of a window's surface
 // on an X display (SDL_PIXELFORMAT_RGB888, no alpha), as the game's window
-// does.
+// does. The SdlAlone cases draw the same into the same layout by SDL's
+// blending alone (no fill of our own, no opaque inside copied): what the
+// renderer's own software drawing saves. Shade: the table under the dimming
+// behind the trump badge.
 #include <benchmark/benchmark.h>
 
 #include "engine/headless_driver.h"
@@ -38,19 +41,46 @@ struct Table {
     driver.run_until([] { return game::BoardManager::instance && game::BoardManager::instance->currentTrick.size() >= 3; },
                      120);
     list.build(engine, 0);
-    offscreen.renderer.draw(list, offscreen.target.mapping());
-    window.renderer.draw(list, window.target.mapping());
+    engine::GameObject* dim = engine.create("Dim");
+    dim->transform().set_size({1920, 1080});
+    auto* img = dim->add_component<engine::Image>();
+    img->picture = sdl::kSolidPicture;
+    img->tint = engine::Color{0, 0, 0, 0.55f};
+    shaded.build(engine, 0);
+    dim->set_active(false);
+    for (Target* t : {&offscreen, &window, &sdl_alone}) {
+      t->renderer.draw(list, t->target.mapping());
+      t->renderer.draw(list, t->target.mapping());  // the base layer and the stretched copies made
+    }
   }
   ~Table() { UserPrefs::set_store(nullptr); }
   // A target and what draws into it (textures serve one renderer).
+  // The same textures with no opaque inside known.
+  struct WithoutInside : sdl::TextureProvider {
+    SDL_Texture* picture(SDL_Renderer* r, const std::string& id, int w, int h, bool* stand_in) override {
+      return art.picture(r, id, w, h, stand_in);
+    }
+    sdl::TextTexture text(SDL_Renderer* r, const engine::Label& l, float px, int max_width) override {
+      return art.text(r, l, px, max_width);
+    }
+    void end_frame() override { art.end_frame(); }
+    bool opaque(SDL_Texture* t) const override { return art.opaque(t); }
+    SDL_Texture* stretched(SDL_Renderer* r, SDL_Texture* t, int w, int h) override { return art.stretched(r, t, w, h); }
+    void set_target_format(Uint32 f) override { art.set_target_format(f); }
+    sdl::ArtTextures art;
+  };
   struct Target {
-    explicit Target(Uint32 format) : target(1920, 1080, format) {
-      textures.set_target_format(format);
+    explicit Target(Uint32 format, bool ours = true)
+        : target(1920, 1080, format), provider(ours ? static_cast<sdl::TextureProvider&>(textures) : plain) {
+      provider.set_target_format(format);
       renderer.set_target_format(format);
+      if (ours) renderer.set_target_surface(target.surface());
     }
     sdl::OffscreenTarget target;
     sdl::ArtTextures textures;
-    sdl::SceneRenderer renderer{target.renderer(), textures};
+    WithoutInside plain;
+    sdl::TextureProvider& provider;
+    sdl::SceneRenderer renderer{target.renderer(), provider};
   };
   sdl::TtfLibrary ttf;
   platform::MemorySettingsStore store;
@@ -58,7 +88,9 @@ struct Table {
   engine::HeadlessDriver driver{engine};
   Target offscreen{SDL_PIXELFORMAT_ARGB8888};
   Target window{SDL_PIXELFORMAT_RGB888};
+  Target sdl_alone{SDL_PIXELFORMAT_RGB888, false};
   sdl::DrawList list;
+  sdl::DrawList shaded;
 };
 
 Table& table() {
@@ -66,10 +98,10 @@ Table& table() {
   return t;
 }
 
-void full_frame(benchmark::State& state, Table::Target& on) {
+void full_frame(benchmark::State& state, Table::Target& on, bool shade = false) {
   Table& t = table();
   for (auto _ : state) {
-    on.renderer.draw(t.list, on.target.mapping());
+    on.renderer.draw(shade ? t.shaded : t.list, on.target.mapping());
     benchmark::ClobberMemory();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -78,13 +110,19 @@ void BM_FullFrame(benchmark::State& state) { full_frame(state, table().offscreen
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 void BM_WindowFullFrame(benchmark::State& state) { full_frame(state, table().window); }
 BENCHMARK(BM_WindowFullFrame)->Unit(benchmark::kMillisecond);
+void BM_WindowFullFrameSdlAlone(benchmark::State& state) { full_frame(state, table().sdl_alone); }
+BENCHMARK(BM_WindowFullFrameSdlAlone)->Unit(benchmark::kMillisecond);
+void BM_WindowShadeFrame(benchmark::State& state) { full_frame(state, table().window, true); }
+BENCHMARK(BM_WindowShadeFrame)->Unit(benchmark::kMillisecond);
+void BM_WindowShadeFrameSdlAlone(benchmark::State& state) { full_frame(state, table().sdl_alone, true); }
+BENCHMARK(BM_WindowShadeFrameSdlAlone)->Unit(benchmark::kMillisecond);
 
-void card_damage(benchmark::State& state, Table::Target& on) {
+void card_damage(benchmark::State& state, Table::Target& on, bool shade = false) {
   Table& t = table();
   // A trick card's size around the middle of the felt, as a flight leaves it.
   std::vector<sdl::PixelRect> rects{{880, 420, 160, 240}};
   for (auto _ : state) {
-    on.renderer.draw_region(t.list, on.target.mapping(), rects);
+    on.renderer.draw_region(shade ? t.shaded : t.list, on.target.mapping(), rects);
     benchmark::ClobberMemory();
   }
 }
@@ -92,6 +130,12 @@ void BM_CardDamage(benchmark::State& state) { card_damage(state, table().offscre
 BENCHMARK(BM_CardDamage)->Unit(benchmark::kMicrosecond);
 void BM_WindowCardDamage(benchmark::State& state) { card_damage(state, table().window); }
 BENCHMARK(BM_WindowCardDamage)->Unit(benchmark::kMicrosecond);
+void BM_WindowCardDamageSdlAlone(benchmark::State& state) { card_damage(state, table().sdl_alone); }
+BENCHMARK(BM_WindowCardDamageSdlAlone)->Unit(benchmark::kMicrosecond);
+void BM_WindowShadeCardDamage(benchmark::State& state) { card_damage(state, table().window, true); }
+BENCHMARK(BM_WindowShadeCardDamage)->Unit(benchmark::kMicrosecond);
+void BM_WindowShadeCardDamageSdlAlone(benchmark::State& state) { card_damage(state, table().sdl_alone, true); }
+BENCHMARK(BM_WindowShadeCardDamageSdlAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawList(benchmark::State& state) {
   Table& t = table();
@@ -100,6 +144,7 @@ void BM_DrawList(benchmark::State& state) {
     benchmark::DoNotOptimize(t.list.fingerprint());
   }
   state.counters["items"] = static_cast<double>(t.list.items().size());
+  state.counters["shaded_items"] = static_cast<double>(t.shaded.items().size());
 }
 BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);
 

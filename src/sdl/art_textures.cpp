@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "sdl/label_font.h"
+#include "sdl/soft_draw.h"
 
 namespace zorvi::sdl {
 namespace {
@@ -33,6 +34,7 @@ void ArtTextures::clear() {
   pending_.clear();  // what the workers still finish is not taken in
   held_.clear();
   opaque_.clear();
+  inside_.clear();
   asked_now_.clear();
   asked_before_.clear();
   text_.reset();
@@ -58,6 +60,8 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
   bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
   if (ok) {
     ok = kept->read_rows(static_cast<std::uint8_t*>(pixels), static_cast<std::size_t>(pitch));
+    if (ok && head.format == SDL_PIXELFORMAT_ARGB8888 && !(head.flags & art::PictureFileHead::kOpaque))
+      note_inside(t, pixels, pitch, width, height);
     SDL_UnlockTexture(t);
   }
   if (!ok) {
@@ -155,6 +159,7 @@ SDL_Texture* ArtTextures::texture_of(SDL_Renderer* r, const art::Pixels& px, con
   SDL_UpdateTexture(t, nullptr, native.data(), px.pitch());
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (solid) opaque_.insert(t);
+  else note_inside(t, native.data(), px.pitch(), px.width, px.height);
   if (!file.empty()) {
     art::PictureFileHead head;
     head.width = px.width;
@@ -358,16 +363,23 @@ void ArtTextures::take_behind(SDL_Renderer* r, bool wait) {
   }
 }
 
+void ArtTextures::note_inside(SDL_Texture* t, const void* argb, int pitch, int width, int height) {
+  const SDL_Rect in = sdl::opaque_inside(argb, pitch, width, height);
+  // Worth a copy of its own only when it is most of a picture of some size.
+  if (static_cast<long long>(in.w) * in.h * 2 >= static_cast<long long>(width) * height && in.w * in.h >= 1024)
+    inside_[t] = in;
+}
+
 void ArtTextures::destroy(SDL_Texture* t) {
   if (auto it = stretched_.find(t); it != stretched_.end()) {
     for (const Stretched& c : it->second)
       if (c.texture) {
-        opaque_.erase(c.texture);
+        forget(c.texture);
         SDL_DestroyTexture(c.texture);
       }
     stretched_.erase(it);
   }
-  opaque_.erase(t);
+  forget(t);
   SDL_DestroyTexture(t);
 }
 
@@ -391,7 +403,7 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
         auto oldest = std::min_element(sizes.begin(), sizes.end(),
                                        [](const Stretched& a, const Stretched& b) { return a.asked < b.asked; });
         if (oldest->texture) {
-          opaque_.erase(oldest->texture);
+          forget(oldest->texture);
           SDL_DestroyTexture(oldest->texture);
         }
         sizes.erase(oldest);
@@ -407,6 +419,7 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
   // The renderer's own stretch of the whole picture, copied as it is (no
   // blending, no tint): what it would draw stretching the picture each time.
   SDL_Texture* target = SDL_GetRenderTarget(r);
+  const bool opaque = opaque_.count(t) != 0;
   SDL_Rect clip{};
   const bool clipped = SDL_RenderIsClipEnabled(r);
   SDL_RenderGetClipRect(r, &clip);
@@ -415,24 +428,47 @@ SDL_Texture* ArtTextures::stretched(SDL_Renderer* r, SDL_Texture* t, int width, 
   SDL_GetTextureBlendMode(t, &blend);
   SDL_GetTextureColorMod(t, &cr, &cg, &cb);
   SDL_GetTextureAlphaMod(t, &ca);
+  SDL_Texture* in_place = nullptr;
   bool ok = SDL_SetRenderTarget(r, made) == 0;
   if (ok) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     ok = SDL_RenderCopy(r, t, nullptr, nullptr) == 0;
+    // Its own opaque inside, read back once (a stretch moves the edges).
+    // A copy of a texture whose pixels can be read where they are (one
+    // read from the picture folder) becomes one too, so that its inside
+    // is copied by rows as well.
+    if (ok && !opaque && format == SDL_PIXELFORMAT_ARGB8888) {
+      std::vector<Uint32> back(static_cast<std::size_t>(width) * height);
+      int access = 0;
+      if (SDL_RenderReadPixels(r, nullptr, format, back.data(), width * 4) == 0) {
+        if (SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING)
+          if (SDL_Texture* readable = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, width, height)) {
+            if (SDL_UpdateTexture(readable, nullptr, back.data(), width * 4) == 0)
+              in_place = readable;
+            else
+              SDL_DestroyTexture(readable);
+          }
+        note_inside(in_place ? in_place : made, back.data(), width * 4, width, height);
+      }
+    }
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureColorMod(t, cr, cg, cb);
     SDL_SetTextureAlphaMod(t, ca);
   }
   SDL_SetRenderTarget(r, target);
   SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+  if (in_place) {
+    SDL_DestroyTexture(made);
+    made = in_place;
+  }
   if (!ok) {
     SDL_DestroyTexture(made);
     return nullptr;
   }
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-  if (opaque_.count(t)) opaque_.insert(made);
+  if (opaque) opaque_.insert(made);
   same->texture = made;
   same->asked = frame_;
   return made;

@@ -35,6 +35,10 @@ class ArtTextures : public TextureProvider {
   void end_frame() override;
   void release(const std::string& id) override;
   bool opaque(SDL_Texture* t) const override { return opaque_.count(t) != 0; }
+  SDL_Rect opaque_inside(SDL_Texture* t) const override {
+    auto it = inside_.find(t);
+    return it == inside_.end() ? SDL_Rect{0, 0, 0, 0} : it->second;
+  }
   // Made at the second ask for the same size in a row of frames (a picture
   // at rest there), at most a few sizes of each texture.
   SDL_Texture* stretched(SDL_Renderer* r, SDL_Texture* t, int width, int height) override;
@@ -117,6 +121,13 @@ class ArtTextures : public TextureProvider {
   std::multimap<std::string, Entry> pictures_;  // by id; several sizes each
   std::set<std::string> failed_;
   std::unordered_set<SDL_Texture*> opaque_;
+  // Of the textures with transparent pixels: their largest opaque rectangle.
+  std::unordered_map<SDL_Texture*, SDL_Rect> inside_;
+  void note_inside(SDL_Texture* t, const void* argb, int pitch, int width, int height);
+  void forget(SDL_Texture* t) {
+    opaque_.erase(t);
+    inside_.erase(t);
+  }
   struct Stretched {
     int width = 0, height = 0;
     SDL_Texture* texture = nullptr;  // null: asked for once, not made yet

@@ -38,6 +38,7 @@ WindowedLoop::WindowedLoop(engine::Engine& engine, Window& window, TextureProvid
   SDL_StopTextInput();
   textures_.set_target_format(window_.target_format());
   renderer_.set_target_format(window_.target_format());
+  renderer_.set_target_surface(window_.surface());
 }
 
 void WindowedLoop::apply_application_state() {
@@ -66,6 +67,7 @@ bool WindowedLoop::step_frame(double dt, bool force_draw) {
     renderer_.set_target(window_.renderer());
     textures_.set_target_format(window_.target_format());
     renderer_.set_target_format(window_.target_format());
+    renderer_.set_target_surface(window_.surface());
     force_draw = true;
   }
   Clock::time_point t2 = Clock::now();
@@ -212,6 +214,7 @@ void WindowedLoop::run() {
 
 OffscreenRun::OffscreenRun(engine::Engine& engine, TextureProvider& textures, double step, int width, int height)
     : engine_(engine), textures_(textures), target_(width, height), renderer_(target_.renderer(), textures), step_(step > 0 ? step : 1.0 / 24.0) {
+  renderer_.set_target_surface(target_.surface());
   engine_.set_max_delta_time(std::max(step_, 1.0 / 3.0));
 }
 

@@ -1,6 +1,7 @@
 #include "sdl/renderer.h"
 
 #include "sdl/damage.h"
+#include "sdl/soft_draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,7 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (dst.w < kEps || dst.h < kEps) return;
     if (!tex) {
+      if (col.a < 255 && blend_fill(dst, col)) return;
       SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(r_, &dst);
       return;
@@ -71,7 +73,19 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     if (picture && software_ && flip == 0 && iw > 0 && ih > 0 &&
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && (tw != iw || th != ih))
       if (SDL_Texture* once = textures_.stretched(r_, tex, iw, ih)) draw = once;
-    if (draw != tex) {
+    // Drawn opaque at its own size, a picture with an opaque inside (a card
+    // face inside its rounded corners) copies that inside and blends only
+    // the rest.
+    SDL_Rect inside{};
+    if (software_ && flip == 0 && col.a == 255 && !textures_.opaque(tex)) {
+      inside = textures_.opaque_inside(draw);
+      if (draw == tex && (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw != iw || th != ih)) inside = {};
+    }
+    if (inside.w > 0 && inside.h > 0) {
+      SDL_SetTextureColorMod(draw, col.r, col.g, col.b);
+      copy_split(draw, inside, dst);
+      SDL_SetTextureColorMod(draw, 255, 255, 255);
+    } else if (draw != tex) {
       SDL_SetTextureColorMod(draw, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(draw, col.a);
       SDL_SetTextureBlendMode(draw, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -100,11 +114,77 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
   SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
 }
 
+bool SceneRenderer::blend_fill(const SDL_FRect& dst, SDL_Color col) {
+  if (!plain_surface()) return false;
+  // Whatever SDL still holds is drawn first, then the rectangle SDL's
+  // software renderer makes of this one: corners cut towards zero, at
+  // least a pixel each way.
+  SDL_RenderFlush(r_);
+  SDL_Rect rect{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                std::max(static_cast<int>(dst.h), 1)};
+  SDL_Rect clip{0, 0, surface_->w, surface_->h};
+  if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+  sdl::blend_fill(surface_, rect, clip, col.r, col.g, col.b, col.a);
+  return true;
+}
+
+bool SceneRenderer::copy_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y) {
+  // Only textures whose pixels can be read where they are (a software
+  // renderer's streaming textures), untinted, in the target's own layout or
+  // ARGB8888 (whose opaque pixels blending writes as they are).
+  Uint32 format = 0;
+  int access = 0;
+  Uint8 cr = 0, cg = 0, cb = 0;
+  if (!plain_surface() || SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_GetTextureColorMod(tex, &cr, &cg, &cb) != 0 || (cr & cg & cb) != 255)
+    return false;
+  SDL_Rect to{to_x, to_y, src.w, src.h}, clip{0, 0, surface_->w, surface_->h}, bounds{0, 0, surface_->w, surface_->h};
+  if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+  SDL_Rect area{};
+  if (!SDL_IntersectRect(&to, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(r_);
+  for (int row = 0; row < area.h; ++row) {
+    const int sy = src.y + area.y - to_y + row, sx = src.x + area.x - to_x;
+    std::memcpy(static_cast<Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(area.y + row) * surface_->pitch +
+                    area.x * 4,
+                static_cast<const Uint8*>(pixels) + static_cast<std::ptrdiff_t>(sy) * pitch + sx * 4,
+                static_cast<std::size_t>(area.w) * 4);
+  }
+  SDL_UnlockTexture(tex);
+  return true;
+}
+
+void SceneRenderer::copy_split(SDL_Texture* tex, const SDL_Rect& in, const SDL_FRect& dst) {
+  // The whole pixels SDL makes of the rectangle: corners cut towards zero.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  auto piece = [&](int px, int py, int pw, int ph) {
+    if (pw <= 0 || ph <= 0) return;
+    SDL_Rect src{px, py, pw, ph}, to{x + px, y + py, pw, ph};
+    SDL_RenderCopy(r_, tex, &src, &to);
+  };
+  SDL_SetTextureAlphaMod(tex, 255);
+  if (!copy_rows(tex, in, x + in.x, y + in.y)) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    piece(in.x, in.y, in.w, in.h);
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  piece(0, 0, w, in.y);                                       // above
+  piece(0, in.y + in.h, w, h - in.y - in.h);                  // below
+  piece(0, in.y, in.x, in.h);                                 // left
+  piece(in.x + in.w, in.y, w - in.x - in.w, in.h);            // right
+}
+
 SceneRenderer::~SceneRenderer() { drop_base(); }
 
 void SceneRenderer::drop_base() {
   if (base_.texture) SDL_DestroyTexture(base_.texture);
   base_ = {};
+  surface_ = nullptr;  // goes with the renderer; given again with the next one
 }
 
 void SceneRenderer::set_target_format(Uint32 format) {
@@ -125,11 +205,82 @@ std::size_t SceneRenderer::base_items(const DrawList& list) {
   return n;
 }
 
-bool SceneRenderer::prepare_base(const DrawList& list, const CanvasMapping& m, std::size_t n) {
+std::uint64_t SceneRenderer::base_signature(const DrawList& list, const CanvasMapping& m, std::size_t n) const {
   std::uint64_t sig = 1469598103934665603ull;
   auto mix = [&sig](std::uint64_t v) { sig = (sig ^ v) * 1099511628211ull; };
   mix(static_cast<std::uint64_t>(m.pixel_width()) << 32 | static_cast<std::uint32_t>(m.pixel_height()));
   for (std::size_t i = 0; i < n; ++i) mix(list.items()[i].signature);
+  return sig;
+}
+
+bool SceneRenderer::plain_surface() const {
+  if (!surface_ || !can_blend_fill(surface_) || SDL_GetRenderTarget(r_)) return false;
+  SDL_Rect view{};
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(r_, &view);
+  SDL_RenderGetScale(r_, &sx, &sy);
+  return view.x == 0 && view.y == 0 && sx == 1 && sy == 1;
+}
+
+bool SceneRenderer::own_base(const CanvasMapping& m) const {
+  return plain_surface() && surface_->format->format == base_format_ && surface_->w == m.pixel_width() &&
+         surface_->h == m.pixel_height();
+}
+
+void SceneRenderer::copy_base(const PixelRect& rect) {
+  const int w = surface_->w;
+  const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+  const int x1 = std::min(rect.x + rect.w, w), y1 = std::min(rect.y + rect.h, surface_->h);
+  if (x1 <= x0 || y1 <= y0) return;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(static_cast<Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch + x0 * 4,
+                base_.pixels.data() + static_cast<std::ptrdiff_t>(y) * w + x0, static_cast<std::size_t>(x1 - x0) * 4);
+}
+
+void SceneRenderer::draw_own_base(const DrawList& list, const CanvasMapping& m, std::size_t n) {
+  const std::uint64_t sig = base_signature(list, m, n);
+  const std::size_t size = static_cast<std::size_t>(surface_->w) * surface_->h;
+  PixelRect area = m.canvas_rect();
+  SDL_Rect clip{area.x, area.y, area.w, area.h};
+  SDL_RenderFlush(r_);
+  if (base_.exact && base_.signature == sig && base_.pixels.size() == size) {
+    copy_base({0, 0, surface_->w, surface_->h});
+  } else {
+    if (base_.texture) SDL_DestroyTexture(base_.texture);
+    base_.texture = nullptr;
+    // Drawn straight onto the surface; from the second frame on (as with
+    // the texture) the result is kept and the pictures let go.
+    const bool keep = base_.wanted;
+    base_.wanted = true;
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_RenderSetClipRect(r_, &clip);
+    const std::size_t stand_ins = stand_ins_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t had = stand_ins_.size();
+      draw_item(list.items()[i], m);
+      if (keep && stand_ins_.size() == had) textures_.release(list.items()[i].picture);
+    }
+    SDL_RenderFlush(r_);
+    if (keep) {
+      base_.pixels.resize(size);
+      for (int y = 0; y < surface_->h; ++y)
+        std::memcpy(base_.pixels.data() + static_cast<std::ptrdiff_t>(y) * surface_->w,
+                    static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
+                    static_cast<std::size_t>(surface_->w) * 4);
+      base_.signature = sig;
+      base_.exact = stand_ins_.size() == stand_ins;
+    }
+  }
+  SDL_RenderSetClipRect(r_, &clip);
+  for (std::size_t i = n; i < list.items().size(); ++i) draw_item(list.items()[i], m);
+  SDL_RenderSetClipRect(r_, nullptr);
+}
+
+bool SceneRenderer::prepare_base(const DrawList& list, const CanvasMapping& m, std::size_t n) {
+  const std::uint64_t sig = base_signature(list, m, n);
+  base_.pixels = {};
   if (base_.texture && base_.exact && base_.signature == sig) return true;
   if (!SDL_RenderTargetSupported(r_)) return false;
   if (!base_.texture || base_.width != m.pixel_width() || base_.height != m.pixel_height()) {
@@ -170,6 +321,11 @@ void SceneRenderer::draw(const DrawList& list, const CanvasMapping& mapping) {
   missing_ = 0;
   stand_ins_.clear();
   std::size_t from = base_items(list);
+  if (from > 0 && own_base(mapping)) {
+    draw_own_base(list, mapping, from);
+    textures_.end_frame();
+    return;
+  }
   // The very first frame (of a renderer, or at a new size) draws the base
   // items straight onto the target: making the layer first would cost a
   // texture the size of the window and one more copy of it before anything
@@ -200,14 +356,25 @@ void SceneRenderer::draw_region(const DrawList& list, const CanvasMapping& mappi
   stand_ins_.clear();
   PixelRect area = mapping.canvas_rect();
   std::size_t from = base_items(list);
-  if (from > 0 && !prepare_base(list, mapping, from)) from = 0;
+  // A layer of our own not made yet (or out of date): a whole frame, which
+  // makes it; outside the rectangles it draws what is there already.
+  const bool own = from > 0 && own_base(mapping);
+  if (own && !(base_.exact && base_.signature == base_signature(list, mapping, from) &&
+               base_.pixels.size() == static_cast<std::size_t>(surface_->w) * surface_->h)) {
+    draw(list, mapping);
+    return;
+  }
+  if (from > 0 && !own && !prepare_base(list, mapping, from)) from = 0;
   std::vector<PixelRect> boxes;
   boxes.reserve(list.items().size());
   for (const DrawItem& it : list.items()) boxes.push_back(pixel_box(it, mapping));
   for (const PixelRect& rect : rects) {
     SDL_Rect whole{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderSetClipRect(r_, &whole);
-    if (from > 0) {
+    if (own) {
+      SDL_RenderFlush(r_);
+      copy_base(rect);
+    } else if (from > 0) {
       SDL_RenderCopy(r_, base_.texture, &whole, &whole);
     } else {
       SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);

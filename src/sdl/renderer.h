@@ -33,8 +33,15 @@ class SceneRenderer {
     drop_base();
     r_ = renderer;
     software_ = software(renderer);
+    surface_ = nullptr;
   }
-  // Lets the base layer go (its renderer is about to go away).
+  // The surface a software renderer draws into (a window's pixels, an
+  // offscreen target), or null: given, translucent solid rectangles are
+  // blended straight into it rather than by SDL (the same pixels, faster).
+  // Given after set_target_format and set_target (which let it go).
+  void set_target_surface(SDL_Surface* surface) { surface_ = software_ ? surface : nullptr; }
+  // Lets the base layer go (its renderer is about to go away), and the
+  // surface it draws into.
   void drop_base();
   // The pixel layout of what is drawn into (a window's surface): the base
   // layer is kept in it, so that copying from it is a plain copy of rows
@@ -59,7 +66,18 @@ class SceneRenderer {
     std::uint64_t signature = 0;
     bool exact = false;
     bool wanted = false;  // a frame has been drawn without it: the next one makes it
+    // Drawing straight into a known surface, the layer is kept here, in the
+    // surface's layout, rather than in a texture: copying rows of it is a
+    // plain memcpy.
+    std::vector<Uint32> pixels;
   };
+  std::uint64_t base_signature(const DrawList& list, const CanvasMapping& m, std::size_t n) const;
+  // The surface is drawn into as it is: no texture as target, no viewport or scale.
+  bool plain_surface() const;
+  bool own_base(const CanvasMapping& m) const;
+  // A whole frame over the layer kept in our own memory.
+  void draw_own_base(const DrawList& list, const CanvasMapping& m, std::size_t n);
+  void copy_base(const PixelRect& rect);
   static std::size_t base_items(const DrawList& list);
   // The layer for the list's first `n` items, drawn if need be; false when
   // the renderer cannot draw into a texture.
@@ -72,10 +90,20 @@ class SceneRenderer {
   void quad(SDL_Texture* tex, const std::array<engine::Vec2, 4>& canvas_corners, engine::Color c,
             const CanvasMapping& m, bool picture = false);
   static bool software(SDL_Renderer* r);
+  // A translucent solid rectangle blended by our own loop; false when SDL
+  // must draw it (no surface, a texture as target, a viewport or scale).
+  bool blend_fill(const SDL_FRect& dst, SDL_Color col);
+  // An upright picture drawn at its texture's own size: its opaque inside
+  // copied, only the rest blended (what plain blending gives, cheaper).
+  void copy_split(SDL_Texture* tex, const SDL_Rect& inside, const SDL_FRect& dst);
+  // Copies the rectangle `src` of an opaque part of `tex` to (to_x, to_y)
+  // row by row, clipped; false when SDL must copy it.
+  bool copy_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y);
 
   SDL_Renderer* r_;
   TextureProvider& textures_;
   bool software_ = false;  // drawn by SDL's software renderer
+  SDL_Surface* surface_ = nullptr;  // what it draws into, when known
   int missing_ = 0;
   std::vector<PixelRect> stand_ins_;
   BaseLayer base_;

@@ -37,6 +37,9 @@ class TextureProvider {
   // Whether every pixel of the texture is opaque (drawn without blending
   // when no transparency is asked for).
   virtual bool opaque(SDL_Texture*) const { return false; }
+  // The largest rectangle of the texture (in its pixels) whose pixels are
+  // all opaque; empty when none is known.
+  virtual SDL_Rect opaque_inside(SDL_Texture*) const { return {0, 0, 0, 0}; }
   // A copy of picture texture `t` stretched to exactly width x height, made
   // by the renderer itself, for a picture that keeps being drawn at that
   // size from a texture of another: drawing the copy is a plain copy of

@@ -41,6 +41,9 @@ class Window : public PointerSurface {
   bool partial_present() const { return surface_mode_; }
   // Pixel format drawn into (the window's own pixels in software mode).
   Uint32 target_format() const { return target_format_; }
+  // The window's own pixels the software renderer draws into; null when
+  // an accelerated renderer draws.
+  SDL_Surface* surface() const { return surface_mode_ ? surface_ : nullptr; }
   // Shows what was drawn: everything, or only `rects` when partial.
   void present(const std::vector<PixelRect>* rects = nullptr);
   // Runs right before the renderer is replaced (a resize in software mode):

@@ -175,6 +175,7 @@ class PartialRedrawTest : public ::testing::TestWithParam<LayoutCase> {
     textures.set_target_format(GetParam().format);
     SceneRenderer r(whole.renderer(), textures);
     r.set_target_format(GetParam().format);
+    r.set_target_surface(whole.surface());
     list.build(engine, 0);
     r.draw(list, whole.mapping());
     return differing(shown, whole);
@@ -193,6 +194,7 @@ TEST_P(PartialRedrawTest, EachFrameShowsWhatAWholeFrameDraws) {
   textures.set_target_format(GetParam().format);
   SceneRenderer r(window.renderer(), textures);
   r.set_target_format(GetParam().format);
+  r.set_target_surface(window.surface());
   list.build(engine, 0);
   r.draw(list, window.mapping());
   std::vector<DrawnItem> shown = summarize(list, window.mapping());

@@ -1,0 +1,262 @@
+// Our own software drawing gives exactly SDL's pixels: a translucent fill
+// over every value a channel can have, and whole frames of pictures and
+// shades drawn with it and by SDL alone.
+#include "sdl/soft_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "sdl/art_textures.h"
+#include "sdl/renderer.h"
+#include "sdl/sdl_library.h"
+#include "sdl/window.h"
+
+namespace zorvi::sdl {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+// Every byte of every channel somewhere on it.
+void fill_pattern(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      const int i = y * s->w + x;
+      for (int c = 0; c < 4; ++c) p[c] = static_cast<Uint8>(i * (c * 2 + 1) + c * 61);
+    }
+}
+
+// The bytes that show: all four with alpha, the colours alone without.
+int differing_pixels(const SDL_Surface* a, const SDL_Surface* b) {
+  const Uint32 mask = a->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  int n = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      Uint32 p, q;
+      std::memcpy(&p, static_cast<const Uint8*>(a->pixels) + y * a->pitch + x * 4, 4);
+      std::memcpy(&q, static_cast<const Uint8*>(b->pixels) + y * b->pitch + x * 4, 4);
+      n += (p & mask) != (q & mask);
+    }
+  return n;
+}
+
+struct FillCase {
+  const char* name;
+  Uint32 format;
+  SDL_Color colour;
+  SDL_FRect rect;
+};
+
+class BlendFillTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(BlendFillTest, GivesSdlsPixelsOverEveryChannelValue) {
+  const FillCase& c = GetParam();
+  SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, 67, 64, 32, c.format));
+  SurfacePtr ours(SDL_CreateRGBSurfaceWithFormat(0, 67, 64, 32, c.format));
+  ASSERT_TRUE(sdl && ours);
+  fill_pattern(sdl.get());
+  fill_pattern(ours.get());
+  RendererPtr r(SDL_CreateSoftwareRenderer(sdl.get()));
+  ASSERT_TRUE(r);
+  SDL_SetRenderDrawBlendMode(r.get(), SDL_BLENDMODE_BLEND);
+  const SDL_Rect clip{3, 2, 60, 60};
+  SDL_RenderSetClipRect(r.get(), &clip);
+  SDL_SetRenderDrawColor(r.get(), c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+  SDL_RenderFillRectF(r.get(), &c.rect);
+  SDL_RenderFlush(r.get());
+  // What SDL makes of a rectangle: corners cut towards zero, a pixel at least.
+  const SDL_Rect rect{static_cast<int>(c.rect.x), static_cast<int>(c.rect.y), std::max(static_cast<int>(c.rect.w), 1),
+                      std::max(static_cast<int>(c.rect.h), 1)};
+  ASSERT_TRUE(can_blend_fill(ours.get()));
+  blend_fill(ours.get(), rect, clip, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+  EXPECT_EQ(differing_pixels(sdl.get(), ours.get()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, BlendFillTest,
+    ::testing::Values(FillCase{"DimOverXWindow", SDL_PIXELFORMAT_RGB888, {0, 0, 0, 140}, {0, 0, 67, 64}},
+                      FillCase{"GoldFaintOverXWindow", SDL_PIXELFORMAT_RGB888, {217, 173, 77, 1}, {5.5f, 1.7f, 50.9f, 40.2f}},
+                      FillCase{"WhiteAlmostOpaque", SDL_PIXELFORMAT_RGB888, {255, 255, 255, 254}, {-4.5f, -3, 30, 80}},
+                      FillCase{"PlateWithAlpha", SDL_PIXELFORMAT_ARGB8888, {13, 15, 41, 217}, {2.2f, 2.9f, 61.6f, 58.1f}},
+                      FillCase{"HalfWithAlpha", SDL_PIXELFORMAT_ARGB8888, {90, 200, 30, 128}, {0, 0, 67, 64}},
+                      FillCase{"ThinnerThanAPixel", SDL_PIXELFORMAT_ARGB8888, {255, 0, 0, 100}, {10.6f, 10.2f, 0.4f, 30}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BlendFill, OutsideTheClipOrTheSurfaceTouchesNothing) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGB888));
+  SurfacePtr before(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGB888));
+  fill_pattern(s.get());
+  fill_pattern(before.get());
+  blend_fill(s.get(), {20, 0, 8, 8}, {0, 0, 16, 16}, 0, 0, 0, 200);
+  blend_fill(s.get(), {0, 0, 8, 8}, {8, 8, 8, 8}, 0, 0, 0, 200);
+  blend_fill(s.get(), {-9, -9, 8, 8}, {-20, -20, 60, 60}, 0, 0, 0, 200);
+  EXPECT_EQ(differing_pixels(s.get(), before.get()), 0);
+}
+
+// An ARGB8888 picture: opaque but for transparent rounded corners of
+// `corner` pixels and one translucent pixel at `hole` (x, y; -1 for none).
+std::vector<Uint32> rounded(int w, int h, int corner, int hole_x = -1, int hole_y = -1) {
+  std::vector<Uint32> px(static_cast<std::size_t>(w) * h, 0xFF808080u);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+      if (dx + dy < corner) px[y * w + x] = 0x00000000u;
+    }
+  if (hole_x >= 0) px[hole_y * w + hole_x] = 0x80808080u;
+  return px;
+}
+
+bool all_opaque(const std::vector<Uint32>& px, int w, const SDL_Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if ((px[y * w + x] >> 24) != 0xFF) return false;
+  return true;
+}
+
+TEST(OpaqueInside, IsOpaqueAndMostOfARoundedPicture) {
+  struct Case {
+    const char* name;
+    int w, h, corner, hole_x, hole_y;
+    int least_area;
+  };
+  const Case cases[] = {
+      {"card", 140, 214, 8, -1, -1, 140 * 198},
+      {"card with a translucent speck in a corner band", 140, 214, 8, 70, 3, 140 * 196},
+      {"card with a speck off the middle", 140, 214, 8, 20, 100, 119 * 198},
+      {"chip", 60, 60, 20, -1, -1, 40 * 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Uint32> px = rounded(c.w, c.h, c.corner, c.hole_x, c.hole_y);
+    SDL_Rect in = opaque_inside(px.data(), c.w * 4, c.w, c.h);
+    EXPECT_TRUE(all_opaque(px, c.w, in));
+    EXPECT_GE(in.w * in.h, c.least_area);
+  }
+  std::vector<Uint32> clear(100, 0x7FFFFFFFu);
+  SDL_Rect none = opaque_inside(clear.data(), 40, 10, 10);
+  EXPECT_EQ(none.w * none.h, 0) << "nothing opaque";
+  EXPECT_EQ(opaque_inside(nullptr, 0, 0, 0).w, 0);
+}
+
+// The same textures, but with no opaque inside known: every picture goes
+// through SDL's blending as a whole.
+class WithoutInside : public TextureProvider {
+ public:
+  SDL_Texture* picture(SDL_Renderer* r, const std::string& id, int w, int h, bool* stand_in) override {
+    return art.picture(r, id, w, h, stand_in);
+  }
+  TextTexture text(SDL_Renderer* r, const engine::Label& l, float px, int max_width) override {
+    return art.text(r, l, px, max_width);
+  }
+  void end_frame() override { art.end_frame(); }
+  bool opaque(SDL_Texture* t) const override { return art.opaque(t); }
+  SDL_Texture* stretched(SDL_Renderer* r, SDL_Texture* t, int w, int h) override { return art.stretched(r, t, w, h); }
+  void set_target_format(Uint32 f) override { art.set_target_format(f); }
+  ArtTextures art;
+};
+
+struct FrameCase {
+  const char* name;
+  Uint32 format;
+  bool kept;  // our textures read from kept picture files (streaming ones)
+};
+
+// Pictures at rest and stretched, tinted, half transparent, cut by the
+// canvas's edge, under and over shades at fractional places.
+class SoftFrameTest : public ::testing::TestWithParam<FrameCase> {
+ protected:
+  SoftFrameTest() {
+    picture("bg", {0, 0}, {1920, 1080}, "bg/0");
+    picture("felt", {0, 0}, {1400, 800}, "table/0");
+    picture("card", {-300, 100}, {126, 193.3f}, "card/face/0/0");
+    picture("stretched", {-120, 100}, {126, 193.8f}, "card/face/0/7");
+    picture("tinted", {60, 100}, {126, 193.3f}, "card/face/1/3", {0.55f, 0.55f, 0.6f, 1});
+    picture("faded", {240, 100}, {126, 193.3f}, "card/face/2/5", {1, 1, 1, 0.5f});
+    picture("cut", {-930, -300}, {126, 193.3f}, "card/back/0");
+    picture("half out", {0, 560}, {126, 193.3f}, "card/face/3/9");
+    picture("chips", {300, -200}, {90, 70}, "ui/chips");
+    picture("panel", {-300, -250}, {400, 200}, "ui/panel");
+    picture("shade", {-200.3f, 150.6f}, {300.7f, 120.2f}, "solid", {0, 0, 0, 0.55f});
+    picture("glow", {250.4f, -180.1f}, {140, 214.8f}, "solid", {1, 0.82f, 0.2f, 0.35f});
+    picture("solid", {0, -400}, {200, 30}, "solid", {0.1f, 0.3f, 0.9f, 1});
+    folder_ = std::filesystem::path(::testing::TempDir()) / (std::string("soft_frame_") + GetParam().name);
+    std::filesystem::remove_all(folder_);
+  }
+  ~SoftFrameTest() override { std::filesystem::remove_all(folder_); }
+  void picture(const char* name, engine::Vec2 at, engine::Vec2 size, const char* id, Color tint = Color::white()) {
+    GameObject* o = engine.create(name);
+    o->transform().set_local_position({at.x, at.y, 0});
+    o->transform().set_size(size);
+    auto* img = o->add_component<engine::Image>();
+    img->picture = id;
+    img->tint = tint;
+  }
+  // Three frames (stretched copies are made at the second ask, the base
+  // layer at the second frame), and a part drawn again.
+  void draw_frames(SceneRenderer& r, OffscreenTarget& on) {
+    DrawList list;
+    list.build(engine, 0);
+    for (int i = 0; i < 3; ++i) r.draw(list, on.mapping());
+    r.draw_region(list, on.mapping(), {{100, 200, 300, 150}, {600, 20, 200, 400}});
+  }
+  TtfLibrary ttf;
+  engine::Engine engine;
+  std::filesystem::path folder_;
+};
+
+TEST_P(SoftFrameTest, OurDrawingGivesWhatSdlAloneDraws) {
+  const Uint32 format = GetParam().format;
+  OffscreenTarget sdl_alone(960, 540, format), ours(960, 540, format);
+  WithoutInside plain;
+  plain.set_target_format(format);
+  ArtTextures textures;
+  textures.set_target_format(format);
+  if (GetParam().kept) {
+    OffscreenTarget first(960, 540, format);
+    ArtTextures keeping;
+    keeping.set_target_format(format);
+    keeping.set_disk_cache(folder_.string(), "test");
+    SceneRenderer r(first.renderer(), keeping);
+    draw_frames(r, first);
+    textures.set_disk_cache(folder_.string(), "test");
+  }
+  SceneRenderer by_sdl(sdl_alone.renderer(), plain), by_us(ours.renderer(), textures);
+  by_sdl.set_target_format(format);
+  by_us.set_target_format(format);
+  by_us.set_target_surface(ours.surface());
+  draw_frames(by_sdl, sdl_alone);
+  draw_frames(by_us, ours);
+  EXPECT_EQ(by_us.missing(), 0);
+  SDL_Texture* card = textures.picture(ours.renderer(), "card/face/0/0", 63, 97);
+  SDL_Rect in = textures.opaque_inside(card);
+  EXPECT_GT(in.w * in.h, 63 * 80) << "the card's inside is copied";
+  int access = -1;
+  SDL_QueryTexture(card, nullptr, &access, nullptr, nullptr);
+  EXPECT_EQ(access == SDL_TEXTUREACCESS_STREAMING, GetParam().kept) << "kept ones are read where they are";
+  // The card a row short of its texture is drawn from a stretched copy,
+  // which is read where it is too when its picture is.
+  SDL_Texture* copy = textures.stretched(ours.renderer(), textures.picture(ours.renderer(), "card/face/0/7", 63, 97), 63, 96);
+  ASSERT_NE(copy, nullptr);
+  SDL_QueryTexture(copy, nullptr, &access, nullptr, nullptr);
+  EXPECT_EQ(access == SDL_TEXTUREACCESS_STREAMING, GetParam().kept);
+  EXPECT_GT(textures.opaque_inside(copy).w, 0);
+  EXPECT_EQ(differing_pixels(sdl_alone.surface(), ours.surface()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SoftFrameTest,
+                         ::testing::Values(FrameCase{"WithAlpha", SDL_PIXELFORMAT_ARGB8888, false},
+                                           FrameCase{"XWindow", SDL_PIXELFORMAT_RGB888, false},
+                                           FrameCase{"WithAlphaKept", SDL_PIXELFORMAT_ARGB8888, true},
+                                           FrameCase{"XWindowKept", SDL_PIXELFORMAT_RGB888, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zorvi::sdl
