@@ -280,8 +280,8 @@ void Engine::run_updates() {
   updating_ = false;
 }
 
-bool Engine::idle_now() const {
-  if (phase_ != Phase::Idle || tearing_down_ || render_ || input_.pending() != 0) return false;
+bool Engine::idle_now(bool input_waits) const {
+  if (phase_ != Phase::Idle || tearing_down_ || render_ || (!input_waits && input_.pending() != 0)) return false;
   if (!pending_destroy_.empty() || !pending_component_destroy_.empty() || scenes_.load_pending()) return false;
   for (const Behaviour* b : to_start_)
     if (b && b->live_ && !b->started_ && !b->is_destroyed()) return false;
@@ -313,6 +313,35 @@ double Engine::seconds_until_due() const {
 }
 
 std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
+  return pass_frames(dt, max_frames, /*slept=*/false);
+}
+
+double Engine::pass_slept_time(double seconds, double step) {
+  if (!(seconds > 0)) return 0;
+  if (!(step > 0)) return seconds;
+  step = std::min(step, time_.max_delta_time);
+  // Left for the frame the caller runs next: at least one step, less than
+  // two. Frames that must run in the sleep are few (one for each thing that
+  // fell due while the sleeper overslept); past kMaxRun the rest is left to
+  // the caller's frame, which clamps it, as after any long stall.
+  constexpr int kMaxRun = 48;
+  int run = 0;
+  while (seconds >= 2 * step - kTimeEpsilon && phase_ == Phase::Idle && !tearing_down_ &&
+         !application_.quit_requested && run < kMaxRun) {
+    const auto whole = static_cast<std::uint64_t>(std::floor(seconds / step + kTimeEpsilon));
+    const std::uint64_t passed = pass_frames(step, whole - 1, /*slept=*/true);
+    seconds -= static_cast<double>(passed) * step;
+    if (seconds < 2 * step - kTimeEpsilon || input_.pending() != 0) break;
+    // Something fell due before the end of the sleep (the sleeper woke
+    // late): its frame runs, undrawn, and the rest is passed again.
+    frame(step);
+    seconds -= step;
+    ++run;
+  }
+  return std::max(seconds, 0.0);
+}
+
+std::uint64_t Engine::pass_frames(double dt, std::uint64_t max_frames, bool slept) {
   if (max_frames == 0) return 0;
   using detail::WaitKind;
   // The first moments at which something is due: nothing runs before.
@@ -332,11 +361,14 @@ std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
     else if (r->wait == WaitKind::Steps && !r->running && r->steps_delta == delta) {
       last_frame = std::min(last_frame, r->steps_last_frame);
       steps = true;
-    } else
+    } else if (slept && r->wait == WaitKind::Condition)
+      continue;  // looked at in the first frame after the sleep
+    else
       return 0;  // a frame, end-of-frame or condition wait, or a tween worked out for another frame time
   }
   if (last_frame <= time_.frame_count) return 0;
-  if (!idle_now()) return 0;
+  // Input that woke a sleeper came at the end of the sleep: the next frame takes it.
+  if (!idle_now(/*input_waits=*/slept)) return 0;
   for (const Invocation& inv : invocations_)
     if (!inv.cancelled && inv.owner) scaled = std::min(scaled, inv.due);
   // The clocks move exactly as frame() moves them, one step at a time.
