@@ -15,8 +15,9 @@ namespace {
 
 // Ask SDL at least this often even when the connection stays quiet.
 constexpr int kPumpEveryWaits = 4;
-// A wait this long or longer asks SDL for events before it sleeps.
-constexpr int kLongWaitMs = 100;
+// A wait this long or longer asks SDL for events before it sleeps (the
+// frames' own waits, at 4 frames a second or more, are shorter).
+constexpr int kLongWaitMs = 250;
 // SDL's own wait sees a signal's quit only when it looks again: it looks
 // at least this often.
 constexpr int kSdlWaitLimitMs = 1000;

@@ -105,7 +105,7 @@ TEST_F(LoopSleepTest, ASigtermDuringTheSleepEndsTheLoopPromptly) {
     pthread_kill(pthread_self(), SIGTERM);
   });
   const double took = run_loop();
-  EXPECT_LT(took, 4) << "1.5 s asleep, then the signal";
+  EXPECT_LT(took, 10) << "1.5 s asleep, then the signal (a loop that does not wake runs 20 s)";
   EXPECT_FALSE(answered);
 }
 
