@@ -280,8 +280,8 @@ void Engine::run_updates() {
   updating_ = false;
 }
 
-bool Engine::idle_now(bool input_waits) const {
-  if (phase_ != Phase::Idle || tearing_down_ || render_ || (!input_waits && input_.pending() != 0)) return false;
+bool Engine::idle_now() const {
+  if (phase_ != Phase::Idle || tearing_down_ || render_ || input_.pending() != 0) return false;
   if (!pending_destroy_.empty() || !pending_component_destroy_.empty() || scenes_.load_pending()) return false;
   for (const Behaviour* b : to_start_)
     if (b && b->live_ && !b->started_ && !b->is_destroyed()) return false;
@@ -329,7 +329,10 @@ double Engine::pass_slept_time(double seconds, double step) {
   while (seconds >= 2 * step - kTimeEpsilon && phase_ == Phase::Idle && !tearing_down_ &&
          !application_.quit_requested && run < kMaxRun) {
     const auto whole = static_cast<std::uint64_t>(std::floor(seconds / step + kTimeEpsilon));
-    const std::uint64_t passed = pass_frames(step, whole - 1, /*slept=*/true);
+    // Until a frame runs here, nothing has run since the loop was told
+    // that nothing was due: only the due times can hold the clocks. After
+    // one has run, the frames pass as any idle frames do.
+    const std::uint64_t passed = pass_frames(step, whole - 1, /*slept=*/run == 0);
     seconds -= static_cast<double>(passed) * step;
     if (seconds < 2 * step - kTimeEpsilon || input_.pending() != 0) break;
     // Something fell due before the end of the sleep (the sleeper woke
@@ -367,8 +370,10 @@ std::uint64_t Engine::pass_frames(double dt, std::uint64_t max_frames, bool slep
       return 0;  // a frame, end-of-frame or condition wait, or a tween worked out for another frame time
   }
   if (last_frame <= time_.frame_count) return 0;
-  // Input that woke a sleeper came at the end of the sleep: the next frame takes it.
-  if (!idle_now(/*input_waits=*/slept)) return 0;
+  // The state a sleeper left was idle, and nothing has run since: what
+  // says otherwise now (input that woke it, a behaviour that reads the
+  // wall clock) is for the frame after the sleep.
+  if (slept ? phase_ != Phase::Idle || tearing_down_ || render_ : !idle_now()) return 0;
   for (const Invocation& inv : invocations_)
     if (!inv.cancelled && inv.owner) scaled = std::min(scaled, inv.due);
   // The clocks move exactly as frame() moves them, one step at a time.

@@ -116,14 +116,15 @@ class Engine {
   // running code changes, so they are looked at again after the next input
   // or due wait.
   double seconds_until_due() const;
-  // For such a loop after it slept `seconds` since its last frame, at a
-  // frame rate of one `step`: the frames that would have run meanwhile pass
-  // by the clocks alone, as skip_idle_frames passes them, except that a
-  // sequence waiting on a condition does not hold them (its condition is
-  // looked at in the next frame that runs). Whatever falls due in the sleep
-  // runs in its own frame, as it would have. Returns the real seconds left
-  // for the caller's next frame: less than two steps (all of `seconds` when
-  // it is shorter).
+  // For such a loop after it slept `seconds` since its last frame (having
+  // been told that nothing was due before), at a frame rate of one `step`:
+  // the frames that would have run meanwhile pass by the clocks alone, as
+  // skip_idle_frames passes them, except that neither a sequence waiting on
+  // a condition nor what changed while the loop slept (input that woke it,
+  // a behaviour that reads the wall clock) holds them: the next frame that
+  // runs looks at those. Whatever falls due in the sleep runs in its own
+  // frame, as it would have. Returns the real seconds left for the caller's
+  // next frame: less than two steps (all of `seconds` when it is shorter).
   double pass_slept_time(double seconds, double step);
 
   SequenceHandle start_sequence(GameObject* owner, Sequence seq);
@@ -152,7 +153,7 @@ class Engine {
   void finish(detail::Runner* r);
   bool due(detail::Runner& r);
   void run_updates();
-  bool idle_now(bool input_waits = false) const;
+  bool idle_now() const;
   std::uint64_t pass_frames(double dt, std::uint64_t max_frames, bool slept);
   void run_sequences();
   void run_end_of_frame();

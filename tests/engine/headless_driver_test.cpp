@@ -382,6 +382,25 @@ TEST(SleepTest, AConditionIsLookedAtInTheFirstFrameAfterTheWakeUp) {
   EXPECT_NEAR(engine.time().unscaled_time, driver.step() + 3600, 1e-6);
 }
 
+TEST(SleepTest, ABehaviourBusyOnlyAtTheWakeUpDoesNotHoldTheClocks) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  Seen log;
+  GameObject* g = engine.create("g");
+  auto* w = g->add_component<Watcher>();
+  driver.frames(1);
+  g->start_sequence(make_sequence([&log]() -> Sequence {
+    co_await wait_real_seconds(40);
+    log.at("due");
+  }));
+  ASSERT_NEAR(engine.seconds_until_due(), 40, 1e-6);
+  w->busy = true;  // as the services' host says when the wall clock reaches its moment
+  const int updates = w->updates;
+  driver.wake_after(40);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"due@961:40.041667"});
+  EXPECT_EQ(w->updates, updates + 1) << "no frame ran in the sleep";
+}
+
 TEST(SleepTest, InputThatWokeTheLoopIsTakenAfterTheSleep) {
   Engine engine;
   HeadlessDriver driver(engine);
