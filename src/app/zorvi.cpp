@@ -27,8 +27,10 @@
 #include "platform/data_folder_lock.h"
 #include "platform/settings_store.h"
 #include "platform/sqlite_settings_store.h"
+#include "platform/main_loop_wake.h"
 #include "profile/user_prefs.h"
 #include "sdl/art_textures.h"
+#include "sdl/event_wait.h"
 #include "sdl/frontend.h"
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
@@ -59,6 +61,8 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   textures.draw_slow_pictures_behind(1);
   textures.hold_behind();  // the first frame has the processor to itself
   sdl::WindowedLoop loop(engine, window, textures);
+  // Workers that leave answers for the main thread wake its sleep.
+  platform::set_main_loop_waker(&sdl::wake_loop);
   bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
   loop.on_first_present = [&] {
     if (report) app::report_first_frame();
@@ -66,6 +70,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
     audio.emplace();
   };
   loop.run();
+  platform::set_main_loop_waker(nullptr);
   textures.clear();
   return 0;
 }

@@ -327,6 +327,38 @@ double Engine::seconds_until_due() const {
 }
 
 std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
+  return pass_frames(dt, max_frames, /*slept=*/false);
+}
+
+double Engine::pass_slept_time(double seconds, double step) {
+  if (!(seconds > 0)) return 0;
+  if (!(step > 0)) return seconds;
+  step = std::min(step, time_.max_delta_time);
+  // Left for the frame the caller runs next: at least one step, less than
+  // two. Frames that must run in the sleep are few (one for each thing that
+  // fell due while the sleeper overslept); past kMaxRun the rest is left to
+  // the caller's frame, which clamps it, as after any long stall.
+  constexpr int kMaxRun = 48;
+  int run = 0;
+  while (seconds >= 2 * step - kTimeEpsilon && phase_ == Phase::Idle && !tearing_down_ &&
+         !application_.quit_requested && run < kMaxRun) {
+    const auto whole = static_cast<std::uint64_t>(std::floor(seconds / step + kTimeEpsilon));
+    // Until a frame runs here, nothing has run since the loop was told
+    // that nothing was due: only the due times can hold the clocks. After
+    // one has run, the frames pass as any idle frames do.
+    const std::uint64_t passed = pass_frames(step, whole - 1, /*slept=*/run == 0);
+    seconds -= static_cast<double>(passed) * step;
+    if (seconds < 2 * step - kTimeEpsilon || input_.pending() != 0) break;
+    // Something fell due before the end of the sleep (the sleeper woke
+    // late): its frame runs, undrawn, and the rest is passed again.
+    frame(step);
+    seconds -= step;
+    ++run;
+  }
+  return std::max(seconds, 0.0);
+}
+
+std::uint64_t Engine::pass_frames(double dt, std::uint64_t max_frames, bool slept) {
   if (max_frames == 0) return 0;
   using detail::WaitKind;
   // The first moments at which something is due: nothing runs before.
@@ -346,16 +378,22 @@ std::uint64_t Engine::skip_idle_frames(double dt, std::uint64_t max_frames) {
     else if (r->wait == WaitKind::Steps && !r->running && r->steps_delta == delta) {
       last_frame = std::min(last_frame, r->steps_last_frame);
       steps = true;
-    } else
+    } else if (slept && r->wait == WaitKind::Condition)
+      continue;  // looked at in the first frame after the sleep
+    else
       return 0;  // a frame, end-of-frame or condition wait, or a tween worked out for another frame time
   }
   if (last_frame <= time_.frame_count) return 0;
+  // The state a sleeper left was idle, and nothing has run since: what
+  // says otherwise now (input that woke it, a behaviour that reads the
+  // wall clock) is for the frame after the sleep.
+  if (slept && (phase_ != Phase::Idle || tearing_down_ || render_)) return 0;
   for (const Invocation& inv : invocations_)
     if (!inv.cancelled && inv.owner) scaled = std::min(scaled, inv.due);
   // Most frames that run have something due at the next step: found from
   // the clocks, before the walk over the behaviours.
   if (time_.time + delta >= scaled - kTimeEpsilon || time_.unscaled_time + dt >= real - kTimeEpsilon) return 0;
-  if (!idle_now()) return 0;
+  if (!slept && !idle_now()) return 0;
   // The clocks move exactly as frame() moves them, one step at a time.
   std::uint64_t skipped = 0;
   while (skipped < max_frames && time_.frame_count < last_frame) {

@@ -116,6 +116,16 @@ class Engine {
   // running code changes, so they are looked at again after the next input
   // or due wait.
   double seconds_until_due() const;
+  // For such a loop after it slept `seconds` since its last frame (having
+  // been told that nothing was due before), at a frame rate of one `step`:
+  // the frames that would have run meanwhile pass by the clocks alone, as
+  // skip_idle_frames passes them, except that neither a sequence waiting on
+  // a condition nor what changed while the loop slept (input that woke it,
+  // a behaviour that reads the wall clock) holds them: the next frame that
+  // runs looks at those. Whatever falls due in the sleep runs in its own
+  // frame, as it would have. Returns the real seconds left for the caller's
+  // next frame: less than two steps (all of `seconds` when it is shorter).
+  double pass_slept_time(double seconds, double step);
 
   SequenceHandle start_sequence(GameObject* owner, Sequence seq);
   std::size_t running_sequence_count() const;
@@ -144,6 +154,7 @@ class Engine {
   bool due(detail::Runner& r);
   void run_updates();
   bool idle_now() const;
+  std::uint64_t pass_frames(double dt, std::uint64_t max_frames, bool slept);
   void run_sequences();
   void run_end_of_frame();
   std::uint64_t steps_since_wait(const detail::Runner& r) const;

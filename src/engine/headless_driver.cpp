@@ -43,6 +43,11 @@ bool HeadlessDriver::run_until(const std::function<bool()>& done, double max_sec
   return false;
 }
 
+void HeadlessDriver::wake_after(double seconds) {
+  const double rest = engine_.pass_slept_time(seconds, step_);
+  if (rest > 0) engine_.frame(rest);
+}
+
 void HeadlessDriver::tap(const GameObject* obj) {
   if (!obj) return;
   const Transform& t = obj->transform();

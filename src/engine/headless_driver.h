@@ -39,6 +39,12 @@ class HeadlessDriver {
   // after each); gives up after `max_seconds`. Returns whether it held.
   bool run_until(const std::function<bool()>& done, double max_seconds);
 
+  // As a window's loop that slept `seconds` since its last frame (having
+  // asked Engine::seconds_until_due): the frames in which nothing falls due
+  // pass by the clocks alone, what fell due runs in its own frame, and one
+  // frame runs with the rest.
+  void wake_after(double seconds);
+
   // Input, delivered in the input phase of the next frame (these do not run
   // a frame themselves).
   // A click straight on a control: taken if, at delivery, it is alive, active,

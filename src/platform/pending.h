@@ -7,12 +7,15 @@
 //   co_await engine::wait_until([pending] { return pending->ready(); });
 //   use(pending->answer());
 //
-// The worker calls finish() once; answer() may be read only after ready()
+// The worker calls finish() once, which wakes the main loop (it may be
+// asleep with nothing else due); answer() may be read only after ready()
 // has been seen true.
 
 #include <atomic>
 #include <memory>
 #include <utility>
+
+#include "platform/main_loop_wake.h"
 
 namespace zorvi::platform {
 
@@ -24,6 +27,7 @@ class Pending {
   void finish(T answer) {
     answer_ = std::move(answer);
     ready_.store(true, std::memory_order_release);
+    wake_main_loop();
   }
   // An answer known at once.
   static std::shared_ptr<Pending> done(T answer) {

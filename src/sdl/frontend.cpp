@@ -127,6 +127,7 @@ void WindowedLoop::run() {
   stats_at_ = began;
   if (const char* every = std::getenv("ZORVI_STATS")) stats_every_ = std::atof(every);
   bool redraw = true;
+  bool asleep = false;  // the last frame found nothing due before `next`
   while (!engine_.application().quit_requested) {
     // Sleep until the next frame is due or input may have come.
     // Rounded up: waking early would spin through the last millisecond.
@@ -141,7 +142,13 @@ void WindowedLoop::run() {
     bool got = waiter.wait(static_cast<int>(wait_ms)) && SDL_PollEvent(&e) != 0;
     bool quit = false;
     bool active = false;
+    bool work = false;
     while (got) {
+      if (e.type == wake_event_type() && e.type != 0) {
+        work = true;  // another thread left something: a frame looks
+        got = SDL_PollEvent(&e) != 0;
+        continue;
+      }
       EventResult r = input.handle(e, engine_, window_);
       if (r == EventResult::Quit) quit = true;
       if (r == EventResult::Redraw) redraw = true;
@@ -153,7 +160,7 @@ void WindowedLoop::run() {
     if (quit) break;
     Clock::time_point now = Clock::now();
     if (active) idle_frames_ = 0;
-    if (engine_.input().pending() > 0 || redraw) next = now;  // answer input in this frame
+    if (engine_.input().pending() > 0 || redraw || work) next = now;  // answer input in this frame
     if (now < next) continue;
     int fps = engine_.application().target_frame_rate;
     if (fps <= 0) fps = kDefaultFrameRate;
@@ -177,6 +184,12 @@ void WindowedLoop::run() {
     // Catching up, every frame (the drawn one too) is one step of the frame
     // rate, whatever time the undrawn ones took.
     double dt = seconds_between(last, now);
+    if (asleep) {
+      // The frames slept through pass by the engine's clocks; what fell due
+      // in them runs in its own frame.
+      dt = engine_.pass_slept_time(dt, 1.0 / fps);
+      asleep = false;
+    }
     if (engine_.application().catching_up) {
       catch_up(1.0 / fps, 0.05);
       dt = 1.0 / fps;
@@ -196,14 +209,16 @@ void WindowedLoop::run() {
     if (engine_.application().catching_up) {
       next = now;  // on with the catching up at once
     } else if (shown_ && owed_.empty() && !list_.animating()) {
-      // A timed wait is slept in steps the engine takes whole (it clamps a
-      // longer frame), so that its clock keeps up with the real one.
+      // Slept in one go, until the next timed wait or for ever; the frame
+      // after it passes the slept time (Engine::pass_slept_time).
       const double due = engine_.seconds_until_due();
-      if (std::isinf(due))
+      if (std::isinf(due)) {
         next = Clock::time_point::max();
-      else if (due > 1.0 / fps)
-        next = now + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(std::min(due, engine_.time().max_delta_time)));
+        asleep = true;
+      } else if (due > 1.0 / fps) {
+        next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
+        asleep = true;
+      }
     }
     if (first && shown_) {
       stats_.first_present_seconds = seconds_between(began, Clock::now());

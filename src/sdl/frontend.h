@@ -1,8 +1,10 @@
 // Runs the engine in a window at the frame rate the game asks for (24 by
 // default), sleeping in the event wait between frames and drawing only when
 // what is seen has changed (after a second with nothing new it ticks slower
-// until something changes or input arrives); or at virtual time offscreen,
-// for screenshots.
+// until something changes or input arrives, and with nothing moving it
+// sleeps in one go until the engine has something due, or until input, a
+// signal or another thread's wake_loop()); or at virtual time offscreen, for
+// screenshots.
 #pragma once
 
 #include <chrono>

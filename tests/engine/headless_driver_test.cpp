@@ -301,3 +301,117 @@ TEST(HeadlessDriverSkipTest, ATweenCountedForAnotherStepEndsInTheSameFrame) {
 
 }  // namespace
 }  // namespace zorvi::engine
+
+namespace zorvi::engine {
+namespace {
+
+// A loop that slept through the frames: what fell due in the sleep runs once,
+// in the frame it would have run in, and the clocks pass the slept time.
+struct SleepCase {
+  const char* name;
+  std::vector<double> sleeps;  // seconds slept, one wake-up after each
+  std::vector<std::string> seen;
+  double unscaled;  // the real clock after the last wake-up, from the start of the wait
+};
+
+class SleepTest : public ::testing::TestWithParam<SleepCase> {};
+
+TEST_P(SleepTest, WhatFallsDueRunsOnceInItsFrame) {
+  const SleepCase& c = GetParam();
+  Engine engine;
+  HeadlessDriver driver(engine);
+  Seen log;
+  GameObject* g = engine.create("g");
+  auto* counter = g->add_component<Watcher>();
+  driver.frames(1);
+  g->start_sequence(make_sequence([&log]() -> Sequence {
+    co_await wait_seconds(40);
+    log.at("due");
+  }));
+  ASSERT_EQ(engine.time().frame_count, 1u);
+  ASSERT_NEAR(engine.seconds_until_due(), 40, 1e-6);
+  const double from = engine.time().unscaled_time;
+  const int updates_before = counter->updates;
+  for (double s : c.sleeps) driver.wake_after(s);
+  EXPECT_EQ(log.lines, c.seen);
+  EXPECT_NEAR(engine.time().unscaled_time - from, c.unscaled, 1e-6);
+  EXPECT_LE(counter->updates - updates_before, static_cast<int>(c.sleeps.size()) + 1)
+      << "only the frame after each wake-up (and the due one) ran";
+}
+
+// Frame 961 at 40 s after frame 1 is where a fixed step of 1/24 s runs the wait.
+INSTANTIATE_TEST_SUITE_P(
+    Sleeps, SleepTest,
+    ::testing::Values(SleepCase{"ToTheDueTime", {40.0}, {"due@961:40.041667"}, 40.0},
+                      SleepCase{"ToItAMillisecondLate", {40.001}, {"due@961:40.042667"}, 40.001},
+                      SleepCase{"WokenEarlyThenToIt", {10.0, 30.0}, {"due@961:40.041667"}, 40.0},
+                      SleepCase{"WokenEarlyOnly", {39.0}, {}, 39.0},
+                      SleepCase{"OversleptPastIt", {60.0}, {"due@961:40.041667"}, 60.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SleepTest, ARepeatingCallOversleptRunsOnceForEachTimeItFellDue) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  Seen log;
+  driver.frames(1);
+  engine.create("g")->add_component<Watcher>()->invoke("tick", 10, [&log] { log.at("tick"); }, 10);
+  driver.wake_after(35);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"tick@241:10.041667", "tick@481:20.041667", "tick@721:30.041667"}));
+  EXPECT_NEAR(engine.time().time, 35 + driver.step(), 1e-6);
+}
+
+TEST(SleepTest, AConditionIsLookedAtInTheFirstFrameAfterTheWakeUp) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  Seen log;
+  GameObject* g = engine.create("g");
+  auto* counter = g->add_component<Watcher>();
+  bool* flag = &log.flag;
+  g->start_sequence(make_sequence([&log, flag]() -> Sequence {
+    co_await wait_until([flag] { return *flag; });
+    log.at("answer");
+  }));
+  driver.frames(1);
+  ASSERT_TRUE(std::isinf(engine.seconds_until_due())) << "nothing due: no frame until something wakes the loop";
+  const int updates = counter->updates;
+  log.flag = true;  // another thread's answer, which wakes the loop
+  driver.wake_after(3600);
+  EXPECT_EQ(counter->updates, updates + 1) << "one frame ran";
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].substr(0, log.lines[0].find(':')), "answer@" + std::to_string(1 + 3600 * 24));
+  EXPECT_NEAR(engine.time().unscaled_time, driver.step() + 3600, 1e-6);
+}
+
+TEST(SleepTest, ABehaviourBusyOnlyAtTheWakeUpDoesNotHoldTheClocks) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  Seen log;
+  GameObject* g = engine.create("g");
+  auto* w = g->add_component<Watcher>();
+  driver.frames(1);
+  g->start_sequence(make_sequence([&log]() -> Sequence {
+    co_await wait_real_seconds(40);
+    log.at("due");
+  }));
+  ASSERT_NEAR(engine.seconds_until_due(), 40, 1e-6);
+  w->busy = true;  // as the services' host says when the wall clock reaches its moment
+  const int updates = w->updates;
+  driver.wake_after(40);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"due@961:40.041667"});
+  EXPECT_EQ(w->updates, updates + 1) << "no frame ran in the sleep";
+}
+
+TEST(SleepTest, InputThatWokeTheLoopIsTakenAfterTheSleep) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  GameObject* g = engine.create("g");
+  g->start_sequence(make_sequence([]() -> Sequence { co_await wait_seconds(100); }));
+  driver.frames(1);
+  driver.press_back();
+  driver.wake_after(20);
+  EXPECT_EQ(engine.time().frame_count, 1u + 20 * 24) << "the sleep passed by the clocks alone";
+  EXPECT_TRUE(engine.input().back_pressed(engine.time().frame_count)) << "taken in the frame after the sleep";
+}
+
+}  // namespace
+}  // namespace zorvi::engine
