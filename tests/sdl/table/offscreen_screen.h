@@ -18,6 +18,7 @@
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
+#include "table/score_board.h"
 
 namespace zorvi::sdl {
 
@@ -28,6 +29,19 @@ struct Box {
   bool overlaps(const Box& o) const { return !empty() && !o.empty() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
   engine::Vec2 centre() const { return {(x0 + x1) / 2.0f, (y0 + y1) / 2.0f}; }
 };
+
+// Plays on until the score board shows a decided game (before the board's
+// start hides it, it is active but not yet the result), then 0.2 s more.
+inline bool run_until_score_board(engine::HeadlessDriver& driver) {
+  const bool shown = driver.run_until(
+      [] {
+        const game::ScoreBoard* sb = game::ScoreBoard::instance;
+        return sb && sb->winnerTeam != 0 && sb->scoreBoardPopup->active_in_hierarchy();
+      },
+      400);
+  driver.run_for(0.2);
+  return shown;
+}
 
 // What a screen test reads off the frame it drew and does to it, for a
 // fixture `F` with an engine, a target, an InputTranslator `input` and a
@@ -69,6 +83,16 @@ struct ScreenReading {
       }
     return b;
   }
+  // Where an object's rectangle falls in pixels, whether or not it is drawn
+  // there (pixels beyond the window are never drawn, so cannot be read back).
+  Box placed(engine::GameObject* obj) const {
+    const engine::Vec3 c = obj->transform().position();
+    const engine::Vec3 sc = obj->transform().lossy_scale();
+    const engine::Vec2 half{obj->transform().size().x * sc.x / 2, obj->transform().size().y * sc.y / 2};
+    const engine::Vec2 tl = self().target.mapping().to_pixels({c.x - half.x, c.y + half.y});
+    const engine::Vec2 br = self().target.mapping().to_pixels({c.x + half.x, c.y - half.y});
+    return {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x), static_cast<int>(br.y)};
+  }
   // A press and a release of the left button at a pixel, as SDL gives them.
   void click_pixel(engine::Vec2 p) {
     SDL_Event e{};
@@ -83,6 +107,7 @@ struct ScreenReading {
 
  private:
   F& self() { return static_cast<F&>(*this); }
+  const F& self() const { return static_cast<const F&>(*this); }
 };
 
 struct OffscreenScreen {

@@ -325,15 +325,7 @@ TEST_F(TableScreen, TheFirstDealerDrawPutsNoCardOverAName) {
 
 TEST_F(TableScreen, TheScoreBoardIsOpaqueAndItsButtonsLieInside) {
   start_table(/*autoplay=*/true);
-  // Shown once the game is decided (before the board's start hides it, it is
-  // active but not yet the result).
-  ASSERT_TRUE(driver.run_until(
-      [] {
-        const game::ScoreBoard* sb = game::ScoreBoard::instance;
-        return sb && sb->winnerTeam != 0 && sb->scoreBoardPopup->active_in_hierarchy();
-      },
-      400));
-  driver.run_for(0.2);
+  ASSERT_TRUE(run_until_score_board(driver));
   keep_frame("score_board");
   GameObject* panel = game::ScoreBoard::instance->scoreBoardPopup->find_child("Panel");
   ASSERT_NE(panel, nullptr);

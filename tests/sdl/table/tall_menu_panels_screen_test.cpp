@@ -81,15 +81,6 @@ class TallMenuPanels : public game::testing_support::MainMenuTest,
     list.build(engine, engine.time().unscaled_time);
     renderer.draw(list, target.mapping());
   }
-  // Where an object's rectangle falls in pixels.
-  Box placed(GameObject* obj) const {
-    const engine::Vec3 c = obj->transform().position();
-    const engine::Vec3 s = obj->transform().lossy_scale();
-    const Vec2 half{obj->transform().size().x * s.x / 2, obj->transform().size().y * s.y / 2};
-    const Vec2 tl = target.mapping().to_pixels({c.x - half.x, c.y + half.y});
-    const Vec2 br = target.mapping().to_pixels({c.x + half.x, c.y - half.y});
-    return {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x), static_cast<int>(br.y)};
-  }
 
   // The canvas of the tall window, before the menu is built.
   engine::CanvasSizeScope canvas{engine::canvas_for_window(kWidth, kHeight)};

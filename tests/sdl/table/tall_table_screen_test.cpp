@@ -80,16 +80,6 @@ class TallTableScreen : public ::testing::TestWithParam<SeatsCase>, protected Sc
     list.build(engine, engine.time().unscaled_time);
     renderer.draw(list, target.mapping());
   }
-  // Where an object's rectangle falls in pixels, whether or not it is drawn
-  // there (pixels beyond the window are never drawn, so cannot be read back).
-  Box placed(GameObject* obj) const {
-    const engine::Vec3 c = obj->transform().position();
-    const engine::Vec3 s = obj->transform().lossy_scale();
-    const Vec2 half{obj->transform().size().x * s.x / 2, obj->transform().size().y * s.y / 2};
-    const Vec2 tl = target.mapping().to_pixels({c.x - half.x, c.y + half.y});
-    const Vec2 br = target.mapping().to_pixels({c.x + half.x, c.y - half.y});
-    return {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x), static_cast<int>(br.y)};
-  }
   static bool inside_window(const Box& b) { return b.x0 >= 0 && b.y0 >= 0 && b.x1 < kWidth && b.y1 < kHeight; }
   bool humans_turn() {
     Player* p = Player::instance;
@@ -161,13 +151,7 @@ TEST_P(TallTableScreen, NoTrickCardCoversAName) {
 // are the table's seats, and its buttons lie inside its border.
 TEST_P(TallTableScreen, TheScoreBoardIsSizedForItsRows) {
   start_table(/*autoplay=*/true);
-  ASSERT_TRUE(driver.run_until(
-      [] {
-        const game::ScoreBoard* sb = game::ScoreBoard::instance;
-        return sb && sb->winnerTeam != 0 && sb->scoreBoardPopup->active_in_hierarchy();
-      },
-      400));
-  driver.run_for(0.2);
+  ASSERT_TRUE(run_until_score_board(driver));
   keep_frame("tall_score_board_" + std::to_string(GetParam().seats));
   GameObject* panel = game::ScoreBoard::instance->scoreBoardPopup->find_child("Panel");
   ASSERT_NE(panel, nullptr);
