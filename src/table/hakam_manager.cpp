@@ -35,6 +35,9 @@ engine::Sequence HakamManager::showAnimation() {
   AnimationManager* anim = need<AnimationManager>("AnimationManager");
   if (!badge || !anim) co_return;
   const engine::Vec3 remembered = badge->transform().position();
+  // Shown over everything while it swells, then back in its place under the
+  // popups (the result, the score board, the menu's questions).
+  const std::size_t place = badge->sibling_index();
   if (board && board->overlay) board->overlay->set_active(true);
   badge->set_as_last_sibling();
   badge->transform().set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -46,6 +49,7 @@ engine::Sequence HakamManager::showAnimation() {
   badge->transform().set_anchors({1, 1}, {1, 1});
   badge->transform().set_position(remembered);
   badge->transform().set_local_scale({1, 1, 1});
+  badge->set_sibling_index(place);
 }
 
 }  // namespace zorvi::game

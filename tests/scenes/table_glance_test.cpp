@@ -11,6 +11,7 @@
 #include "rules/round.h"
 #include "rules/score.h"
 #include "scenes/table_fixture.h"
+#include "table/hakam_manager.h"
 #include "table/trick_helper.h"
 #include "text/localization_manager.h"
 
@@ -203,6 +204,31 @@ TEST_F(TableFixture, TheTensFlashNamesTheSideThatTookThem) {
       },
       400));
   EXPECT_GT(us + them, 0);
+}
+
+// The badge swells over everything, then goes back under the popups: the
+// result's dimming and the score board cover it at the end of the game.
+TEST_F(TableFixture, TheTrumpBadgeGoesBackUnderThePopups) {
+  configure({2, true, GameMode::Katte, 100, 1});
+  build(true);
+  engine::GameObject* badge = HakamManager::instance->hakamDisplay;
+  ASSERT_NE(badge, nullptr);
+  const std::size_t place = badge->sibling_index();
+  bool wasOnTop = false;
+  ASSERT_TRUE(driver.run_until(
+      [&] {
+        if (BoardManager::instance->overlay && BoardManager::instance->overlay->active_self())
+          wasOnTop = wasOnTop || badge->sibling_index() + 1 == badge->parent()->children().size();
+        return BoardManager::instance->isGameOver;
+      },
+      400));
+  EXPECT_TRUE(wasOnTop);
+  EXPECT_EQ(badge->sibling_index(), place);
+  for (const char* popup : {"WinnerAnimation", "ScoreBoard", "GameMenu"}) {
+    engine::GameObject* g = badge->parent()->find_child(popup);
+    ASSERT_NE(g, nullptr) << popup;
+    EXPECT_LT(badge->sibling_index(), g->sibling_index()) << popup;
+  }
 }
 
 struct TrumpCase {
