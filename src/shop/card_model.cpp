@@ -14,6 +14,11 @@ std::vector<Picture> authoredFaces(int set) {
   for (int i = 0; i < kFacesPerSet; ++i) faces.push_back(cardFacePicture(set, i));
   return faces;
 }
+// The authored first set, made once.
+const std::vector<Picture>& firstAuthoredFaces() {
+  static const std::vector<Picture> faces = authoredFaces(0);
+  return faces;
+}
 std::vector<Picture> authoredBacks() {
   std::vector<Picture> backs;
   for (int i = 0; i < kCardBacks; ++i) backs.push_back(cardBackPicture(i));
@@ -33,7 +38,10 @@ void CardSpriteHolder::awake() {
   if (CardBackSprite.empty()) fillAuthoredPictures();
 }
 
-void CardSpriteHolder::on_destroy() { SharedInstance::on_destroy(); }
+void CardSpriteHolder::on_destroy() {
+  if (CardModel::instance) CardModel::instance->letGoOf(*this);
+  SharedInstance::on_destroy();
+}
 
 std::vector<Picture>& CardSpriteHolder::faceSet(int i) {
   return const_cast<std::vector<Picture>&>(std::as_const(*this).faceSet(i));
@@ -60,18 +68,35 @@ Picture CardSpriteHolder::GetBackSprite() const {
   return CardBackSprite.empty() ? Picture{} : CardBackSprite[0];
 }
 
+CardModel::CardModel() : faces_(&firstAuthoredFaces()) {}
+
 void CardModel::awake() { claim_instance(); }
 void CardModel::start() { takeChoice(); }
 void CardModel::on_destroy() { MakeSingleton::on_destroy(); }
 
 void CardModel::takeChoice() {
   if (CardSpriteHolder* holder = CardSpriteHolder::instance) {
-    cardFaces = holder->GetFaceSprite();
+    faces_ = &holder->GetFaceSprite();
+    holder_ = holder;
     cardBack = holder->GetBackSprite();
   } else {
-    cardFaces = authoredFaces(0);
+    faces_ = &firstAuthoredFaces();
+    holder_ = nullptr;
     cardBack = cardBackPicture(0);
   }
+  keptFaces_.clear();
+}
+
+void CardModel::letGoOf(const CardSpriteHolder& holder) {
+  if (holder_ != &holder) return;
+  holder_ = nullptr;
+  if (is_destroyed()) {
+    // Going with it (both on the table's object): nothing is drawn any more.
+    faces_ = &firstAuthoredFaces();
+    return;
+  }
+  keptFaces_ = *faces_;
+  faces_ = &keptFaces_;
 }
 
 int cardFaceIndex(int suite, int rank) {
@@ -87,8 +112,8 @@ int cardFaceIndex(int suite, int rank) {
 
 std::optional<Picture> CardModel::getCardFace(int suite, int rank) const {
   const int i = cardFaceIndex(suite, rank);
-  if (i < 0 || i >= static_cast<int>(cardFaces.size())) return std::nullopt;
-  return cardFaces[i];
+  if (i < 0 || i >= static_cast<int>(faces_->size())) return std::nullopt;
+  return (*faces_)[static_cast<std::size_t>(i)];
 }
 
 std::string CardModel::getStringSuit(int i) {

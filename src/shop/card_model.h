@@ -41,24 +41,35 @@ class CardSpriteHolder : public engine::SharedInstance<CardSpriteHolder> {
 
 class CardModel : public engine::MakeSingleton<CardModel> {
  public:
+  CardModel();
 
-  std::vector<Picture> cardFaces;
   Picture cardBack;
 
+  // The chosen face set, 53 pictures in face order (held by the holder, or
+  // the authored first set when the scene has none).
+  const std::vector<Picture>& cardFaces() const { return *faces_; }
   // The face picture of a card; none for a suit outside 0..4 or a position
   // outside the set.
   std::optional<Picture> getCardFace(int suite, int rank) const;
   Picture getCardBack() const { return cardBack; }
   static std::string getStringSuit(int i);
   static std::string getStringRank(int i);
-  // Copies the chosen pictures from the holder (or the authored defaults when
-  // the scene has none).
+  // Takes the chosen pictures from the holder (or the authored defaults when
+  // the scene has none). The faces are not copied: the model refers to the
+  // holder's set until the holder goes, and keeps a copy of it then.
   void takeChoice();
+  // The holder is going: a model that refers to its faces keeps a copy.
+  void letGoOf(const CardSpriteHolder& holder);
 
  protected:
   void awake() override;
   void start() override;
   void on_destroy() override;
+
+ private:
+  const std::vector<Picture>* faces_;
+  const CardSpriteHolder* holder_ = nullptr;  // whose faces faces_ points into
+  std::vector<Picture> keptFaces_;            // the copy kept when it went
 };
 
 // Position of a card in a face set, or -1 for a suit outside 0..4.

@@ -1,6 +1,7 @@
 #include "stats/game_statistics.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -62,6 +63,12 @@ std::string table_kind(const TableConfig& config) {
 
 GameStatistics GameStatistics::with(const FinishedGame& game) const {
   GameStatistics s = *this;
+  s.add(game);
+  return s;
+}
+
+void GameStatistics::add(const FinishedGame& game) {
+  GameStatistics& s = *this;
   auto add = [&](Count& c) {
     c.games = saturating_add(c.games, 1);
     if (game.won) c.wins = saturating_add(c.wins, 1);
@@ -91,7 +98,6 @@ GameStatistics GameStatistics::with(const FinishedGame& game) const {
     s.days.push_back({today, game.balanceAfter});
     if (s.days.size() > kDays) s.days.erase(s.days.begin(), s.days.end() - kDays);
   }
-  return s;
 }
 
 std::vector<std::optional<std::int64_t>> GameStatistics::balanceByDay(const engine::DateTime& today) const {
@@ -110,25 +116,94 @@ std::vector<std::optional<std::int64_t>> GameStatistics::balanceByDay(const engi
   return out;
 }
 
+namespace {
+
+// The stored text is written by hand, once a game, in exactly the form the
+// JSON library's dump() gives for the same object (keys in sorted order, no
+// spaces, its escapes): players' files hold that form.
+void put_number(std::string& out, std::int64_t n) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
+  out.append(buffer, end);
+}
+
+// A kind's name between quotes, escaped as dump() escapes it (the names read
+// from a stored value are valid UTF-8: the parser saw to that).
+void put_name(std::string& out, std::string_view name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xf];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
 std::string GameStatistics::to_json() const {
-  json j;
-  j["v"] = kVersion;
-  j["games"] = all.games;
-  j["wins"] = all.wins;
-  j["zorvikots"] = zorvikots;
-  j["tens"] = tens;
-  j["streak"] = streak;
-  j["best"] = bestStreak;
-  json k = json::object();
-  for (const auto& [name, c] : kinds) k[name] = json::array({c.games, c.wins});
-  j["kinds"] = std::move(k);
-  json w = json::array();
-  for (const Week& week : weeks) w.push_back(json::array({week.monday, week.count.games, week.count.wins}));
-  j["weeks"] = std::move(w);
-  json d = json::array();
-  for (const Day& day : days) d.push_back(json::array({day.date, day.balance}));
-  j["days"] = std::move(d);
-  return j.dump();
+  std::string out;
+  out.reserve(160 + 24 * kinds.size() + 32 * weeks.size() + 24 * days.size());
+  auto field = [&](const char* name, std::int64_t value) {
+    out += name;
+    put_number(out, value);
+  };
+  // The keys in the order dump() sorts them.
+  field("{\"best\":", bestStreak);
+  out += ",\"days\":[";
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    out += i ? ",[" : "[";
+    put_number(out, days[i].date);
+    out += ',';
+    put_number(out, days[i].balance);
+    out += ']';
+  }
+  field("],\"games\":", all.games);
+  out += ",\"kinds\":{";
+  bool first = true;
+  for (const auto& [name, c] : kinds) {
+    if (!first) out += ',';
+    first = false;
+    put_name(out, name);
+    out += ":[";
+    put_number(out, c.games);
+    out += ',';
+    put_number(out, c.wins);
+    out += ']';
+  }
+  field("},\"streak\":", streak);
+  field(",\"tens\":", tens);
+  field(",\"v\":", kVersion);
+  out += ",\"weeks\":[";
+  for (std::size_t i = 0; i < weeks.size(); ++i) {
+    out += i ? ",[" : "[";
+    put_number(out, weeks[i].monday);
+    out += ',';
+    put_number(out, weeks[i].count.games);
+    out += ',';
+    put_number(out, weeks[i].count.wins);
+    out += ']';
+  }
+  field("],\"wins\":", all.wins);
+  field(",\"zorvikots\":", zorvikots);
+  out += '}';
+  return out;
 }
 
 std::optional<GameStatistics> GameStatistics::from_json(std::string_view text) {
@@ -187,28 +262,68 @@ GameStatistics StatisticsStore::read() {
   return s ? *s : GameStatistics{};
 }
 
+namespace {
+// Whether from_json would give these figures back from their text: the same
+// checks, on the figures themselves. A figure from_json refuses (a negative
+// balance, a date that is none) must not live on in memory when the stored
+// text would be put aside on the next read.
+bool reads_back(const GameStatistics& s) {
+  auto pair = [](const GameStatistics::Count& c) { return c.games >= 0 && c.wins >= 0 && c.wins <= c.games; };
+  if (!pair(s.all) || s.zorvikots < 0 || s.tens < 0 || s.streak < 0 || s.streak > s.bestStreak ||
+      s.bestStreak > s.all.games || s.kinds.size() > kMaxKinds || s.weeks.size() > GameStatistics::kWeeks ||
+      s.days.size() > GameStatistics::kDays)
+    return false;
+  for (const auto& [name, c] : s.kinds)
+    if (name.size() > 16 || !pair(c)) return false;
+  for (std::size_t i = 0; i < s.weeks.size(); ++i)
+    if (!valid_date_number(s.weeks[i].monday) || !pair(s.weeks[i].count) ||
+        (i && s.weeks[i].monday <= s.weeks[i - 1].monday))
+      return false;
+  for (std::size_t i = 0; i < s.days.size(); ++i)
+    if (!valid_date_number(s.days[i].date) || s.days[i].balance < 0 || (i && s.days[i].date <= s.days[i - 1].date))
+      return false;
+  return true;
+}
+
+// The text this thread last stored and the figures it holds.
+struct LastWritten {
+  std::string text;
+  GameStatistics figures;
+};
+thread_local std::optional<LastWritten> lastWritten;
+}  // namespace
+
 bool StatisticsStore::record(const FinishedGame& game) {
   bool keptAside = false;
+  LastWritten written;
   auto result = store_.update_together(
       {kKey, kKeptAsideKey}, [&](const platform::SettingsStore::Values& current)
                                  -> std::optional<platform::SettingsStore::Values> {
         keptAside = false;
-        GameStatistics before;
+        GameStatistics& after = written.figures;
+        after = {};
         platform::SettingsStore::Values out(2);
         if (current[0]) {
           const std::string* text = std::get_if<std::string>(&*current[0]);
-          auto read = text ? GameStatistics::from_json(*text) : std::nullopt;
-          if (read) {
-            before = *read;
+          if (text && lastWritten && *text == lastWritten->text) {
+            after = lastWritten->figures;
+          } else if (auto read = text ? GameStatistics::from_json(*text) : std::nullopt) {
+            after = std::move(*read);
           } else {
             // Kept for a person to look at; the figures start again.
             keptAside = true;
             out[1] = text ? platform::SettingValue(text->substr(0, kMaxText)) : *current[0];
           }
         }
-        out[0] = before.with(game).to_json();
+        after.add(game);
+        written.text = after.to_json();
+        out[0] = written.text;
         return out;
       });
+  if (result.changed && written.text.size() <= kMaxText && reads_back(written.figures))
+    lastWritten = std::move(written);
+  else
+    lastWritten.reset();
   if (keptAside && result.changed)
     engine::Log::info("Statistics: the stored figures did not read; kept aside under ", kKeptAsideKey,
                       ", starting again");

@@ -2,7 +2,8 @@
 // The player's statistics: what every finished game adds, kept under one key
 // of the stored settings ("Statistics") as a small JSON object, so a game's
 // whole entry is written in one transaction (a kill leaves the old figures or
-// the new ones, never half of each).
+// the new ones, never half of each). Shown here by meaning; the stored text
+// has its keys in sorted order and no spaces.
 //
 //   {"v":1,"games":12,"wins":7,"zorvikots":1,"tens":31,"streak":2,"best":4,
 //    "kinds":{"2-katte-j":[9,5],"1-hide-n":[3,2]},
@@ -70,6 +71,8 @@ struct GameStatistics {
 
   // The figures with one more game.
   GameStatistics with(const FinishedGame& game) const;
+  // The same, in place.
+  void add(const FinishedGame& game);
   // The balance on each of the kDays days ending on `today` (oldest first):
   // a day with no game carries the day before's balance; days before the
   // first game recorded carry none.
@@ -93,6 +96,8 @@ class StatisticsStore {
   // The stored figures (zero when none, or when they do not read).
   GameStatistics read();
   // Adds one game in one transaction; false when it could not be stored.
+  // The figures last written are kept in memory beside their text: while the
+  // stored text is still that one, it is not parsed again.
   bool record(const FinishedGame& game);
 
  private:

@@ -64,6 +64,26 @@ TEST_F(CardArtTest, AnUnknownFaceSetUsesTheFirst) {
   EXPECT_EQ(table(9, 0)->getCardFace(1, 2), std::optional<Picture>("card/face/0/0"));
 }
 
+// The table refers to the holder's set; when the holder goes first (its
+// scene object destroyed before the table's), the table keeps the chosen set.
+TEST_F(CardArtTest, TheTableKeepsTheChosenSetWhenTheHolderGoes) {
+  UserPrefs::set_CardFace(4);
+  UserPrefs::set_CardBack(1);
+  engine::GameObject* pictures = engine.create("pictures");
+  pictures->add_component<CardSpriteHolder>()->fillAuthoredPictures();
+  auto* m = engine.create("table")->add_component<CardModel>();
+  m->takeChoice();
+  engine.destroy(pictures);
+  engine.frame(0.02);
+  ASSERT_EQ(CardSpriteHolder::instance, nullptr);
+  EXPECT_EQ(m->getCardFace(4, 14), std::optional<Picture>("card/face/4/51"));
+  EXPECT_EQ(m->cardFaces().size(), static_cast<std::size_t>(kFacesPerSet));
+  EXPECT_EQ(m->cardBack, "card/back/1");
+  // Taken again with no holder: the authored first set.
+  m->takeChoice();
+  EXPECT_EQ(m->getCardFace(1, 2), std::optional<Picture>("card/face/0/0"));
+}
+
 TEST(CardArtNames, SuitAndRankNames) {
   EXPECT_EQ(CardModel::getStringRank(10), "10");
   EXPECT_EQ(CardModel::getStringRank(12), "Queen");

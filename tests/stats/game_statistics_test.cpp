@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/settings_store.h"
 #include "profile/user_prefs.h"
 #include "stats/statistics_listener.h"
@@ -130,6 +132,111 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameStatisticsRefuses, TheGoodFixtureReads) { EXPECT_TRUE(GameStatistics::from_json(kGood)); }
+
+// What the stored text was before the store wrote it by hand: the JSON
+// library's dump of the same object. Players' files hold this form.
+std::string dumped_by_the_library(const GameStatistics& s) {
+  nlohmann::json j;
+  j["v"] = 1;
+  j["games"] = s.all.games;
+  j["wins"] = s.all.wins;
+  j["zorvikots"] = s.zorvikots;
+  j["tens"] = s.tens;
+  j["streak"] = s.streak;
+  j["best"] = s.bestStreak;
+  nlohmann::json k = nlohmann::json::object();
+  for (const auto& [name, c] : s.kinds) k[name] = nlohmann::json::array({c.games, c.wins});
+  j["kinds"] = std::move(k);
+  nlohmann::json w = nlohmann::json::array();
+  for (const auto& week : s.weeks) w.push_back(nlohmann::json::array({week.monday, week.count.games, week.count.wins}));
+  j["weeks"] = std::move(w);
+  nlohmann::json d = nlohmann::json::array();
+  for (const auto& day : s.days) d.push_back(nlohmann::json::array({day.date, day.balance}));
+  j["days"] = std::move(d);
+  return j.dump();
+}
+
+// The store as it was: parse what is stored, add the game, dump it.
+std::string recorded_the_old_way(const std::optional<std::string>& stored, const FinishedGame& g) {
+  std::optional<GameStatistics> before = stored ? GameStatistics::from_json(*stored) : std::nullopt;
+  return dumped_by_the_library(before.value_or(GameStatistics{}).with(g));
+}
+
+TEST(StatisticsText, AFewGamesAreStoredInThisExactText) {
+  platform::MemorySettingsStore store;
+  StatisticsStore stats(store);
+  ASSERT_TRUE(stats.record(game(true, {2026, 12, 21, 9, 0, 0}, 1200)));
+  ASSERT_TRUE(stats.record(game(false, {2026, 12, 24, 9, 0, 0}, 1100, 1, GameMode::Hide, false)));
+  ASSERT_TRUE(stats.record(game(true, {2026, 12, 28, 9, 0, 0}, 1300)));
+  EXPECT_EQ(store.get_string(StatisticsStore::kKey),
+            R"({"best":1,"days":[[20261221,1200],[20261224,1100],[20261228,1300]],"games":3,)"
+            R"("kinds":{"1-hide-n":[1,0],"2-katte-j":[2,2]},"streak":1,"tens":12,"v":1,)"
+            R"("weeks":[[20261221,2,1],[20261228,1,1]],"wins":2,"zorvikots":0})");
+}
+
+// Each game's stored text against the old way of storing it, over games that
+// fill and roll the windows, set the clock back, spread over every kind, and
+// one the figures cannot read back (a negative balance: the next game puts it
+// aside, as before).
+TEST(StatisticsText, EveryGameStoresWhatTheOldStoreWrote) {
+  platform::MemorySettingsStore store;
+  StatisticsStore stats(store);
+  DateTime start{2026, 9, 1, 10, 0, 0};
+  std::optional<std::string> expected;
+  for (int i = 0; i < 150; ++i) {
+    DateTime when = i == 70 ? start : start.add_days(i * 2 / 3);  // game 70: the clock set back
+    std::int64_t balance = i == 100 ? -5 : 1000 + i * 7;
+    FinishedGame g = game(i % 3 != 1, when, balance, 1 + i % 4, i % 5 == 0 ? GameMode::Hide : GameMode::Katte,
+                          i % 2 == 0);
+    g.zorvikot = i % 11 == 0;
+    std::string next = recorded_the_old_way(expected, g);
+    ASSERT_TRUE(stats.record(g)) << i;
+    ASSERT_EQ(store.get_string(StatisticsStore::kKey), next) << "game " << i;
+    expected = next;
+  }
+  EXPECT_TRUE(store.has_key(StatisticsStore::kKeptAsideKey));  // game 101 put game 100's text aside
+}
+
+// A value written by someone else between two games (another copy of the
+// game, a restored file) is what the next game adds to.
+TEST(StatisticsText, AValueStoredByAnotherIsReadAgain) {
+  platform::MemorySettingsStore store;
+  StatisticsStore stats(store);
+  ASSERT_TRUE(stats.record(game(true, {2026, 12, 24, 9, 0, 0})));
+  ASSERT_TRUE(stats.record(game(true, {2026, 12, 24, 10, 0, 0})));
+  store.set_string(StatisticsStore::kKey, kGood);
+  ASSERT_TRUE(stats.record(game(false, {2026, 12, 24, 11, 0, 0})));
+  GameStatistics s = stats.read();
+  EXPECT_EQ(s.all.games, 4);
+  EXPECT_EQ(s.all.wins, 2);
+  EXPECT_EQ(store.get_string(StatisticsStore::kKey),
+            recorded_the_old_way(std::string(kGood), game(false, {2026, 12, 24, 11, 0, 0})));
+}
+
+struct OddName {
+  const char* name;
+  const char* stored;  // the kind's name as stored, between the quotes
+};
+
+class StatisticsKindNames : public testing::TestWithParam<OddName> {};
+
+// A kind read from a stored value is written back escaped as the library did.
+TEST_P(StatisticsKindNames, AreWrittenBackAsTheLibraryWroteThem) {
+  std::string text = std::string(R"({"v":1,"games":1,"wins":1,"zorvikots":0,"tens":0,"streak":1,"best":1,"kinds":{")") +
+                     GetParam().stored + R"(":[1,1]},"weeks":[],"days":[]})";
+  auto s = GameStatistics::from_json(text);
+  ASSERT_TRUE(s) << text;
+  EXPECT_EQ(s->to_json(), dumped_by_the_library(*s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatisticsKindNames,
+                         testing::Values(OddName{"Plain", "2-katte-j"}, OddName{"Quote", R"(a\"b)"},
+                                         OddName{"Backslash", R"(a\\b)"}, OddName{"Slash", R"(a\/b)"},
+                                         OddName{"ShortEscapes", R"(\b\f\n\r\t)"},
+                                         OddName{"Controls", R"(\u0001\u001f\u007f)"},
+                                         OddName{"NotAscii", "\xc3\xa9\xe0\xa4\x95"},
+                                         OddName{"EscapedNotAscii", R"(\u00e9)"}, OddName{"Empty", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StatisticsStore, ADamagedValueIsKeptAsideAndTheFiguresStartAgain) {
   platform::MemorySettingsStore store;
