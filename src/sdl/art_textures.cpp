@@ -22,6 +22,9 @@ constexpr double kReuseUp = 1.3;
 constexpr double kStretchAtMost = 2.0;
 constexpr double kShapeAtMost = 1.1;  // width to height, a stand-in against the size asked
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr std::size_t kBlockWords = 8;
+
+std::uint32_t swap_red_blue(std::uint32_t v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); }
 
 }  // namespace
 
@@ -45,23 +48,28 @@ int rgba_to_texture_layout(const std::uint8_t* src, int width, int rows, Uint32 
   for (int y = 0; y < rows; ++y) {
     const std::uint8_t* from = src + static_cast<std::size_t>(y) * row;
     std::uint8_t* to = dst + static_cast<std::size_t>(y) * dst_pitch;
-    if (alpha) {
-      for (std::size_t i = 0; i < row; i += 4) {
-        std::uint32_t v;
-        std::memcpy(&v, from + i, 4);
-        all &= v;
-        const std::uint32_t out = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-        std::memcpy(to + i, &out, 4);
+    std::size_t i = 0;
+    // Blocks of a fixed number of words, which the compiler turns into
+    // vector instructions; then the words left.
+    for (; i + kBlockWords * 4 <= row; i += kBlockWords * 4) {
+      std::uint32_t in[kBlockWords], out[kBlockWords];
+      std::memcpy(in, from + i, sizeof in);
+      if (alpha) {
+        for (std::size_t k = 0; k < kBlockWords; ++k) all &= in[k], out[k] = swap_red_blue(in[k]);
+      } else {
+        std::memcpy(out, to + i, sizeof out);
+        for (std::size_t k = 0; k < kBlockWords; ++k)
+          all &= in[k], out[k] = (out[k] & 0xFF000000u) | (swap_red_blue(in[k]) & 0x00FFFFFFu);
       }
-    } else {
-      for (std::size_t i = 0; i < row; i += 4) {
-        std::uint32_t v, was;
-        std::memcpy(&v, from + i, 4);
-        std::memcpy(&was, to + i, 4);
-        all &= v;
-        const std::uint32_t out = (was & 0xFF000000u) | (v & 0x0000FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-        std::memcpy(to + i, &out, 4);
-      }
+      std::memcpy(to + i, out, sizeof out);
+    }
+    for (; i < row; i += 4) {
+      std::uint32_t v, out = 0;
+      std::memcpy(&v, from + i, 4);
+      if (!alpha) std::memcpy(&out, to + i, 4);
+      all &= v;
+      out = alpha ? swap_red_blue(v) : (out & 0xFF000000u) | (swap_red_blue(v) & 0x00FFFFFFu);
+      std::memcpy(to + i, &out, 4);
     }
   }
   return static_cast<int>(all >> 24);
