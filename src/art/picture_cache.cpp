@@ -336,13 +336,15 @@ bool PictureFolder::Reader::read_rows(std::uint8_t* first_row, std::size_t pitch
 bool PictureFolder::Reader::read_parts(const std::function<bool(const std::uint8_t*, int, int)>& take) {
   const std::size_t row = row_bytes(head_);
   const int rows_at_once = static_cast<int>(std::max<std::size_t>(1, (256u << 10) / row));
-  std::vector<std::uint8_t> part(row * static_cast<std::size_t>(std::min(rows_at_once, head_.height)));
+  // Not cleared first: every part is read whole before it is looked at.
+  const std::unique_ptr<std::uint8_t[]> part(
+      new std::uint8_t[row * static_cast<std::size_t>(std::min(rows_at_once, head_.height))]);
   PixelChecksum sum;
   for (int y = 0; y < head_.height; y += rows_at_once) {
     const int count = std::min(rows_at_once, head_.height - y);
-    if (!read_all(fd_, part.data(), row * static_cast<std::size_t>(count))) return false;
-    for (int k = 0; k < count; ++k) sum.add(part.data() + static_cast<std::size_t>(k) * row, row);
-    if (!take(part.data(), y, count)) return false;
+    if (!read_all(fd_, part.get(), row * static_cast<std::size_t>(count))) return false;
+    for (int k = 0; k < count; ++k) sum.add(part.get() + static_cast<std::size_t>(k) * row, row);
+    if (!take(part.get(), y, count)) return false;
   }
   return sum.value() == head_.checksum;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <algorithm>
@@ -21,8 +22,58 @@ constexpr double kReuseUp = 1.3;
 constexpr double kStretchAtMost = 2.0;
 constexpr double kShapeAtMost = 1.1;  // width to height, a stand-in against the size asked
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr std::size_t kBlockWords = 8;
+
+std::uint32_t swap_red_blue(std::uint32_t v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); }
 
 }  // namespace
+
+int rgba_to_texture_layout(const std::uint8_t* src, int width, int rows, Uint32 format, std::uint8_t* dst,
+                           std::size_t dst_pitch) {
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return -1;
+  const std::size_t row = static_cast<std::size_t>(std::max(width, 0)) * 4;
+  if (SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+    // Words of another order: SDL knows them.
+    std::uint8_t all = 255;
+    for (int y = 0; y < rows; ++y)
+      for (std::size_t i = 3; i < row; i += 4) all &= src[static_cast<std::size_t>(y) * row + i];
+    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, src, static_cast<int>(row), format, dst,
+                      static_cast<int>(dst_pitch));
+    return all;
+  }
+  // Read as words, RGBA bytes are A B G R from the top; the texture wants
+  // A R G B. Where it has no alpha, SDL leaves the top byte as it was.
+  const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
+  std::uint32_t all = 0xFFFFFFFFu;
+  for (int y = 0; y < rows; ++y) {
+    const std::uint8_t* from = src + static_cast<std::size_t>(y) * row;
+    std::uint8_t* to = dst + static_cast<std::size_t>(y) * dst_pitch;
+    std::size_t i = 0;
+    // Blocks of a fixed number of words, which the compiler turns into
+    // vector instructions; then the words left.
+    for (; i + kBlockWords * 4 <= row; i += kBlockWords * 4) {
+      std::uint32_t in[kBlockWords], out[kBlockWords];
+      std::memcpy(in, from + i, sizeof in);
+      if (alpha) {
+        for (std::size_t k = 0; k < kBlockWords; ++k) all &= in[k], out[k] = swap_red_blue(in[k]);
+      } else {
+        std::memcpy(out, to + i, sizeof out);
+        for (std::size_t k = 0; k < kBlockWords; ++k)
+          all &= in[k], out[k] = (out[k] & 0xFF000000u) | (swap_red_blue(in[k]) & 0x00FFFFFFu);
+      }
+      std::memcpy(to + i, out, sizeof out);
+    }
+    for (; i < row; i += 4) {
+      std::uint32_t v, out = 0;
+      std::memcpy(&v, from + i, 4);
+      if (!alpha) std::memcpy(&out, to + i, 4);
+      all &= v;
+      out = alpha ? swap_red_blue(v) : (out & 0xFF000000u) | (swap_red_blue(v) & 0x00FFFFFFu);
+      std::memcpy(to + i, &out, 4);
+    }
+  }
+  return static_cast<int>(all >> 24);
+}
 
 ArtTextures::ArtTextures(std::string deck_root) : source_(deck_root), deck_root_(std::move(deck_root)) {}
 
@@ -77,7 +128,9 @@ SDL_Texture* ArtTextures::load_cached(SDL_Renderer* r, const std::string& file, 
 // folder: it is at hand already). Its texture is made as texture_of() makes
 // one from drawn pixels, the same layout and the same bytes, but a few rows
 // at a time straight into the texture: a window-sized background is several
-// megabytes, and filling and copying them twice shows in the first frame.
+// megabytes, and filling and copying them twice shows in the first frame
+// (and so did SDL's conversion of the layout, pixel by pixel: ours goes by
+// words the compiler vectorises, and finds the clear pixels on the way).
 // The file says whether the picture is opaque (which decides the layout);
 // every part read is checked against it, and a file that says so wrongly is
 // not used.
@@ -92,15 +145,14 @@ SDL_Texture* ArtTextures::load_built(SDL_Renderer* r, const std::string& id, int
   int pitch = 0;
   bool ok = t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
   if (ok) {
-    const int row = width * 4;
     bool any_clear = false;
     ok = reader->read_parts([&](const std::uint8_t* rows, int first, int count) {
-      const std::size_t bytes = static_cast<std::size_t>(row) * static_cast<std::size_t>(count);
-      for (std::size_t i = 3; i < bytes && !any_clear; i += 4) any_clear = rows[i] != 255;
-      if (solid && any_clear) return false;
-      return SDL_ConvertPixels(width, count, SDL_PIXELFORMAT_RGBA32, rows, row, format,
-                               static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(first) * pitch,
-                               pitch) == 0;
+      const int alphas = rgba_to_texture_layout(
+          rows, width, count, format, static_cast<std::uint8_t*>(pixels) + static_cast<std::size_t>(first) * pitch,
+          static_cast<std::size_t>(pitch));
+      if (alphas < 0) return false;
+      any_clear = any_clear || alphas != 255;
+      return !(solid && any_clear);
     });
     // Not marked opaque, yet it is: texture_of() would have made it in the
     // target's layout.
@@ -149,8 +201,8 @@ SDL_Texture* ArtTextures::texture_of(SDL_Renderer* r, const art::Pixels& px, con
   // Kept in the layout the target uses, so that drawing needs no conversion.
   Uint32 format = solid ? opaque_format_ : kTextureFormat;
   std::vector<std::uint8_t> native(px.rgba.size());
-  SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.rgba.data(), px.pitch(), format, native.data(),
-                    px.pitch());
+  rgba_to_texture_layout(px.rgba.data(), px.width, px.height, format, native.data(),
+                         static_cast<std::size_t>(px.pitch()));
   SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
   if (!t) {
     engine::Log::error("SDL_CreateTexture: ", SDL_GetError());

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,15 @@
 #include "sdl/textures.h"
 
 namespace zorvi::sdl {
+
+// RGBA bytes (SDL_PIXELFORMAT_RGBA32), `rows` rows of `width` pixels, into
+// `format` (ARGB8888 or RGB888) at `dst`, rows `dst_pitch` bytes apart: the
+// bytes SDL_ConvertPixels writes (for RGB888 the top byte of each word left
+// as it was, as SDL leaves it), in one pass over the words. Answers the
+// AND of the alphas read (255 when every pixel is opaque); -1 when
+// `format` is another (nothing is written).
+int rgba_to_texture_layout(const std::uint8_t* src, int width, int rows, Uint32 format, std::uint8_t* dst,
+                           std::size_t dst_pitch);
 
 class ArtTextures : public TextureProvider {
  public:

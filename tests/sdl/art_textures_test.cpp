@@ -3,6 +3,7 @@
 // independent of the card decks, and the colours on screen those drawn.
 #include "sdl/art_textures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -230,6 +231,56 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"RedButton", "ui/button_red", 120, 48, SDL_PIXELFORMAT_RGB888},
                       ColourCase{"HeartBadge", "badge/3", 64, 64, SDL_PIXELFORMAT_ARGB8888}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The layout change done while a picture goes into its texture writes the
+// bytes SDL's own conversion writes, row by row into a wider texture, and
+// tells whether a pixel of the rows is not opaque.
+struct LayoutCase {
+  const char* name;
+  Uint32 format;
+  int width, rows, pad;  // pad: bytes past each row of the texture
+  bool clear_pixel;      // one pixel of the rows not opaque
+};
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+class TextureLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(TextureLayoutTest, WritesWhatSdlWrites) {
+  const LayoutCase& c = GetParam();
+  const std::size_t row = static_cast<std::size_t>(c.width) * 4, pitch = row + static_cast<std::size_t>(c.pad);
+  std::vector<std::uint8_t> rgba(row * static_cast<std::size_t>(c.rows));
+  std::uint32_t seed = 12345;
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(seed >> 16);
+  }
+  if (c.clear_pixel) rgba[rgba.size() / 2 / 4 * 4 + 3] = 17;
+  std::vector<std::uint8_t> ours(pitch * static_cast<std::size_t>(c.rows), 0xAB), sdls = ours;
+  ASSERT_EQ(SDL_ConvertPixels(c.width, c.rows, SDL_PIXELFORMAT_RGBA32, rgba.data(), static_cast<int>(row), c.format,
+                              sdls.data(), static_cast<int>(pitch)),
+            0)
+      << SDL_GetError();
+  const int alphas = rgba_to_texture_layout(rgba.data(), c.width, c.rows, c.format, ours.data(), pitch);
+  EXPECT_EQ(alphas == 255, !c.clear_pixel) << alphas;
+  // The padding past each row is left untouched too.
+  const auto differ = std::mismatch(ours.begin(), ours.end(), sdls.begin());
+  EXPECT_EQ(differ.first, ours.end()) << "first different byte " << (differ.first - ours.begin()) << ": ours "
+                                      << int(*differ.first) << ", SDL's " << int(*differ.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TextureLayoutTest,
+                         ::testing::Values(LayoutCase{"Argb", SDL_PIXELFORMAT_ARGB8888, 37, 5, 0, false},
+                                           LayoutCase{"ArgbWithAClearPixel", SDL_PIXELFORMAT_ARGB8888, 37, 5, 0, true},
+                                           LayoutCase{"ArgbIntoWiderRows", SDL_PIXELFORMAT_ARGB8888, 13, 7, 12, true},
+                                           LayoutCase{"Rgb", SDL_PIXELFORMAT_RGB888, 64, 4, 0, false},
+                                           LayoutCase{"RgbIntoWiderRows", SDL_PIXELFORMAT_RGB888, 5, 3, 20, false},
+                                           LayoutCase{"OnePixel", SDL_PIXELFORMAT_ARGB8888, 1, 1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextureLayout, RefusesOtherLayouts) {
+  std::vector<std::uint8_t> rgba(16, 255), out(16, 0);
+  EXPECT_EQ(rgba_to_texture_layout(rgba.data(), 4, 1, SDL_PIXELFORMAT_ABGR8888, out.data(), 16), -1);
+  EXPECT_EQ(out, std::vector<std::uint8_t>(16, 0));
+}
 
 class ArtTexturesDiskTest : public testing::SdlTest {
  protected:
