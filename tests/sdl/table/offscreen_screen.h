@@ -11,13 +11,19 @@
 
 #include "engine/engine.h"
 #include "engine/headless_driver.h"
+#include "engine/random.h"
 #include "platform/settings_store.h"
+#include "profile/user_prefs.h"
+#include "profile/wallet.h"
+#include "scenes/game_scene.h"
 #include "sdl/art_textures.h"
 #include "sdl/draw_list.h"
 #include "sdl/input.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
 #include "sdl/window.h"
+#include "table/board_manager.h"
+#include "table/dealer.h"
 #include "table/score_board.h"
 
 namespace zorvi::sdl {
@@ -29,6 +35,33 @@ struct Box {
   bool overlaps(const Box& o) const { return !empty() && !o.empty() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
   engine::Vec2 centre() const { return {(x0 + x1) / 2.0f, (y0 + y1) / 2.0f}; }
 };
+
+// The table a screen test plays on: the store, 10,000 coins, a two-team
+// table of `decks` decks with jokers at a boot of 100, dealt from `seed`, its
+// first frame run.
+struct TableStart {
+  int decks = 2;
+  GameMode mode = GameMode::Katte;
+  int dealer = 0;  // 0: the first-dealer draw
+  bool autoplay = false;
+  std::uint64_t seed = 7;
+};
+inline void start_table_scene(engine::Engine& engine, engine::HeadlessDriver& driver,
+                              platform::SettingsStore& store, const TableStart& t) {
+  UserPrefs::set_store(&store);
+  Wallet::change(10000 - Wallet::balance());
+  engine::Random::seed(t.seed);
+  game::Dealer::deckCount = t.decks;
+  game::Dealer::hasJoker = true;
+  game::Dealer::dealerPlyayerId = t.dealer;
+  game::BoardManager::gameMode = t.mode;
+  game::BoardManager::betAmount = 100;
+  game::GameSceneOptions options;
+  options.autoplayHuman = t.autoplay;
+  game::registerGameScene(engine, options);
+  engine.scenes().load_scene("Game");
+  driver.frame();
+}
 
 // Plays on until the score board shows a decided game (before the board's
 // start hides it, it is active but not yet the result), then 0.2 s more.

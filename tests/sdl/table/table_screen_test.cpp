@@ -49,19 +49,7 @@ class TableScreen : public ::testing::Test, protected OffscreenScreen, protected
 
  protected:
   void start_table(bool autoplay, std::uint64_t seed = 7, GameMode mode = GameMode::Katte, int dealer = 0) {
-    UserPrefs::set_store(&store);
-    Wallet::change(10000 - Wallet::balance());
-    engine::Random::seed(seed);
-    game::Dealer::deckCount = 2;
-    game::Dealer::hasJoker = true;
-    game::Dealer::dealerPlyayerId = dealer;
-    BoardManager::gameMode = mode;
-    BoardManager::betAmount = 100;
-    game::GameSceneOptions options;
-    options.autoplayHuman = autoplay;
-    game::registerGameScene(engine, options);
-    engine.scenes().load_scene("Game");
-    driver.frame();
+    start_table_scene(engine, driver, store, {.decks = 2, .mode = mode, .dealer = dealer, .autoplay = autoplay, .seed = seed});
   }
   ~TableScreen() override {
     UserPrefs::set_store(nullptr);

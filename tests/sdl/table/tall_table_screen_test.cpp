@@ -56,19 +56,8 @@ class TallTableScreen : public ::testing::TestWithParam<SeatsCase>, protected Sc
 
  protected:
   void start_table(bool autoplay, std::uint64_t seed = 7) {
-    UserPrefs::set_store(&store);
-    Wallet::change(10000 - Wallet::balance());
-    engine::Random::seed(seed);
-    game::Dealer::deckCount = GetParam().decks;
-    game::Dealer::hasJoker = true;
-    game::Dealer::dealerPlyayerId = 1;  // no first-dealer draw
-    BoardManager::gameMode = GameMode::Katte;
-    BoardManager::betAmount = 100;
-    game::GameSceneOptions options;
-    options.autoplayHuman = autoplay;
-    game::registerGameScene(engine, options);
-    engine.scenes().load_scene("Game");
-    driver.frame();
+    // Dealer 1: no first-dealer draw.
+    start_table_scene(engine, driver, store, {.decks = GetParam().decks, .dealer = 1, .autoplay = autoplay, .seed = seed});
   }
   ~TallTableScreen() override {
     UserPrefs::set_store(nullptr);
