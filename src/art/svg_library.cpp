@@ -29,11 +29,10 @@ Loaded load(const std::string& rsvg_name, const std::string& cairo_name) {
   Loaded l;
   void* rsvg = open_library(rsvg_name, &l.why);
   if (!rsvg) return l;
+  // Not closed again when the rest fails: what a library set up when it was
+  // loaded would be lost with it (and the leak checker could not name it).
   void* cairo = open_library(cairo_name, &l.why);
-  if (!cairo) {
-    ::dlclose(rsvg);
-    return l;
-  }
+  if (!cairo) return l;
   auto f = std::make_unique<SvgLibrary>();
   bool ok = true;
   // GLib's functions come with librsvg (it depends on them).
@@ -74,11 +73,7 @@ Loaded load(const std::string& rsvg_name, const std::string& cairo_name) {
   get(cairo, cairo_name, f->translate, "cairo_translate");
   get(cairo, cairo_name, f->rectangle, "cairo_rectangle");
   get(cairo, cairo_name, f->clip, "cairo_clip");
-  if (!ok) {
-    ::dlclose(cairo);
-    ::dlclose(rsvg);
-    return l;
-  }
+  if (!ok) return l;
   l.functions = std::move(f);
   return l;
 }
