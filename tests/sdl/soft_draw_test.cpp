@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,8 +188,10 @@ class SoftFrameTest : public ::testing::TestWithParam<FrameCase> {
     picture("shade", {-200.3f, 150.6f}, {300.7f, 120.2f}, "solid", {0, 0, 0, 0.55f});
     picture("glow", {250.4f, -180.1f}, {140, 214.8f}, "solid", {1, 0.82f, 0.2f, 0.35f});
     picture("solid", {0, -400}, {200, 30}, "solid", {0.1f, 0.3f, 0.9f, 1});
-    folder_ = std::filesystem::path(::testing::TempDir()) / (std::string("soft_frame_") + GetParam().name);
-    std::filesystem::remove_all(folder_);
+    // A folder of this run's own: two builds' tests may run at once.
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / (std::string("soft_frame_") + GetParam().name + "_XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    folder_ = pattern;
   }
   ~SoftFrameTest() override { std::filesystem::remove_all(folder_); }
   void picture(const char* name, engine::Vec2 at, engine::Vec2 size, const char* id, Color tint = Color::white()) {
