@@ -160,6 +160,8 @@ class BotRules {
     return candidates == 0 ? 0 : firstOf(candidates, pid);
   }
   int firstOf(std::uint16_t candidates, int pid) const;
+  // The bit of an asked suit (clubs..spades), 0 for anything else.
+  static unsigned askedBit(int suit) { return static_cast<unsigned>(suit - kClub) < 4u ? 1u << suit : 0u; }
   CardValue best(int suit) const;
   MaybeCard joker() { return GetAnyCardOfSuit(kJokerSuit); }
   MaybeCard cheap(int led, bool follow) const {
