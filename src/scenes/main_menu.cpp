@@ -63,7 +63,7 @@ class TableRow : public engine::Behaviour {
  public:
   static constexpr float kLeft = -850;  // the first button's left edge
   static constexpr float kGap = 100;
-  static constexpr float kPanelGap = 20;
+  static constexpr float kPanelGap = panel_fit::kDeckPanelGap;
 
  protected:
   void start() override { layout(); }
@@ -126,7 +126,7 @@ class TableRow : public engine::Behaviour {
 };
 
 GameObject* deck_button(GameObject* content, MenuBehavior* menu, int deck) {
-  engine::Button* b = widgets::button(content, "deck" + std::to_string(deck), {0, 40}, {400, 540}, "ui/panel_light",
+  engine::Button* b = widgets::button(content, "deck" + std::to_string(deck), {0, 40}, panel_fit::kDeckButton, "ui/panel_light",
                                       "", 40);
   b->game_object()->get_component<engine::Image>()->tint = {0.45f, 0.6f, 1.0f, 1};
   GameObject* o = b->game_object();
@@ -150,7 +150,8 @@ GameObject* deck_button(GameObject* content, MenuBehavior* menu, int deck) {
 
 GameObject* deck_options(GameObject* content, MenuBehavior* menu, int deck) {
   GameObject* panel =
-      widgets::picture(content, "deck" + std::to_string(deck) + "Options", {0, 40}, {560, 540}, "ui/panel");
+      widgets::picture(content, "deck" + std::to_string(deck) + "Options", {0, 40},
+                       {panel_fit::kDeckOptionsWidth, panel_fit::kDeckButton.y}, "ui/panel");
   panel->add_component<engine::Animator>();
   panel->add_component<StateClip>();
   engine::Toggle* joker = menu::toggle(panel, "joker", {0, 200}, {440, 76}, "with_jokers", 38);
@@ -216,7 +217,7 @@ void build_bottom(GameObject* root, MenuBehavior* menu, const RewardPanels& pane
   top->transform().set_local_position({0, 474, 0});
   menu::keyed_button(top, "rules", {640, 0}, {200, 90}, "ui/button_green", "rules", 32)
       ->on_click.subscribe([rules] { rules->set_active(true); });
-  menu::keyed_button(root, "CustomTableButton", {0, -300}, {480, 96}, "ui/button_gold", "custom_table", 32)
+  menu::keyed_button(root, "CustomTableButton", {0, -300}, panel_fit::kCustomButton, "ui/button_gold", "custom_table", 32)
       ->on_click.subscribe([custom] { custom->set_active(true); });
 }
 
