@@ -81,7 +81,7 @@ class TableRow : public engine::Behaviour {
   }
   void layout() {
     laid_ = mask();
-    if (panel_fit::tall()) return layout_tall();
+    if (panel_fit::tables_in_lines()) return layout_tall();
     float x = kLeft;
     bool first = true;
     for (const auto& c : game_object()->children()) {
@@ -240,11 +240,11 @@ void keep_bars_to_edges(GameObject* root) {
   if (GameObject* header = root->find_child("Header")) follow(header);  // the title and the free coins
 }
 
-// On a tall canvas the deck buttons stand in two lines, scaled up, with the
-// custom table button below them (panel_fit::tall_tables); they no longer
-// scroll.
+// On a tall canvas (with the height for it) the deck buttons stand in two
+// lines, scaled up, with the custom table button below them
+// (panel_fit::tall_tables); they no longer scroll.
 void lay_out_tall_tables(GameObject* root, MenuBehavior* menu) {
-  if (!panel_fit::tall()) return;
+  if (!panel_fit::tables_in_lines()) return;
   const panel_fit::TallTables lines = panel_fit::tall_tables();
   const float s = lines.scale;
   if (GameObject* tables = root->find_child("Tables")) tables->transform().set_local_scale({s, s, 1});

@@ -32,6 +32,8 @@ float fit(engine::GameObject* panel, engine::Vec2 size) {
   return s;
 }
 
+bool tables_in_lines() { return tall() && room().y >= kTallTables.y; }
+
 TallTables tall_tables() {
   TallTables t;
   t.scale = scale_for(kTallTables);

@@ -61,6 +61,11 @@ inline constexpr engine::Vec2 kCustomButton{480, 96};
 inline constexpr engine::Vec2 kTallTables{kDeckButton.x + kDeckPanelGap + kDeckOptionsWidth,
                                           2 * kDeckButton.y + kTallLineGap + kTallCustomGap + kCustomButton.y};
 
+// True while the canvas is tall enough for the two lines (the room as tall
+// as kTallTables); a canvas only a little taller than the landscape one
+// keeps the landscape row.
+bool tables_in_lines();
+
 // Where the tables' objects go in a tall window, in the units of the
 // scaled "Tables" (origin at the canvas centre): the centre of line 0 (the
 // first two decks) and line 1, and of the custom table button.

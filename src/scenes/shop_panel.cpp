@@ -62,14 +62,26 @@ constexpr int entries(Enums::ThemeItem kind) {
   }
 }
 
+constexpr float widest_row() {
+  float widest = 0;
+  for (const Row& r : kRows) widest = std::max(widest, row_width(r, entries(r.kind)));
+  return widest;
+}
+constexpr float tall_rows_height() {
+  float height = 0;
+  for (const Row& r : kRows) height += tall_row_height(r);
+  return height;
+}
+
+// True while the room has the height for the rows with their titles above
+// them; a canvas only a little taller than the landscape one keeps the
+// landscape window.
+bool tall_rows() { return panel_fit::tall() && panel_fit::room().y >= tall_rows_height() + kTallTop + kTallBottom; }
+
 // Lays the rows out in a tall window of height `height`: one scale for all
 // rows, their left edges in line, the spare height shared between them.
 void lay_out_tall_rows(GameObject* panel, float height) {
-  float widest = 0, rows_height = 0;
-  for (const Row& r : kRows) {
-    widest = std::max(widest, row_width(r, entries(r.kind)));
-    rows_height += tall_row_height(r);
-  }
+  const float widest = widest_row(), rows_height = tall_rows_height();
   const Vec2 space{kWindow.x - 2 * kTallSide, height - kTallTop - kTallBottom};
   const float t = panel_fit::scale_within({widest, rows_height}, space);
   const float gap = (space.y - rows_height * t) / (std::size(kRows) + 1);
@@ -184,7 +196,7 @@ class PopupPrice : public engine::Behaviour {
 ThemeManager* build_shop_panel(GameObject* parent) {
   GameObject* root = engine::create_object("ShopPanel", parent);
   root->set_active(false);
-  const Vec2 size{kWindow.x, panel_fit::height_for(kWindow)};
+  const Vec2 size = tall_rows() ? Vec2{kWindow.x, panel_fit::height_for(kWindow)} : kWindow;
   GameObject* panel = window(root, size, "shop");
   GameObject* manager = engine::create_object("ThemeManager", parent);
   manager->set_active(false);
@@ -204,7 +216,7 @@ ThemeManager* build_shop_panel(GameObject* parent) {
   widgets::picture(panel, "coin", {-820, header}, {64, 64}, "ui/coin");
   auto* balance = panel->add_component<BalanceLabel>();
   balance->label = widgets::label(panel, "balance", {-650, header}, {260, 70}, "", 48, kGold, engine::TextAlign::Left);
-  if (panel_fit::tall()) lay_out_tall_rows(panel, size.y);
+  if (tall_rows()) lay_out_tall_rows(panel, size.y);
   BuyItemManager* popup = purchase_popup(root);
   if (GameObject* amount = popup->game_object()->find_child("panel/PurchaseItem/price/amount"))
     popup->game_object()->add_component<PopupPrice>()->amount = amount->get_component<engine::Label>();

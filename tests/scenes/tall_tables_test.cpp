@@ -227,16 +227,19 @@ TEST_F(TallTables, ShopRowsFillTheWindow) {
   EXPECT_TRUE(find("ShopPanel/BuyItemPopup")->active_self()) << "the click on a tile for sale asked nothing";
 }
 
-// On the landscape canvases the deck row and the shop are where they were.
+// On the landscape canvases, and on one too little taller for the two
+// lines and the shop's tall rows (a 4:3 window), the deck row and the shop
+// are where they always were.
 struct Window {
   const char* name;
   int width, height;
+  bool tall;
 };
 class LandscapeTables : public MenuOnCanvas, public ::testing::WithParamInterface<Window> {};
 
 TEST_P(LandscapeTables, StayWhereTheyWere) {
   use_canvas(engine::canvas_for_window(GetParam().width, GetParam().height));
-  ASSERT_FALSE(panel_fit::tall());
+  ASSERT_EQ(panel_fit::tall(), GetParam().tall);
   start_menu();
   driver.run_for(0.2);
   struct Place {
@@ -271,7 +274,8 @@ TEST_P(LandscapeTables, StayWhereTheyWere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LandscapeTables,
-                         ::testing::Values(Window{"w1280x720", 1280, 720}, Window{"w1920x1080", 1920, 1080}),
+                         ::testing::Values(Window{"w1280x720", 1280, 720, false}, Window{"w1920x1080", 1920, 1080, false},
+                                           Window{"w1280x960", 1280, 960, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
