@@ -62,9 +62,13 @@ void inside_edge(std::int64_t w, std::int64_t step, int bias, std::int64_t& firs
 struct Stepper {
   Quotient at, step;
   std::int64_t area;
+  // Without a branch: the carry comes as often as the fraction says, which
+  // no prediction follows.
   void next() {
-    at.q += step.q, at.r += step.r;
-    if (at.r >= area) at.r -= area, ++at.q;
+    at.r += step.r;
+    const std::int64_t carry = at.r >= area;
+    at.q += step.q + carry;
+    at.r -= carry * area;
   }
 };
 

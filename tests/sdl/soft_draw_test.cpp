@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "sdl/art_textures.h"
@@ -317,7 +319,10 @@ class SoftFrameTest : public ::testing::TestWithParam<FrameCase> {
         ->transform()
         .set_local_euler_angles({0, 0, 151.5f});
     picture("turned over the edge", {930, 380}, {126, 193.3f}, "card/back/0")->transform().set_local_euler_angles({0, 0, -72});
-    folder_ = std::filesystem::path(::testing::TempDir()) / (std::string("soft_frame_") + GetParam().name);
+    // Named by the process too: other checkouts' tests may run at the same
+    // time on the same machine.
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              (std::string("soft_frame_") + GetParam().name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
   }
   ~SoftFrameTest() override { std::filesystem::remove_all(folder_); }
