@@ -10,11 +10,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/engine.h"
 #include "engine/ui.h"
@@ -319,11 +318,10 @@ class SoftFrameTest : public ::testing::TestWithParam<FrameCase> {
         ->transform()
         .set_local_euler_angles({0, 0, 151.5f});
     picture("turned over the edge", {930, 380}, {126, 193.3f}, "card/back/0")->transform().set_local_euler_angles({0, 0, -72});
-    // Named by the process too: other checkouts' tests may run at the same
-    // time on the same machine.
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              (std::string("soft_frame_") + GetParam().name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
+    // A folder of this run's own: two builds' tests may run at once.
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / (std::string("soft_frame_") + GetParam().name + "_XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    folder_ = pattern;
   }
   ~SoftFrameTest() override { std::filesystem::remove_all(folder_); }
   GameObject* picture(const char* name, engine::Vec2 at, engine::Vec2 size, const char* id, Color tint = Color::white()) {
