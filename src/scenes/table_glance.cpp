@@ -93,7 +93,7 @@ void TableGlance::placeGlow(int seat) {
   const bool has = th && seat >= 1 && seat <= static_cast<int>(th->trickCards.size());
   marked_ = has ? seat : 0;
   // The glow shows once the card lies in its slot.
-  landing_ = has && !cardInSlot(seat);
+  landing_ = has && !th->landedCard(seat);
   if (!has || landing_) {
     if (glow_) glow_->set_active(false);
     return;

@@ -17,9 +17,18 @@ void TrickHelper::addCardToTricksHand(engine::GameObject* g, int pId) {
   g->transform().set_local_scale({1, 1, 1});  // the same size whichever hand it came from
   g->transform().set_local_position({0, 0, 0});
   g->transform().set_local_rotation(engine::Quat::identity());
+  if (landed_.size() < trickCards.size()) landed_.resize(trickCards.size());
+  landed_[static_cast<std::size_t>(pId - 1)] = g;
+}
+
+engine::GameObject* TrickHelper::landedCard(int pId) const {
+  if (pId < 1 || pId > static_cast<int>(landed_.size()) || pId > static_cast<int>(trickCards.size())) return nullptr;
+  engine::GameObject* g = landed_[static_cast<std::size_t>(pId - 1)].get();
+  return g && g->parent() == trickCards[static_cast<std::size_t>(pId - 1)] ? g : nullptr;
 }
 
 void TrickHelper::clearTrick() {
+  landed_.clear();
   Dealer* dealer = Dealer::instance;
   for (engine::GameObject* slot : trickCards) {
     engine::GameObject* card = nullptr;

@@ -24,11 +24,17 @@ class TrickHelper : public engine::MakeSingleton<TrickHelper> {
 
   void addCardToTricksHand(engine::GameObject* g, int pId);
   void clearTrick();
+  // The card that has landed in seat pId's slot, or nullptr while none has
+  // (a card flies as a child of its slot, so the slot's children say less).
+  engine::GameObject* landedCard(int pId) const;
 
  protected:
   void awake() override { claim_instance(); }
   void start() override { clearTrick(); }
   void on_destroy() override { MakeSingleton::on_destroy(); }
+
+ private:
+  std::vector<engine::ObjectRef<engine::GameObject>> landed_;  // by pId - 1
 };
 
 }  // namespace zorvi::game

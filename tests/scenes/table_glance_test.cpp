@@ -38,6 +38,15 @@ engine::GameObject* cardIn(int seat) {
   return nullptr;
 }
 
+// The card lying at rest in its slot: a card flies in as a child of its
+// slot and is laid at the slot's origin at its full size when it lands.
+engine::GameObject* restingIn(int seat) {
+  engine::GameObject* card = cardIn(seat);
+  if (!card) return nullptr;
+  const engine::Transform& t = card->transform();
+  return t.local_position().x == 0 && t.local_position().y == 0 && t.local_scale().x == 1 ? card : nullptr;
+}
+
 struct GlanceCase {
   const char* name;
   TableSetup table;
@@ -58,7 +67,7 @@ TEST_P(GlanceGame, TheGlowLiesUnderTheCardTakingTheTrickAndDeadJokersAreCrossed)
         const int taker = takerOnShow(*b);
         EXPECT_EQ(g->markedSeat(), taker) << "frame " << frames << " hands " << b->handsPlayed;
         // The glow waits for a flying card to land (it looks the frame after).
-        const bool landed = taker != 0 && cardIn(taker) != nullptr;
+        const bool landed = taker != 0 && restingIn(taker) != nullptr;
         const bool settled = landed && landedFor == taker;
         landedFor = landed ? taker : 0;
         if (settled) {
@@ -71,6 +80,12 @@ TEST_P(GlanceGame, TheGlowLiesUnderTheCardTakingTheTrickAndDeadJokersAreCrossed)
             EXPECT_EQ(glow->transform().local_position().x, slot->transform().local_position().x);
             EXPECT_EQ(glow->transform().local_position().y, slot->transform().local_position().y);
           }
+        }
+        // A lit glow frames a card at rest in its slot, never the slot of a
+        // card still flying in.
+        if (engine::GameObject* glow = taker != 0 ? TrickHelper::instance->game_object()->find_child("TrickGlow") : nullptr;
+            glow && glow->active_self()) {
+          EXPECT_NE(restingIn(taker), nullptr) << "frame " << frames << " hands " << b->handsPlayed;
         }
         // A change of hands inside a trick.
         if (taker != 0 && lastMarked != 0 && taker != lastMarked && b->currentTrick.size() > 1) ++moves;
