@@ -139,6 +139,7 @@ class Engine {
   void queue_start(Behaviour* b) { to_start_.push_back(b); }
   // A started behaviour that is live again takes its place in the update order.
   void list_for_update(Behaviour* b);
+  void unlist(Behaviour* b);  // out of the update list (it sleeps)
   void stop_runner(detail::Runner* r);
   void note_end_of_frame_wait() { ++end_of_frame_waits_; }
   // A sequence now waits as `r` says: keeps the sequence phase's bound on

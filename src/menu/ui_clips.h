@@ -35,6 +35,7 @@ class SlideClip : public engine::Behaviour {
 
  private:
   void place();
+  void rest();  // asleep when at its place
   engine::Animator* animator() const;
   mutable engine::ObjectRef<engine::Animator> animator_;  // found once, looked for again when gone
   double t_ = 0;
@@ -56,7 +57,8 @@ class StateClip : public engine::Behaviour {
 
  private:
   void finish();
-  void rest();
+  void settle();  // back to its own size and opacity
+  void rest();    // asleep when nothing plays
   engine::Animator* animator() const;
   mutable engine::ObjectRef<engine::Animator> animator_;
   bool closed_ = false;

@@ -22,6 +22,9 @@ class HandLayout : public engine::Behaviour {
   // When set and false, `raised` is false for every card at this moment:
   // the cards need not be asked one by one.
   std::function<bool()> mayRaise;
+  // Asks what mayRaise reads to wake the layout when it changes; true when
+  // it will. Unset, a layout with `raised` looks in every frame.
+  std::function<bool(engine::Behaviour*)> followRaise;
 
   void layOut();
 
@@ -36,6 +39,9 @@ class HandLayout : public engine::Behaviour {
   std::vector<bool> up_;                         // which of seen_ stand raised
   bool anyUp_ = false;
   bool raisedChanged() const;
+  // Asleep while nothing it reads can change unwoken: the children (the
+  // hand wakes it) and the raised cards, all down until mayRaise turns true.
+  void restIfSettled();
 };
 
 }  // namespace zorvi::game

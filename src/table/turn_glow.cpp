@@ -6,10 +6,21 @@ namespace zorvi::game {
 
 bool TurnGlow::markerShown() const { return marker && marker->active_self() && marker->active_in_hierarchy(); }
 
-void TurnGlow::start() { show(markerShown()); }
+void TurnGlow::start() {
+  show(markerShown());
+  rest();
+}
 
 void TurnGlow::update() {
   if (markerShown() != lit_) show(!lit_);
+  rest();
+}
+
+void TurnGlow::rest() {
+  // The marker wakes us when it shows or hides (itself or an ancestor).
+  if (!marker) return;
+  marker->wake_on_change(this);
+  sleep();
 }
 
 bool TurnGlow::idle() const { return markerShown() == lit_; }

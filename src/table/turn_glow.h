@@ -35,6 +35,7 @@ class TurnGlow : public engine::Behaviour {
 
  private:
   void show(bool on);
+  void rest();
   bool markerShown() const;
   bool lit_ = false;
 };
