@@ -612,6 +612,13 @@ void Engine::compact() {
   }
 }
 
+void Engine::set_time_scale(double s) {
+  const double scale = s < 0 ? 0 : s;
+  if (scale == time_.time_scale) return;
+  time_.time_scale = scale;
+  time_scale_followers_.wake();
+}
+
 void Engine::frame(double dt) {
   if (phase_ != Phase::Idle) {
     Log::error("Engine::frame called from inside a frame; ignored");

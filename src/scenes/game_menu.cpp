@@ -93,9 +93,13 @@ class PausedLook : public engine::Behaviour {
   GameObject* banner = nullptr;
 
  protected:
-  void start() override { show(BoardManager::isPaused()); }
+  void start() override {
+    show(BoardManager::isPaused());
+    rest();
+  }
   void update() override {
     if (BoardManager::isPaused() != shown_) show(!shown_);
+    rest();
   }
   bool idle() const override { return BoardManager::isPaused() == shown_; }
 
@@ -105,6 +109,11 @@ class PausedLook : public engine::Behaviour {
     if (button) button->picture = paused ? "ui/button_gold" : "ui/button_blue";
     if (caption) caption->color = paused ? kOnGold : Color::white();
     if (banner) banner->set_active(paused);
+  }
+  // Asleep until the time scale changes.
+  void rest() {
+    engine().wake_on_time_scale(this);
+    sleep();
   }
   bool shown_ = false;
 };
