@@ -35,7 +35,8 @@ void SlideClip::rest() {
   // Still at its place: asleep until the animator's bool changes.
   engine::Animator* a = animator();
   if (!a || t_ != (a->get_bool(parameter) ? 1 : 0)) return;
-  a->wake_on_change(this);
+  if (followed_.get() != a) a->wake_on_change(this);
+  followed_ = a;
   sleep();
 }
 
@@ -74,7 +75,8 @@ void StateClip::rest() {
   // Nothing in play and no new state: asleep until the animator plays one.
   engine::Animator* a = animator();
   if (!a || !playing_.empty() || a->play_count() != seen_) return;
-  a->wake_on_change(this);
+  if (followed_.get() != a) a->wake_on_change(this);
+  followed_ = a;
   sleep();
 }
 

@@ -112,10 +112,12 @@ class PausedLook : public engine::Behaviour {
   }
   // Asleep until the time scale changes.
   void rest() {
-    engine().wake_on_time_scale(this);
+    if (!following_) engine().wake_on_time_scale(this);
+    following_ = true;
     sleep();
   }
   bool shown_ = false;
+  bool following_ = false;
 };
 
 // Small buttons at the right edge for the table itself.

@@ -33,7 +33,8 @@ void HandLayout::restIfSettled() {
     if (!mayRaise || !followRaise || up_.size() != seen_.size() || anyUp_ || mayRaise()) return;
     if (!followRaise(this)) return;
   }
-  game_object()->wake_on_change(this);
+  if (!followsChildren_) game_object()->wake_on_change(this);
+  followsChildren_ = true;
   sleep();
 }
 

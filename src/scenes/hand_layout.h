@@ -36,8 +36,9 @@ class HandLayout : public engine::Behaviour {
   std::uint64_t seenVersion_ = ~std::uint64_t{0};  // of the children last looked at
   std::vector<const engine::GameObject*> seen_;
   std::vector<const engine::GameObject*> now_;  // kept to spare an allocation a change
-  std::vector<bool> up_;                         // which of seen_ stand raised
+  std::vector<std::uint8_t> up_;                 // which of seen_ stand raised
   bool anyUp_ = false;
+  bool followsChildren_ = false;                 // the hand wakes us
   bool raisedChanged() const;
   // Asleep while nothing it reads can change unwoken: the children (the
   // hand wakes it) and the raised cards, all down until mayRaise turns true.

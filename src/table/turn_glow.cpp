@@ -19,7 +19,8 @@ void TurnGlow::update() {
 void TurnGlow::rest() {
   // The marker wakes us when it shows or hides (itself or an ancestor).
   if (!marker) return;
-  marker->wake_on_change(this);
+  if (followed_.get() != marker) marker->wake_on_change(this);
+  followed_ = marker;
   sleep();
 }
 

@@ -38,6 +38,7 @@ class TurnGlow : public engine::Behaviour {
   void rest();
   bool markerShown() const;
   bool lit_ = false;
+  engine::ObjectRef<engine::GameObject> followed_;  // the marker that wakes us
 };
 
 }  // namespace zorvi::game
