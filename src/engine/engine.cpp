@@ -239,8 +239,18 @@ void Engine::unregister_behaviour(Behaviour* b) {
     if (s == b) s = nullptr;
 }
 
+void Engine::unlist(Behaviour* b) {
+  for (Behaviour*& entry : behaviours_)
+    if (entry == b) {
+      entry = nullptr;
+      break;
+    }
+  b->listed_ = false;
+  behaviours_dirty_ = true;
+}
+
 void Engine::list_for_update(Behaviour* b) {
-  if (b->listed_ || b->update_is_default_) return;
+  if (b->listed_ || b->update_is_default_ || b->asleep_) return;
   // After the last listed behaviour registered before it.
   std::size_t at = behaviours_.size();
   while (at > 0 && (!behaviours_[at - 1] || behaviours_[at - 1]->serial_ > b->serial_)) --at;
@@ -600,6 +610,13 @@ void Engine::compact() {
     runners_.resize(out);
     runners_dirty_ = false;
   }
+}
+
+void Engine::set_time_scale(double s) {
+  const double scale = s < 0 ? 0 : s;
+  if (scale == time_.time_scale) return;
+  time_.time_scale = scale;
+  time_scale_followers_.wake();
 }
 
 void Engine::frame(double dt) {

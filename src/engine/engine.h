@@ -63,7 +63,9 @@ class Engine {
   Phase phase() const { return phase_; }
 
   const TimeState& time() const { return time_; }
-  void set_time_scale(double s) { time_.time_scale = s < 0 ? 0 : s; }
+  void set_time_scale(double s);
+  // Wakes `b` whenever the time scale changes (the table paused or going on).
+  void wake_on_time_scale(Behaviour* b) { time_scale_followers_.add(b); }
   void set_pace(double p) { time_.pace = p > 0 ? p : 1; }
   void set_max_delta_time(double s) { time_.max_delta_time = s; }
 
@@ -139,6 +141,7 @@ class Engine {
   void queue_start(Behaviour* b) { to_start_.push_back(b); }
   // A started behaviour that is live again takes its place in the update order.
   void list_for_update(Behaviour* b);
+  void unlist(Behaviour* b);  // out of the update list (it sleeps)
   void stop_runner(detail::Runner* r);
   void note_end_of_frame_wait() { ++end_of_frame_waits_; }
   // A sequence now waits as `r` says: keeps the sequence phase's bound on
@@ -181,6 +184,8 @@ class Engine {
   };
 
   TimeState time_;
+
+  Wakers time_scale_followers_;
   Phase phase_ = Phase::Idle;
   ObjectList roots_;
   // The behaviours that update: live, started and not known to keep the

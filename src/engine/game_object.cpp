@@ -74,9 +74,36 @@ bool Behaviour::receive(std::string_view name) {
   return any;
 }
 
+void Wakers::add(Behaviour* b) {
+  if (!b) return;
+  std::erase_if(list_, [](const ObjectRef<Behaviour>& r) { return !r.get(); });
+  for (const auto& r : list_)
+    if (r.get() == b) return;
+  list_.emplace_back(b);
+}
+
+void Wakers::wake() const {
+  // By index: a woken behaviour may add itself to another list, not this one.
+  for (std::size_t i = 0; i < list_.size(); ++i)
+    if (Behaviour* b = list_[i].get()) b->wake();
+}
+
+void Behaviour::sleep() {
+  if (asleep_ || is_destroyed()) return;
+  asleep_ = true;
+  if (listed_) engine().unlist(this);
+}
+
+void Behaviour::wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  if (live_ && started_ && !is_destroyed()) engine().list_for_update(this);
+}
+
 void Behaviour::go_live() {
   if (live_ || is_destroyed() || !enabled_) return;
   live_ = true;
+  asleep_ = false;  // enabled again: it looks for itself
   if (!started_)
     engine().queue_start(this);
   else
@@ -118,6 +145,11 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (active_in_hierarchy_ && !is_destroyed()) b->go_live();
 }
 
+void GameObject::wake_on_change(Behaviour* b) {
+  if (!wakers_) wakers_ = std::make_unique<Wakers>();
+  wakers_->add(b);
+}
+
 void GameObject::go_live_components() {
   for (std::size_t i = 0; i < components_.size() && active_in_hierarchy_; ++i) {
     Behaviour* b = components_[i]->as_behaviour();
@@ -153,6 +185,7 @@ void GameObject::refresh_active(bool parent_active) {
   bool now = parent_active && active_self_;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  if (wakers_) wakers_->wake();
   if (now) {
     if (!is_destroyed()) go_live_components();
   } else {

@@ -74,6 +74,22 @@ class ObjectRef {
 
 class Behaviour;
 
+// Behaviours to wake (Behaviour::wake) when something they follow changes.
+// Weak: a behaviour destroyed since it was added is passed over.
+class Wakers {
+ public:
+  Wakers() = default;
+  Wakers(const Wakers&) = delete;
+  Wakers& operator=(const Wakers&) = delete;
+  ~Wakers() { wake(); }  // what it followed is gone: each looks again
+  // Adds `b` once (a second add of the same behaviour does nothing).
+  void add(Behaviour* b);
+  void wake() const;
+
+ private:
+  std::vector<ObjectRef<Behaviour>> list_;
+};
+
 class Component : public Object {
  public:
   GameObject* game_object() const { return owner_; }
@@ -168,7 +184,23 @@ class Behaviour : public Component {
   void on_message(std::string name, std::function<void()> fn);
   bool handles_message(std::string_view name) const;
 
+  // Back in the frame's walk after sleep(); nothing when awake. Woken during
+  // the update phase, it is updated in this phase when it comes after the
+  // behaviour updating now, else from the next frame: just when it would have
+  // reacted had it looked in every frame.
+  void wake();
+  bool asleep() const { return asleep_; }
+  // What idle() answers now: for checks that nothing asleep has work to do.
+  bool says_idle() const { return idle(); }
+
  protected:
+  // Out of the frame's walk (no update(), no idle() asked, so it counts as
+  // idle) until wake(), or until it is enabled and active again. For a
+  // behaviour whose update() would do nothing until what it follows changes,
+  // once it has asked that to wake it (a Wakers list): it then costs nothing
+  // in the frames between.
+  void sleep();
+
   virtual void awake() {}
   virtual void on_enable() {}
   virtual void start() {}
@@ -196,6 +228,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool update_is_default_ = false;  // set by the base update(): skip from then on
   bool listed_ = false;             // in the engine's list of what updates
+  bool asleep_ = false;             // out of that list until woken
   std::uint64_t serial_ = 0;        // order of registration: the update order
 };
 
@@ -227,6 +260,9 @@ class GameObject : public Object {
   // Changes whenever a child is added, removed, moved in sibling order or
   // destroyed: a layout that depends on the children compares it.
   std::uint64_t children_version() const { return children_version_; }
+  // Wakes `b` whenever children_version() changes or this object becomes
+  // active or inactive in the hierarchy.
+  void wake_on_change(Behaviour* b);
   GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   // A child by name, or a descendant by a path of names "Panel/Title".
   GameObject* find_child(std::string_view path) const;
@@ -299,7 +335,10 @@ class GameObject : public Object {
     for (auto& ch : children_) ch->collect_in_children(out, include_inactive);
   }
   ObjectList& sibling_list();
-  void children_changed() { ++children_version_; }
+  void children_changed() {
+    ++children_version_;
+    if (wakers_) wakers_->wake();
+  }
 
   Engine* engine_;
   std::string name_;
@@ -309,6 +348,7 @@ class GameObject : public Object {
   ComponentList components_;
   std::vector<detail::Runner*> sequences_;
   std::uint64_t children_version_ = 0;
+  std::unique_ptr<Wakers> wakers_;  // made by the first wake_on_change
   Transform transform_{this};
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;

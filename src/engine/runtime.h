@@ -16,3 +16,4 @@
 #include "engine/singleton.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
+#include "engine/watched.h"

@@ -281,15 +281,18 @@ void TextInput::refresh_label() {
 void Animator::play(std::string state) {
   state_ = std::move(state);
   ++plays_;
+  watchers_.wake();
 }
 
 void Animator::set_bool(const std::string& name, bool v) {
   for (auto& [n, b] : bools_)
     if (n == name) {
+      if (b != v) watchers_.wake();
       b = v;
       return;
     }
   bools_.emplace_back(name, v);
+  watchers_.wake();
 }
 
 bool Animator::get_bool(const std::string& name) const {

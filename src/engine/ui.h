@@ -245,8 +245,11 @@ class Animator : public Behaviour {
   void set_bool(const std::string& name, bool v);
   bool get_bool(const std::string& name) const;
   float speed = 1;
+  // Wakes `b` at every play() and every change of a bool.
+  void wake_on_change(Behaviour* b) { watchers_.add(b); }
 
  private:
+  Wakers watchers_;
   std::string state_;
   std::uint64_t plays_ = 0;
   std::vector<std::pair<std::string, bool>> bools_;

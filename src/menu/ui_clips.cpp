@@ -28,6 +28,16 @@ void SlideClip::start() {
   auto* a = animator();
   t_ = a && a->get_bool(parameter) ? 1 : 0;
   place();
+  rest();
+}
+
+void SlideClip::rest() {
+  // Still at its place: asleep until the animator's bool changes.
+  engine::Animator* a = animator();
+  if (!a || t_ != (a->get_bool(parameter) ? 1 : 0)) return;
+  if (followed_.get() != a) a->wake_on_change(this);
+  followed_ = a;
+  sleep();
 }
 
 bool SlideClip::idle() const {
@@ -39,10 +49,14 @@ void SlideClip::update() {
   auto* a = animator();
   if (!a) return;
   double target = a->get_bool(parameter) ? 1 : 0;
-  if (t_ == target) return;
+  if (t_ == target) {
+    rest();
+    return;
+  }
   double step = seconds > 0 ? engine().time().unscaled_delta_time * a->speed / seconds : 1;
   t_ = target > t_ ? std::min(target, t_ + step) : std::max(target, t_ - step);
   place();
+  rest();
 }
 
 void SlideClip::place() {
@@ -54,6 +68,16 @@ engine::Animator* StateClip::animator() const { return firstAnimator(animator_, 
 
 void StateClip::start() {
   if (auto* a = animator()) seen_ = a->play_count();
+  rest();
+}
+
+void StateClip::rest() {
+  // Nothing in play and no new state: asleep until the animator plays one.
+  engine::Animator* a = animator();
+  if (!a || !playing_.empty() || a->play_count() != seen_) return;
+  if (followed_.get() != a) a->wake_on_change(this);
+  followed_ = a;
+  sleep();
 }
 
 bool StateClip::idle() const {
@@ -74,10 +98,11 @@ void StateClip::update() {
   if (a->play_count() != seen_) {
     steps = 1;
     seen_ = a->play_count();
-    if (!playing_.empty() || closed_) rest();
+    if (!playing_.empty() || closed_) settle();
     playing_ = a->current_state();
     if (playing_ != kPulse && playing_ != kClose) {
       playing_.clear();
+      rest();
       return;
     }
     elapsed_ = 0;
@@ -85,7 +110,10 @@ void StateClip::update() {
     auto* g = game_object()->get_component<engine::CanvasGroup>();
     base_alpha_ = g ? g->alpha : 1;
   }
-  if (playing_.empty()) return;
+  if (playing_.empty()) {
+    rest();
+    return;
+  }
   const double length = playing_ == kPulse ? pulseSeconds : closeSeconds;
   for (; steps > 0; --steps) {
     elapsed_ += engine().time().unscaled_delta_time * a->speed;
@@ -96,6 +124,7 @@ void StateClip::update() {
     float k = 1 + (pulseScale - 1) * static_cast<float>(std::sin(t * 3.14159265358979));
     transform().set_local_scale(base_scale_ * k);
     if (t >= 1) finish();
+    rest();
   } else {
     double t = std::min(1.0, elapsed_ / closeSeconds);
     float k = 1 - 0.4f * static_cast<float>(smooth(t));
@@ -103,6 +132,7 @@ void StateClip::update() {
     if (auto* g = game_object()->get_component<engine::CanvasGroup>())
       g->alpha = base_alpha_ * (1 - static_cast<float>(t));
     if (t >= 1) finish();
+    rest();
   }
 }
 
@@ -112,11 +142,11 @@ void StateClip::finish() {
   if (playing_ == kClose)
     closed_ = true;
   else
-    rest();
+    settle();
   playing_.clear();
 }
 
-void StateClip::rest() {
+void StateClip::settle() {
   transform().set_local_scale(base_scale_);
   if (auto* g = game_object()->get_component<engine::CanvasGroup>()) g->alpha = base_alpha_;
   closed_ = false;
@@ -126,7 +156,7 @@ void StateClip::on_enable() {
   // Frames while it was hidden or disabled do not count: a clip goes on
   // where it stood.
   updated_ = engine().time().frame_count;
-  if (closed_) rest();
+  if (closed_) settle();
 }
 
 void PlayOnEnable::on_enable() {

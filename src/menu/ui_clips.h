@@ -35,8 +35,10 @@ class SlideClip : public engine::Behaviour {
 
  private:
   void place();
+  void rest();  // asleep when at its place
   engine::Animator* animator() const;
   mutable engine::ObjectRef<engine::Animator> animator_;  // found once, looked for again when gone
+  engine::ObjectRef<engine::Animator> followed_;            // the animator that wakes us
   double t_ = 0;
 };
 
@@ -56,9 +58,11 @@ class StateClip : public engine::Behaviour {
 
  private:
   void finish();
-  void rest();
+  void settle();  // back to its own size and opacity
+  void rest();    // asleep when nothing plays
   engine::Animator* animator() const;
   mutable engine::ObjectRef<engine::Animator> animator_;
+  engine::ObjectRef<engine::Animator> followed_;  // the animator that wakes us
   bool closed_ = false;
   std::uint64_t seen_ = 0;
   std::string playing_;

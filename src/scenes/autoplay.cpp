@@ -57,6 +57,12 @@ bool AutoPlayer::idle() const {
 
 void AutoPlayer::update() {
   Player* human = Player::instance;
+  // Nothing to click until the human's turn to hide or play begins, which
+  // wakes us.
+  if (human && idle() && human->followTurn(this)) {
+    sleep();
+    return;
+  }
   if (!human || !human->isMyTurn() || engine().input().pending() != 0 || BoardManager::isPaused()) return;
   engine::GameObject* target = nullptr;
   if (human->hideCard) {

@@ -93,9 +93,13 @@ class PausedLook : public engine::Behaviour {
   GameObject* banner = nullptr;
 
  protected:
-  void start() override { show(BoardManager::isPaused()); }
+  void start() override {
+    show(BoardManager::isPaused());
+    rest();
+  }
   void update() override {
     if (BoardManager::isPaused() != shown_) show(!shown_);
+    rest();
   }
   bool idle() const override { return BoardManager::isPaused() == shown_; }
 
@@ -106,7 +110,14 @@ class PausedLook : public engine::Behaviour {
     if (caption) caption->color = paused ? kOnGold : Color::white();
     if (banner) banner->set_active(paused);
   }
+  // Asleep until the time scale changes.
+  void rest() {
+    if (!following_) engine().wake_on_time_scale(this);
+    following_ = true;
+    sleep();
+  }
   bool shown_ = false;
+  bool following_ = false;
 };
 
 // Small buttons at the right edge for the table itself.

@@ -362,6 +362,7 @@ GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* k
   row->legalRise = L::kLegalRise;
   row->raised = [](const GameObject* g) { return Player::instance && Player::instance->raisesCard(g); };
   row->mayRaise = [] { return Player::instance && Player::instance->raisesAnyCard(); };
+  row->followRaise = [](engine::Behaviour* b) { return Player::instance && Player::instance->followTurn(b); };
   human->handTransform = hand;
   human->chatBox = chatBubble(seat, hp.bubble);
 

@@ -10,6 +10,7 @@ void HandLayout::update() {
   const std::uint64_t version = game_object()->children_version();
   if (version == seenVersion_) {
     if (raisedChanged()) layOut();
+    restIfSettled();
     return;
   }
   seenVersion_ = version;
@@ -18,9 +19,23 @@ void HandLayout::update() {
   if (const std::size_t n = game_object()->children().size(); now_.capacity() < n) now_.reserve(std::max<std::size_t>(n, 32));
   for (const auto& c : game_object()->children())
     if (!c->is_destroyed()) now_.push_back(c.get());
-  if (now_ == seen_) return;
-  seen_.swap(now_);
-  layOut();
+  if (now_ != seen_) {
+    seen_.swap(now_);
+    layOut();
+  }
+  restIfSettled();
+}
+
+void HandLayout::restIfSettled() {
+  if (game_object()->children_version() != seenVersion_) return;
+  if (raised) {
+    // Raised cards stand only while mayRaise holds; a change of it wakes us.
+    if (!mayRaise || !followRaise || up_.size() != seen_.size() || anyUp_ || mayRaise()) return;
+    if (!followRaise(this)) return;
+  }
+  if (!followsChildren_) game_object()->wake_on_change(this);
+  followsChildren_ = true;
+  sleep();
 }
 
 bool HandLayout::idle() const { return game_object()->children_version() == seenVersion_ && !raisedChanged(); }

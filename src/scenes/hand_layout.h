@@ -22,6 +22,9 @@ class HandLayout : public engine::Behaviour {
   // When set and false, `raised` is false for every card at this moment:
   // the cards need not be asked one by one.
   std::function<bool()> mayRaise;
+  // Asks what mayRaise reads to wake the layout when it changes; true when
+  // it will. Unset, a layout with `raised` looks in every frame.
+  std::function<bool(engine::Behaviour*)> followRaise;
 
   void layOut();
 
@@ -33,9 +36,13 @@ class HandLayout : public engine::Behaviour {
   std::uint64_t seenVersion_ = ~std::uint64_t{0};  // of the children last looked at
   std::vector<const engine::GameObject*> seen_;
   std::vector<const engine::GameObject*> now_;  // kept to spare an allocation a change
-  std::vector<bool> up_;                         // which of seen_ stand raised
+  std::vector<std::uint8_t> up_;                 // which of seen_ stand raised
   bool anyUp_ = false;
+  bool followsChildren_ = false;                 // the hand wakes us
   bool raisedChanged() const;
+  // Asleep while nothing it reads can change unwoken: the children (the
+  // hand wakes it) and the raised cards, all down until mayRaise turns true.
+  void restIfSettled();
 };
 
 }  // namespace zorvi::game

@@ -80,9 +80,21 @@ bool HintControl::settled(bool waits) const {
 
 bool HintControl::idle() const { return settled(humanWaits()); }
 
+void HintControl::rest(bool waits) {
+  // Nothing shown and no turn of the human's under way: nothing changes
+  // here until that turn begins, which wakes us.
+  Player* human = Player::instance;
+  if (waits || !settled(false) || !human) return;
+  if (human->isMyTurn() && !human->isPlayed && !human->hideCard) return;  // the Round's state decides
+  if (human->followTurn(this)) sleep();
+}
+
 void HintControl::update() {
   const bool waits = humanWaits();
-  if (settled(waits)) return;
+  if (settled(waits)) {
+    rest(waits);
+    return;
+  }
   if (button && button->active_self() != waits) {
     button->set_active(waits);
     // The caption in the language of the moment (it may change in a game).
@@ -99,6 +111,7 @@ void HintControl::update() {
     clear();
     shownTurn_ = -1;
   }
+  rest(waits);
 }
 
 void HintControl::OnHint() {

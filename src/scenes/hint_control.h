@@ -50,6 +50,7 @@ class HintControl : public engine::MakeSingleton<HintControl> {
   // What update() settles: the button shown while the human waits, the
   // mark and the line gone once their turn is over.
   bool settled(bool waits) const;
+  void rest(bool waits);
   void clear();
   engine::GameObject* marked_ = nullptr;
   int countedTurn_ = -1;  // the turn the last hint was counted for

@@ -79,7 +79,10 @@ void TableGlance::nameTrump() {
 }
 
 void TableGlance::update() {
-  if (!landing_) return;
+  if (!landing_) {
+    sleep();  // until a card to mark is on its way (placeGlow)
+    return;
+  }
   if (!board_ || board_->currentTrick.empty()) {
     landing_ = false;
     return;
@@ -94,6 +97,7 @@ void TableGlance::placeGlow(int seat) {
   marked_ = has ? seat : 0;
   // The glow shows once the card lies in its slot.
   landing_ = has && !th->landedCard(seat);
+  if (landing_) wake();
   if (!has || landing_) {
     if (glow_) glow_->set_active(false);
     return;

@@ -83,6 +83,14 @@ void Player::OnCardDealt() {
   start_sequence(OpenCards().named("Player.OpenCards"));
 }
 
+bool Player::followTurn(engine::Behaviour* b) {
+  if (!BoardManager::instance) return false;
+  isPlayed.wake_on_change(b);
+  hideCard.wake_on_change(b);
+  BoardManager::instance->currentTurn.wake_on_change(b);
+  return true;
+}
+
 bool Player::isMyTurn() const { return BoardManager::instance && playerId == BoardManager::instance->currentTurn; }
 
 int Player::SortCards(GameObject* a, GameObject* b) { return cardOf(a)->CompareTo(*cardOf(b)); }
@@ -117,7 +125,7 @@ Sequence Player::turnHandler() {
 }
 
 Sequence Player::Play() {
-  co_await engine::wait_until([this] { return isPlayed; });
+  co_await engine::wait_until([this] { return isPlayed.get(); });
   enableCards(true);
 }
 

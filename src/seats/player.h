@@ -17,6 +17,7 @@
 #include "engine/math.h"
 #include "engine/sequence.h"
 #include "engine/singleton.h"
+#include "engine/watched.h"
 #include "table/seat.h"
 
 namespace zorvi::engine {
@@ -34,10 +35,10 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   engine::GameObject* hiddenCardTransform = nullptr;
 
   std::vector<engine::GameObject*> handCards;
-  bool hideCard = false;
+  engine::Watched<bool> hideCard{false};
   // True while no turn waits for the human's card: a click before the first
   // turn (the deal's last moment, when the human leads) plays nothing.
-  bool isPlayed = true;
+  engine::Watched<bool> isPlayed{true};
   bool hakamPadvani = false;
 
   void setDp();
@@ -76,6 +77,11 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   bool raisesCard(const engine::GameObject* g) const;
   // False while raisesCard is false for every card (outside the turn's wait).
   bool raisesAnyCard() const { return waitsForCard(); }
+  // Wakes `b` whenever the human's turn may have begun or ended: the table's
+  // turn, isPlayed or hideCard changes (what isMyTurn(), raisesAnyCard()
+  // and the hidden card's wait read). False, and nothing registered, while
+  // the table has no BoardManager.
+  bool followTurn(engine::Behaviour* b);
 
  protected:
   void awake() override;

@@ -16,6 +16,7 @@
 #include "engine/game_object.h"
 #include "engine/sequence.h"
 #include "engine/singleton.h"
+#include "engine/watched.h"
 #include "rules/random_source.h"
 #include "rules/remaining_cards.h"
 #include "rules/round.h"
@@ -53,7 +54,7 @@ class BoardManager : public engine::MakeSingleton<BoardManager> {
   Trick currentTrick;
   // The seat whose turn runs: the first leader after the deal, the next seat
   // after each turn, the trick's winner after each trick.
-  int currentTurn = 0;
+  engine::Watched<int> currentTurn{0};  // wakes what follows the turn (Player::followTurn)
   engine::GameObject* overlay = nullptr;
   engine::Label* betCoins = nullptr;
   engine::GameObject* rateUsPopup = nullptr;

@@ -35,8 +35,10 @@ class TurnGlow : public engine::Behaviour {
 
  private:
   void show(bool on);
+  void rest();
   bool markerShown() const;
   bool lit_ = false;
+  engine::ObjectRef<engine::GameObject> followed_;  // the marker that wakes us
 };
 
 }  // namespace zorvi::game

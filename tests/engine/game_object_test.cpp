@@ -400,5 +400,106 @@ TEST_F(GameObjectTest, EngineTeardownCallsOnDestroy) {
   EXPECT_THAT(t.lines, ElementsAre("x.awake", "x.on_enable", "x.on_disable", "x.on_destroy"));
 }
 
+
+// A behaviour that sleeps after each update and says it is never idle: it
+// updates only in the frames it is woken for, and a frame it sleeps through
+// can be passed over.
+class Sleeper : public Behaviour {
+ public:
+  std::vector<std::uint64_t> frames;  // the frames it updated in
+
+ protected:
+  void update() override {
+    frames.push_back(engine().time().frame_count);
+    sleep();
+  }
+  bool idle() const override { return false; }
+};
+
+// Wakes its target in its own update, in the frames asked for.
+class WakerInUpdate : public Behaviour {
+ public:
+  Behaviour* target = nullptr;
+  std::uint64_t at = 0;
+
+ protected:
+  void update() override {
+    if (engine().time().frame_count == at) target->wake();
+  }
+  bool idle() const override { return true; }
+};
+
+struct WakeCase {
+  const char* name;
+  bool wakerFirst;                 // the waker updates before the sleeper
+  std::vector<std::uint64_t> frames;  // the sleeper's updates
+};
+
+class WakeInUpdate : public GameObjectTest, public ::testing::WithParamInterface<WakeCase> {};
+
+// As a behaviour that looked in every frame: after the one that changes what
+// it follows, in that frame; before it, in the next.
+TEST_P(WakeInUpdate, ComesBackWhereItWouldHaveLooked) {
+  GameObject* go = engine.create("a");
+  WakerInUpdate* waker = nullptr;
+  if (GetParam().wakerFirst) waker = go->add_component<WakerInUpdate>();
+  auto* sleeper = go->add_component<Sleeper>();
+  if (!GetParam().wakerFirst) waker = go->add_component<WakerInUpdate>();
+  waker->target = sleeper;
+  waker->at = 4;
+  driver.frames(6);
+  EXPECT_EQ(sleeper->frames, GetParam().frames);
+  EXPECT_TRUE(sleeper->asleep());
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, WakeInUpdate,
+                         ::testing::Values(WakeCase{"WakerBefore", true, {1, 4}}, WakeCase{"WakerAfter", false, {1, 5}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameObjectTest, ASleepingBehaviourLetsIdleFramesPassAndWakesForWhatItFollows) {
+  driver.set_skip_idle_frames(true);
+  GameObject* hand = engine.create("hand");
+  auto* sleeper = hand->add_component<Sleeper>();
+  hand->wake_on_change(sleeper);
+  GameObject* added = nullptr;
+  hand->start_sequence(make_sequence([&]() -> Sequence {
+    co_await wait_seconds(1);  // frame 24 at 1/24 s
+    added = engine.create("card", hand);
+  }));
+  driver.run_for(2);
+  ASSERT_NE(added, nullptr);
+  // Asleep from frame 1: the frames up to the sequence's passed over; the
+  // card came in frame 24's sequences, the sleeper looked in frame 25.
+  EXPECT_EQ(sleeper->frames, (std::vector<std::uint64_t>{1, 25}));
+  EXPECT_EQ(engine.time().frame_count, 48u);
+  added->set_active(false);  // a child's own activity is not the hand's
+  driver.frame();
+  hand->set_active(false);
+  hand->set_active(true);  // enabled again: it looks for itself
+  driver.frame();
+  EXPECT_EQ(sleeper->frames, (std::vector<std::uint64_t>{1, 25, 50}));
+  destroy(added);  // a child destroyed changes the children
+  driver.frame();
+  EXPECT_EQ(sleeper->frames, (std::vector<std::uint64_t>{1, 25, 50, 51}));
+}
+
+TEST_F(GameObjectTest, AFollowedObjectWakesOnItsActivityInTheHierarchy) {
+  GameObject* seat = engine.create("seat");
+  GameObject* marker = engine.create("marker", seat);
+  auto* sleeper = engine.create("glow")->add_component<Sleeper>();
+  marker->wake_on_change(sleeper);
+  driver.frame();
+  seat->set_active(false);  // the marker with it
+  driver.frames(2);
+  marker->set_active(false);  // already inactive in the hierarchy: nothing changes
+  seat->set_active(true);
+  driver.frames(2);
+  EXPECT_EQ(sleeper->frames, (std::vector<std::uint64_t>{1, 2}));
+  destroy(sleeper->game_object());
+  driver.frame();
+  marker->set_active(true);  // a destroyed follower is passed over
+  driver.frame();
+}
+
 }  // namespace
 }  // namespace zorvi::engine

@@ -225,5 +225,34 @@ TEST_F(ControlsTest, AnimatorAndParticlesRecordState) {
   EXPECT_EQ(p->play_count(), 2u);
 }
 
+// Follows an animator: asleep between the animator's changes.
+class AnimatorFollower : public Behaviour {
+ public:
+  int updates = 0;
+
+ protected:
+  void update() override {
+    ++updates;
+    sleep();
+  }
+};
+
+TEST(AnimatorWakes, AtAPlayAndAChangedBool) {
+  Engine engine;
+  HeadlessDriver driver(engine);
+  GameObject* panel = engine.create("panel");
+  auto* animator = panel->add_component<Animator>();
+  auto* follower = panel->add_component<AnimatorFollower>();
+  animator->wake_on_change(follower);
+  driver.frame();
+  animator->set_bool("SlideIn", false);  // new, so a change
+  driver.frame();
+  animator->set_bool("SlideIn", false);  // no change
+  driver.frame();
+  animator->play("handAnim");
+  driver.frame();
+  EXPECT_EQ(follower->updates, 3);
+}
+
 }  // namespace
 }  // namespace zorvi::engine

@@ -113,5 +113,41 @@ TEST(UiClips, FireworksPlayWhileShown) {
   EXPECT_EQ(effect->play_count(), 2u);
 }
 
+// Asleep while nothing plays, a clip moves on the very frame after its
+// animator changes, also when the frames before were passed over.
+TEST(UiClips, AClipAsleepMovesTheFrameAfterItsAnimatorChanges) {
+  for (bool skip : {false, true}) {
+    engine::Engine e;
+    engine::HeadlessDriver driver(e);
+    driver.set_skip_idle_frames(skip);
+    GameObject* label = e.create("label");
+    auto* pulse = label->add_component<engine::Animator>();
+    auto* clip = label->add_component<StateClip>();
+    GameObject* panel = e.create("panel");
+    auto* slider = panel->add_component<engine::Animator>();
+    auto* slide = panel->add_component<SlideClip>();
+    slide->closedPosition = {100, 0, 0};
+    std::uint64_t played = 0;
+    label->start_sequence(engine::make_sequence([&]() -> engine::Sequence {
+      co_await engine::wait_seconds(2);
+      pulse->play(StateClip::kPulse);
+      slider->set_bool("SlideIn", true);
+      played = e.time().frame_count;
+    }));
+    driver.run_for(1);
+    EXPECT_TRUE(clip->asleep() && slide->asleep()) << "skip " << skip;
+    driver.run_until([&] { return played != 0; }, 5);
+    EXPECT_EQ(label->transform().local_scale().x, 1) << "skip " << skip;
+    EXPECT_EQ(panel->transform().local_position().x, 100) << "skip " << skip;
+    driver.frame();
+    EXPECT_GT(label->transform().local_scale().x, 1) << "skip " << skip;
+    EXPECT_LT(panel->transform().local_position().x, 100) << "skip " << skip;
+    driver.run_for(1);
+    EXPECT_FLOAT_EQ(label->transform().local_scale().x, 1) << "skip " << skip;
+    EXPECT_EQ(panel->transform().local_position().x, 0) << "skip " << skip;
+    EXPECT_TRUE(clip->asleep() && slide->asleep()) << "skip " << skip;
+  }
+}
+
 }  // namespace
 }  // namespace zorvi::game
