@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_path_table.h"
 #include "app/sim/engine_path.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
@@ -71,26 +72,11 @@ struct FramesCase {
   bool hide;
 };
 
-class EnginePathFrames : public ::testing::TestWithParam<FramesCase> {
- protected:
-  void TearDown() override {
-    Dealer::deckCount = 2;
-    Dealer::hasJoker = true;
-    Dealer::dealerPlyayerId = 0;
-    Dealer::setSeatsFromDecks();
-    BoardManager::gameMode = GameMode::Katte;
-    BoardManager::betAmount = 0;
-  }
-};
+class EnginePathFrames : public EnginePathTable<FramesCase> {};
 
 TEST_P(EnginePathFrames, EveryFrameThatRunsShowsWhatTheFixedStepShowed) {
   const FramesCase c = GetParam();
-  PlayOptions o;
-  o.games = 2;
-  o.decks = c.decks;
-  o.jokers = c.jokers;
-  o.hide = c.hide;
-  o.seed = 7;
+  const PlayOptions o = gamesAt(2, c.decks, c.jokers, c.hide, 7);
   FrameLook fixed(false), skipping(true);
   const PlayTotals a = playEngineGames(o, &fixed);
   const PlayTotals b = playEngineGames(o, &skipping);
@@ -116,12 +102,7 @@ class EnginePathFramesKept : public EnginePathFrames {};
 
 TEST_P(EnginePathFramesKept, KeptCardsShowWhatNewCardsShowed) {
   const FramesCase c = GetParam();
-  PlayOptions o;
-  o.games = 2;
-  o.decks = c.decks;
-  o.jokers = c.jokers;
-  o.hide = c.hide;
-  o.seed = 9;
+  const PlayOptions o = gamesAt(2, c.decks, c.jokers, c.hide, 9);
   FrameLook made(true, false), kept(true, true);
   playEngineGames(o, &made);
   playEngineGames(o, &kept);

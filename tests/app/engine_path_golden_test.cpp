@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_path_table.h"
 #include "app/sim/engine_path.h"
 #include "engine/runtime.h"
 #include "profile/user_prefs.h"
@@ -117,26 +118,11 @@ std::string firstDifference(const std::string& want, const std::string& got) {
   }
 }
 
-class EnginePathGolden : public ::testing::TestWithParam<GoldenCase> {
- protected:
-  void TearDown() override {
-    Dealer::deckCount = 2;
-    Dealer::hasJoker = true;
-    Dealer::dealerPlyayerId = 0;
-    Dealer::setSeatsFromDecks();
-    BoardManager::gameMode = GameMode::Katte;
-    BoardManager::betAmount = 0;
-  }
-};
+class EnginePathGolden : public EnginePathTable<GoldenCase> {};
 
 TEST_P(EnginePathGolden, PlaysTheRecordedGamesTrickByTrick) {
   const GoldenCase c = GetParam();
-  PlayOptions o;
-  o.games = 3;
-  o.decks = c.decks;
-  o.jokers = c.jokers;
-  o.hide = c.hide;
-  o.seed = c.seed;
+  const PlayOptions o = gamesAt(3, c.decks, c.jokers, c.hide, c.seed);
   Digest digest;
   const PlayTotals totals = playEngineGames(o, &digest);
   digest.out << "totals games=" << totals.games << " team1Wins=" << totals.team1Wins

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/engine_path_table.h"
 #include "app/sim/engine_path.h"
 #include "engine/runtime.h"
 #include "profile/user_prefs.h"
@@ -73,26 +74,11 @@ struct KeptCase {
   std::uint64_t seed;
 };
 
-class EnginePathKeptCards : public ::testing::TestWithParam<KeptCase> {
- protected:
-  void TearDown() override {
-    Dealer::deckCount = 2;
-    Dealer::hasJoker = true;
-    Dealer::dealerPlyayerId = 0;
-    Dealer::setSeatsFromDecks();
-    BoardManager::gameMode = GameMode::Katte;
-    BoardManager::betAmount = 0;
-  }
-};
+class EnginePathKeptCards : public EnginePathTable<KeptCase> {};
 
 TEST_P(EnginePathKeptCards, GameNOnKeptCardsIsGameNOnNewOnes) {
   const KeptCase c = GetParam();
-  PlayOptions o;
-  o.games = 3;
-  o.decks = c.decks;
-  o.jokers = c.jokers;
-  o.hide = c.hide;
-  o.seed = c.seed;
+  const PlayOptions o = gamesAt(3, c.decks, c.jokers, c.hide, c.seed);
   Record made(false), kept(true);
   const PlayTotals a = playEngineGames(o, &made);
   const PlayTotals b = playEngineGames(o, &kept);
