@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/counting_sleeper.h"
 #include "engine/runtime.h"
 
 namespace zorvi::engine {
@@ -226,16 +227,7 @@ TEST_F(ControlsTest, AnimatorAndParticlesRecordState) {
 }
 
 // Follows an animator: asleep between the animator's changes.
-class AnimatorFollower : public Behaviour {
- public:
-  int updates = 0;
-
- protected:
-  void update() override {
-    ++updates;
-    sleep();
-  }
-};
+using AnimatorFollower = CountingSleeper;
 
 TEST(AnimatorWakes, AtAPlayAndAChangedBool) {
   Engine engine;

@@ -4,21 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/counting_sleeper.h"
 #include "engine/runtime.h"
 
 namespace zorvi::engine {
 namespace {
-
-class CountingSleeper : public Behaviour {
- public:
-  int updates = 0;
-
- protected:
-  void update() override {
-    ++updates;
-    sleep();
-  }
-};
 
 TEST(Watched, WakesItsFollowersWhenTheValueChanges) {
   Engine engine;
