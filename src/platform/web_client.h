@@ -1,5 +1,5 @@
 #pragma once
-// Web requests over libcurl, driven from the frame loop.
+// Web requests over libcurl, answered in the frame loop.
 //
 //   platform::WebRequest req;
 //   req.url = "https://example.org/sheet";
@@ -11,9 +11,10 @@
 //
 // Nothing here ever blocks the calling thread. Each client has a thread of
 // its own, started at its first request, that loads libcurl
-// (`curl_library.h`), looks the names up, sets up TLS (it reads the
-// system's certificates there, and libcurl keeps them for the later
-// connections) and runs the transfers. send() hands a request over,
+// (`curl_library.h`), looks the names up, sets up TLS (reading the
+// system's certificates for each new connection: Debian 12's libcurl is
+// built with a folder of them besides the bundle, and then keeps no cache
+// of them) and runs the transfers. send() hands a request over,
 // cancel() takes it back, and poll() collects the answers that came and
 // runs their callbacks on the thread that calls it (the main thread), never
 // inside send() and never after cancel() of their request. Where libcurl
@@ -89,7 +90,7 @@ class WebClient {
   void cancel(Id id);
   // Runs the callbacks of the requests answered since the last poll(), in
   // the order the answers came (those that could not start first). Returns
-  // how many ran. Never waits.
+  // how many ran. Never waits on the network or the client's thread.
   int poll();
   // Requests sent whose callbacks have not run (nor been cancelled).
   std::size_t pending() const;
