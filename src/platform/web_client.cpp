@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -111,10 +113,46 @@ struct WebClient::Impl {
     if (multi) curl->multi_wakeup(multi);
   }
 
+  // Ends the worker's transfers and waits for it to end. From the main
+  // thread: the destructor, or the exit.
+  void stop_worker();
+
   // The worker's side.
   void work();
   void serve(const CurlLibrary& c, CURLM* m);
+
+  // The clients in the process. libcurl's TLS library frees its own state
+  // in an exit handler that it registers when libcurl starts; a worker still
+  // setting up a connection then would use freed memory. So once libcurl is
+  // in, an exit handler of ours, registered after that one and so run before
+  // it, stops every client's worker (a client in a static would otherwise
+  // stop only after it). Kept to the very end, as the library is.
+  static std::mutex& live_mutex() {
+    static std::mutex& m = *new std::mutex;
+    return m;
+  }
+  static std::set<Impl*>& live() {
+    static std::set<Impl*>& s = *new std::set<Impl*>;
+    return s;
+  }
+  static void stop_all() {
+    std::lock_guard<std::mutex> lock(live_mutex());
+    for (Impl* client : live()) client->stop_worker();
+  }
+  static void stop_all_at_exit() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(stop_all); });
+  }
 };
+
+void WebClient::Impl::stop_worker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    stopping = true;
+    wake();
+  }
+  if (worker.joinable()) worker.join();
+}
 
 void WebClient::Impl::refuse(Id id, std::string error, bool say) {
   if (say) log_line(LogLevel::Warning, "web: request refused: " + error);
@@ -138,6 +176,7 @@ void WebClient::Impl::work() {
   std::string reason;
   bool first = false;
   const CurlLibrary* c = load_curl(library, &reason, &first);
+  if (c) stop_all_at_exit();
   CURLM* m = c ? c->multi_init() : nullptr;
   if (c && !m) {
     reason = "curl_multi_init failed";
@@ -288,15 +327,14 @@ WebClient::WebClient(WebLimits limits) : WebClient(limits, kCurlLibrary) {}
 WebClient::WebClient(WebLimits limits, std::string curl_library) : impl_(std::make_unique<Impl>()) {
   impl_->limits = limits;
   impl_->library = std::move(curl_library);
+  std::lock_guard<std::mutex> lock(Impl::live_mutex());
+  Impl::live().insert(impl_.get());
 }
 
 WebClient::~WebClient() {
-  {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->stopping = true;
-    impl_->wake();
-  }
-  if (impl_->worker.joinable()) impl_->worker.join();
+  std::lock_guard<std::mutex> lock(Impl::live_mutex());
+  Impl::live().erase(impl_.get());
+  impl_->stop_worker();
 }
 
 WebClient::Id WebClient::send(WebRequest request, Callback done) {
