@@ -127,5 +127,28 @@ BENCHMARK(BM_SceneGame)
     ->ArgsProduct({{2, 3, 4}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The same games with the card objects made anew for each game, as the
+// window makes them (BM_SceneGame keeps them from one game to the next):
+// the two side by side in one run show what keeping them saves. Katte
+// without jokers at 4, 6 and 8 seats.
+struct NewCards final : EngineGameWatch {
+  bool keepsCards() const override { return false; }
+};
+
+void BM_SceneGameNewCards(benchmark::State& state) {
+  constexpr std::int64_t kGames = 20;
+  PlayOptions o;
+  o.games = kGames;
+  o.decks = static_cast<int>(state.range(0));
+  NewCards watch;
+  for (auto _ : state) {
+    o.seed = static_cast<std::uint64_t>(state.iterations());
+    const PlayTotals t = playEngineGames(o, &watch);
+    if (t.fallbacks != 0) state.SkipWithError("a game did not end or a bot fell back");
+  }
+  state.SetItemsProcessed(state.iterations() * kGames);
+}
+BENCHMARK(BM_SceneGameNewCards)->ArgName("decks")->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace zorvi::sim

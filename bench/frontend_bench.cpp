@@ -6,8 +6,13 @@
 // does. The SdlAlone cases draw the same into the same layout by SDL's
 // blending alone (no fill of our own, no opaque inside copied): what the
 // renderer's own software drawing saves. Shade: the table under the dimming
-// behind the trump badge.
+// behind the trump badge. TurnedCard: a card turned as a won trick's card
+// turns while it flies, drawn by our own triangles and by SDL's.
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 #include "engine/headless_driver.h"
 #include "engine/random.h"
@@ -18,6 +23,7 @@
 #include "sdl/damage.h"
 #include "sdl/renderer.h"
 #include "sdl/sdl_library.h"
+#include "sdl/soft_draw.h"
 #include "sdl/window.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
@@ -136,6 +142,60 @@ void BM_WindowShadeCardDamage(benchmark::State& state) { card_damage(state, tabl
 BENCHMARK(BM_WindowShadeCardDamage)->Unit(benchmark::kMicrosecond);
 void BM_WindowShadeCardDamageSdlAlone(benchmark::State& state) { card_damage(state, table().sdl_alone, true); }
 BENCHMARK(BM_WindowShadeCardDamageSdlAlone)->Unit(benchmark::kMicrosecond);
+
+// A card's texture (126 x 193, clear corners) turned by 40 degrees in the
+// middle of a window's RGB888 pixels.
+struct TurnedCard {
+  TurnedCard() {
+    std::vector<Uint32> px(static_cast<std::size_t>(kW) * kH, 0xFF3050A0u);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (std::min(x, kW - 1 - x) + std::min(y, kH - 1 - y) < 6) px[y * kW + x] = 0x40FFFFFFu;
+    SDL_UpdateTexture(texture.get(), nullptr, px.data(), kW * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    const float r = 40 * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
+    const float corner[4][2] = {{-63, 96.5f}, {63, 96.5f}, {63, -96.5f}, {-63, -96.5f}};
+    static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {1, 1, 0, 0};
+    for (int i = 0; i < 4; ++i)
+      v[i] = {{960.3f + corner[i][0] * c - corner[i][1] * s, 540.6f + corner[i][0] * s + corner[i][1] * c},
+              {255, 255, 255, 255},
+              {kU[i], kV[i]}};
+  }
+  static constexpr int kW = 126, kH = 193;
+  sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888)};
+  sdl::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+  sdl::TexturePtr texture{
+      SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH)};
+  std::array<SDL_Vertex, 4> v{};
+};
+
+void BM_TurnedCard(benchmark::State& state) {
+  TurnedCard t;
+  void* pixels = nullptr;
+  sdl::PicturePixels src{nullptr, 0, TurnedCard::kW, TurnedCard::kH, SDL_PIXELFORMAT_ARGB8888};
+  SDL_LockTexture(t.texture.get(), nullptr, &pixels, &src.pitch);
+  src.pixels = pixels;
+  const SDL_Rect clip{0, 0, 1920, 1080};
+  const SDL_Vertex first[3] = {t.v[0], t.v[1], t.v[2]}, second[3] = {t.v[0], t.v[2], t.v[3]};
+  for (auto _ : state) {
+    sdl::blend_triangle(t.surface.get(), clip, src, first);
+    sdl::blend_triangle(t.surface.get(), clip, src, second);
+    benchmark::ClobberMemory();
+  }
+  SDL_UnlockTexture(t.texture.get());
+}
+BENCHMARK(BM_TurnedCard)->Unit(benchmark::kMicrosecond);
+
+void BM_TurnedCardSdlAlone(benchmark::State& state) {
+  TurnedCard t;
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  for (auto _ : state) {
+    SDL_RenderGeometry(t.renderer.get(), t.texture.get(), t.v.data(), 4, kIndices, 6);
+    SDL_RenderFlush(t.renderer.get());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TurnedCardSdlAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawList(benchmark::State& state) {
   Table& t = table();

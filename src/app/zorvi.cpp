@@ -17,6 +17,7 @@
 #include "app/online_wiring.h"
 #include "app/zorvi_options.h"
 #include "app/zorvi_scenes.h"
+#include "art/svg_library.h"
 #include "engine/application.h"
 #include "engine/canvas_size.h"
 #include "engine/engine.h"
@@ -39,9 +40,8 @@ namespace {
 
 using namespace zorvi;
 
+// SDL's video is started by main, before any thread (see there).
 int run_window(engine::Engine& engine, const app::Options& o) {
-  sdl::SdlLibrary sdl_library(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  sdl::require_display();
   sdl::TtfLibrary ttf;
   // Sound starts once the first frame is up: opening the device and making
   // the effects must not hold the window back.
@@ -64,10 +64,14 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   // Workers that leave answers for the main thread wake its sleep.
   platform::set_main_loop_waker(&sdl::wake_loop);
   bool report = std::getenv("ZORVI_FIRST_FRAME") != nullptr;
+  // The SVG library is loaded beside the frames once the first is up, so the
+  // first picture drawn from SVG does not wait for the dynamic loader.
+  std::jthread svg_loader;
   loop.on_first_present = [&] {
     if (report) app::report_first_frame();
     textures.go_behind();
     audio.emplace();
+    if (!svg_loader.joinable()) svg_loader = std::jthread([] { art::svg_library(); });
   };
   loop.run();
   platform::set_main_loop_waker(nullptr);
@@ -133,9 +137,7 @@ void say_already_running(const std::filesystem::path& folder, const std::string&
 
 int main(int argc, char** argv) {
   app::mark_process_start();
-  // Reading the font configuration takes a while; it is done beside the
-  // start of SDL instead of before the first label.
-  std::thread fonts([] { FcInit(); });
+  std::thread fonts;
   struct Join {
     std::thread& t;
     void now() {
@@ -155,15 +157,18 @@ int main(int argc, char** argv) {
   }
   bool screenshot = !o.screenshot.empty();
   try {
+    // The window's SDL outlives the engine and the scenes.
+    std::optional<sdl::SdlLibrary> video;
     // A screenshot plays on a store of its own, so it never touches the
     // player's coins and needs no lock; the window plays on the player's
     // stored settings, in the one game process its data folder allows.
     std::optional<platform::DataFolderLock> lock;
     std::unique_ptr<platform::SettingsStore> store;
+    std::filesystem::path folder;
     if (screenshot) {
       store = std::make_unique<platform::MemorySettingsStore>();
     } else {
-      const std::filesystem::path folder = platform::data_dir();
+      folder = platform::data_dir();
       lock.emplace(platform::DataFolderLock::take(folder));
       if (lock->state() == platform::DataFolderLock::State::HeldElsewhere) {
         join_fonts.now();
@@ -173,8 +178,22 @@ int main(int argc, char** argv) {
       if (lock->state() == platform::DataFolderLock::State::Unavailable) {
         std::fprintf(stderr, "zorvi: %s; playing on without the one-game lock\n", lock->why().c_str());
       }
-      store = platform::open_settings_store(folder);
+      // SDL's video starts before the process has a second thread. It opens
+      // X's input method, which reads the locale's compose table (half a
+      // megabyte) a character at a time through stdio, and stdio locks the
+      // file for every character once a second thread has ever run: alone,
+      // that takes half the time.
+      const std::string pictures = app::picture_cache_folder();
+      const bool compose_kept =
+          !pictures.empty() && sdl::keep_compose_cache((std::filesystem::path(pictures).parent_path() / "compose").string());
+      video.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      if (compose_kept) sdl::forget_compose_cache();  // not handed on to the programs the game starts
+      sdl::require_display();
     }
+    // Reading the font configuration takes a while; it is done beside the
+    // rest of the start instead of before the first label.
+    fonts = std::thread([] { FcInit(); });
+    if (!screenshot) store = platform::open_settings_store(folder);
     UserPrefs::set_store(store.get());
     // Only into the screenshot's own store. A picture is taken in English
     // unless told otherwise, but for the language panel: it shows a first

@@ -7,22 +7,31 @@
 
 namespace zorvi::art {
 
+const SvgLibrary& svg_functions() {
+  std::string why;
+  const SvgLibrary* lib = svg_library(&why);
+  if (!lib) throw ArtError(kNoSvgLibrary + why);
+  return *lib;
+}
+
 CairoSurface make_surface(int width, int height) {
+  const SvgLibrary& c = svg_functions();
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
     throw ArtError("picture size out of range: " + std::to_string(width) + "x" + std::to_string(height));
-  CairoSurface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
+  CairoSurface s(c.image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (c.surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
     throw ArtError(std::string("cairo_image_surface_create: ") +
-                   cairo_status_to_string(cairo_surface_status(s.get())));
+                   c.status_to_string(c.surface_status(s.get())));
   return s;
 }
 
 Pixels pixels_from_surface(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  const int w = cairo_image_surface_get_width(surface);
-  const int h = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const SvgLibrary& c = svg_functions();
+  c.surface_flush(surface);
+  const int w = c.image_surface_get_width(surface);
+  const int h = c.image_surface_get_height(surface);
+  const int stride = c.image_surface_get_stride(surface);
+  const unsigned char* data = c.image_surface_get_data(surface);
   Pixels out(w, h);
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
@@ -46,10 +55,11 @@ Pixels pixels_from_surface(cairo_surface_t* surface) {
 }
 
 CairoSurface surface_from_pixels(const Pixels& pixels) {
+  const SvgLibrary& c = svg_functions();
   CairoSurface s = make_surface(pixels.width, pixels.height);
-  cairo_surface_flush(s.get());
-  const int stride = cairo_image_surface_get_stride(s.get());
-  unsigned char* data = cairo_image_surface_get_data(s.get());
+  c.surface_flush(s.get());
+  const int stride = c.image_surface_get_stride(s.get());
+  unsigned char* data = c.image_surface_get_data(s.get());
   for (int y = 0; y < pixels.height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < pixels.width; ++x) {
@@ -59,7 +69,7 @@ CairoSurface surface_from_pixels(const Pixels& pixels) {
       row[x] = (a << 24) | (pm(p[0]) << 16) | (pm(p[1]) << 8) | pm(p[2]);
     }
   }
-  cairo_surface_mark_dirty(s.get());
+  c.surface_mark_dirty(s.get());
   return s;
 }
 
@@ -84,10 +94,11 @@ void blit_over(Pixels& dst, const Pixels& src, int ox, int oy) {
 }
 
 void write_png(const Pixels& pixels, const std::string& path) {
+  const SvgLibrary& c = svg_functions();
   CairoSurface s = surface_from_pixels(pixels);
-  const cairo_status_t st = cairo_surface_write_to_png(s.get(), path.c_str());
+  const cairo_status_t st = c.surface_write_to_png(s.get(), path.c_str());
   if (st != CAIRO_STATUS_SUCCESS)
-    throw ArtError("cannot write " + path + ": " + cairo_status_to_string(st));
+    throw ArtError("cannot write " + path + ": " + c.status_to_string(st));
 }
 
 }  // namespace zorvi::art

@@ -1,7 +1,5 @@
 #include "art/svg.h"
 
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 
 #include "art/cairo_pixels.h"
@@ -20,7 +18,7 @@ namespace zorvi::art {
 struct SvgDocument::Impl {
   RsvgHandle* handle = nullptr;
   ~Impl() {
-    if (handle) g_object_unref(handle);
+    if (handle) svg_library()->object_unref(handle);
   }
 };
 
@@ -28,7 +26,7 @@ namespace {
 
 std::string take_error(GError* error) {
   std::string msg = error && error->message ? error->message : "unknown error";
-  if (error) g_error_free(error);
+  if (error) svg_library()->error_free(error);
   return msg;
 }
 
@@ -36,11 +34,11 @@ std::string take_error(GError* error) {
 // square; element positions are measured inside it.
 RsvgRectangle canvas_of(RsvgHandle* h) {
   gdouble w = 0, hh = 0;
-  if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh) && w > 0 && hh > 0) return {0, 0, w, hh};
+  if (svg_functions().handle_get_intrinsic_size_in_pixels(h, &w, &hh) && w > 0 && hh > 0) return {0, 0, w, hh};
   gboolean has_w = FALSE, has_h = FALSE, has_vb = FALSE;
   RsvgLength lw{}, lh{};
   RsvgRectangle vb{};
-  rsvg_handle_get_intrinsic_dimensions(h, &has_w, &lw, &has_h, &lh, &has_vb, &vb);
+  svg_functions().handle_get_intrinsic_dimensions(h, &has_w, &lw, &has_h, &lh, &has_vb, &vb);
   if (has_vb && vb.width > 0 && vb.height > 0) return {0, 0, vb.width, vb.height};
   return {0, 0, 1000, 1000};
 }
@@ -51,7 +49,7 @@ RsvgRectangle ink_rect(RsvgHandle* h, const std::string& id) {
   GError* error = nullptr;
   const std::string ref = "#" + id;
   const RsvgRectangle canvas = canvas_of(h);
-  if (!rsvg_handle_get_geometry_for_layer(h, ref.c_str(), &canvas, &ink, &logical, &error))
+  if (!svg_functions().handle_get_geometry_for_layer(h, ref.c_str(), &canvas, &ink, &logical, &error))
     throw ArtError("SVG element " + id + ": " + take_error(error));
   if (logical.width <= 0 || logical.height <= 0) throw ArtError("SVG element " + id + " is empty");
   // The ink extent also counts filter regions and hidden helpers, which can
@@ -77,7 +75,7 @@ SvgDocument::~SvgDocument() = default;
 SvgDocument SvgDocument::from_file(const std::string& path) {
   GError* error = nullptr;
   auto impl = std::make_unique<Impl>();
-  impl->handle = rsvg_handle_new_from_file(path.c_str(), &error);
+  impl->handle = svg_functions().handle_new_from_file(path.c_str(), &error);
   if (!impl->handle) throw ArtError("cannot read SVG " + path + ": " + take_error(error));
   return SvgDocument(std::move(impl));
 }
@@ -85,14 +83,14 @@ SvgDocument SvgDocument::from_file(const std::string& path) {
 SvgDocument SvgDocument::from_text(const std::string& text) {
   GError* error = nullptr;
   auto impl = std::make_unique<Impl>();
-  impl->handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+  impl->handle = svg_functions().handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
   if (!impl->handle) throw ArtError("cannot parse SVG text: " + take_error(error));
   return SvgDocument(std::move(impl));
 }
 
 bool SvgDocument::has_element(const std::string& id) const {
   const std::string ref = "#" + id;
-  return rsvg_handle_has_sub(impl_->handle, ref.c_str());
+  return svg_functions().handle_has_sub(impl_->handle, ref.c_str());
 }
 
 Size SvgDocument::element_size(const std::string& id) const {
@@ -109,16 +107,16 @@ Pixels SvgDocument::render_element(const std::string& id, int width, int height)
   const RsvgRectangle r = ink_rect(impl_->handle, id);
   const RsvgRectangle canvas = canvas_of(impl_->handle);
   CairoSurface surface = make_surface(width, height);
-  Cairo cr(cairo_create(surface.get()));
+  Cairo cr(svg_functions().create(surface.get()));
   // Draw the element in place on the document's canvas, with the canvas
   // moved and scaled so that the element's extent covers the picture.
-  cairo_scale(cr.get(), width / r.width, height / r.height);
-  cairo_translate(cr.get(), -r.x, -r.y);
-  cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
-  cairo_clip(cr.get());
+  svg_functions().scale(cr.get(), width / r.width, height / r.height);
+  svg_functions().translate(cr.get(), -r.x, -r.y);
+  svg_functions().rectangle(cr.get(), r.x, r.y, r.width, r.height);
+  svg_functions().clip(cr.get());
   GError* error = nullptr;
   const std::string ref = "#" + id;
-  if (!rsvg_handle_render_layer(impl_->handle, cr.get(), ref.c_str(), &canvas, &error))
+  if (!svg_functions().handle_render_layer(impl_->handle, cr.get(), ref.c_str(), &canvas, &error))
     throw ArtError("rendering SVG element " + id + ": " + take_error(error));
   return pixels_from_surface(surface.get());
 }
@@ -127,11 +125,11 @@ Pixels SvgDocument::render(int width, int height) const {
   const Size s = document_size();
   if (s.width <= 0 || s.height <= 0) throw ArtError("SVG document has no size");
   CairoSurface surface = make_surface(width, height);
-  Cairo cr(cairo_create(surface.get()));
-  cairo_scale(cr.get(), width / s.width, height / s.height);
+  Cairo cr(svg_functions().create(surface.get()));
+  svg_functions().scale(cr.get(), width / s.width, height / s.height);
   const RsvgRectangle viewport{0, 0, s.width, s.height};
   GError* error = nullptr;
-  if (!rsvg_handle_render_document(impl_->handle, cr.get(), &viewport, &error))
+  if (!svg_functions().handle_render_document(impl_->handle, cr.get(), &viewport, &error))
     throw ArtError("rendering SVG: " + take_error(error));
   return pixels_from_surface(surface.get());
 }

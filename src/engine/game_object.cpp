@@ -185,12 +185,18 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
     Log::warning("set_parent: ", name_, " or its new parent is destroyed");
     return;
   }
-  Vec3 pos = transform_.position();
-  Quat rot = transform_.rotation();
-  Vec3 scale = transform_.lossy_scale();
+  // The world values to keep, worked out only when they are kept.
+  Vec3 pos, scale;
+  Quat rot;
+  if (keep_world) {
+    pos = transform_.position();
+    rot = transform_.rotation();
+    scale = transform_.lossy_scale();
+  }
 
+  // Looked for from the end: an object moved on is mostly one added last.
   auto& from = sibling_list();
-  auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
+  auto it = std::find_if(from.rbegin(), from.rend(), [this](auto& p) { return p.get() == this; }).base() - 1;
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
   if (parent_) parent_->children_changed();

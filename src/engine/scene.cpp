@@ -23,6 +23,7 @@ void SceneManager::perform_pending(Engine& engine) {
   if (pending_.empty()) return;
   std::string name = std::move(pending_);
   pending_.clear();
+  scene_unloading.raise(active_);
   std::vector<GameObject*> doomed;
   for (auto& root : engine.roots())
     if (!root->dont_destroy_on_load()) doomed.push_back(root.get());

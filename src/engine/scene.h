@@ -28,6 +28,10 @@ class SceneManager {
 
   // Raised with the scene's name once its builder has run.
   Event<const std::string&> scene_loaded;
+  // Raised with the name of the scene being left, when a load is carried
+  // out and before its roots are destroyed: what is to outlive the scene can
+  // still be moved out of it.
+  Event<const std::string&> scene_unloading;
 
   // Internal: the engine calls this at the end of each frame.
   void perform_pending(Engine& engine);

@@ -224,6 +224,10 @@ void TextInput::begin_edit() {
 }
 
 void TextInput::end_edit() {
+  // What the input method still holds is shown, so it is taken: an input
+  // method commits it only after the Enter it lets through, or on the press
+  // elsewhere, when the edit has ended already.
+  if (focused_ && !composition_.empty()) insert(std::string(composition_));
   focused_ = false;
   composition_.clear();
   if (g_editing.get() == this) g_editing.reset();
@@ -232,6 +236,7 @@ void TextInput::end_edit() {
 }
 
 void TextInput::cancel_edit() {
+  composition_.clear();
   set_text(before_edit_);
   end_edit();
 }

@@ -197,9 +197,11 @@ class TextInput : public Selectable {
   // Starts editing: this field takes the typing (the one edited before, if
   // any, ends its edit first).
   void begin_edit();
-  // Ends editing (the front-end calls this on Enter or focus loss).
+  // Ends editing (the front-end calls this on Enter or focus loss), taking
+  // in the composition still shown.
   void end_edit();
-  // Ends editing with the text it had when the edit began.
+  // Ends editing with the text it had when the edit began (the composition
+  // is dropped).
   void cancel_edit();
   bool focused() const { return focused_; }
   void on_pointer_click(const PointerEvent&) override { begin_edit(); }

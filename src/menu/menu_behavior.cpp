@@ -115,10 +115,10 @@ void MenuBehavior::OnDeckButtonClick(int choice) {
                      }).named("WaitAndDo"));
       // With no panel open the row goes back to where all four decks show
       // (the buttons before a far panel would otherwise stay out of sight).
-      start_sequence(setPosition(menuContent, {kRestScroll, 0, 0}, static_cast<float>(kScrollSeconds)).named("setPosition"));
+      start_sequence(setPosition(menuContent, {restScroll, 0, 0}, static_cast<float>(kScrollSeconds)).named("setPosition"));
     } else {
       panel->set_active(true);
-      start_sequence(setPosition(menuContent, {kDeckScroll[static_cast<std::size_t>(choice - 1)], 0, 0},
+      start_sequence(setPosition(menuContent, {deckScroll[static_cast<std::size_t>(choice - 1)], 0, 0},
                                  static_cast<float>(kScrollSeconds))
                          .named("setPosition"));
     }

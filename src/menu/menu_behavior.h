@@ -56,6 +56,10 @@ class MenuBehavior : public engine::MakeSingleton<MenuBehavior> {
   engine::ObjectRef<engine::Toggle> deck1WithJoker, deck2WithJoker, deck3WithJoker, deck4WithJoker;
   engine::ObjectRef<engine::GameObject> deck1Options, deck2Options, deck3Options, deck4Options;
   engine::ObjectRef<engine::GameObject> menuContent;
+  // Where this menu scrolls menuContent to: kDeckScroll and kRestScroll,
+  // unless its tables are laid out to need no scrolling (a tall window).
+  std::array<float, 4> deckScroll = kDeckScroll;
+  float restScroll = kRestScroll;
   engine::ObjectRef<engine::GameObject> notice;
   engine::ObjectRef<engine::GameObject> CoinExplosion;
   engine::ObjectRef<engine::GameObject> freeCoins;

@@ -1,10 +1,12 @@
 #pragma once
 // A bot's hand as five lists by suit (0 jokers, 1..4 the suits), each read in
 // ascending rank order: index 0 the lowest card, the last index the highest.
-// Held as a bit set of the ranks present per suit plus a count per rank (two
+// Held as a bit set of the ranks present per suit plus a count per card (two
 // decks or more hold equal cards), so that adding, removing and the lowest,
 // highest or cheapest-that-beats questions take a few bit operations and no
-// allocation. Suits outside 0..4 (the dead-joker suit -1) are empty.
+// allocation. The counts are indexed by the card's code (suit * 16 + rank,
+// Deck::cardCode), so a dealt card needs no arithmetic; the number of cards
+// held is kept. Suits outside 0..4 (the dead-joker suit -1) are empty.
 
 #include <array>
 #include <bit>
@@ -26,34 +28,36 @@ class BotHand {
   // Adds a card in its place. Ignored when the card is not a deck card.
   void addCard(CardValue cv) {
     if (!isDeckValue(cv)) return;
-    auto& c = count_[cv.Suit][cv.Rank];
+    auto& c = count_[code(cv)];
     if (c == 255) return;
     ++c;
     ++size_[cv.Suit];
+    ++total_;
     mask_[cv.Suit] |= static_cast<std::uint16_t>(1u << cv.Rank);
   }
 
   // Adds a dealt card given as Deck::cardCode (suit * 16 + rank, a deck card).
   void addDealt(std::uint8_t code) {
     const unsigned suit = code >> 4, rank = code & 15u;
-    ++count_[suit][rank];
+    ++count_[code];
     ++size_[suit];
+    ++total_;
     mask_[suit] |= static_cast<std::uint16_t>(1u << rank);
   }
 
   // Removes one card equal in suit and rank; false when it is not held.
   bool removeCard(CardValue cv) {
     if (!contains(cv)) return false;
-    if (--count_[cv.Suit][cv.Rank] == 0) mask_[cv.Suit] &= static_cast<std::uint16_t>(~(1u << cv.Rank));
-    --size_[cv.Suit];
+    removeHeld(cv);
     return true;
   }
 
   // Removes a card the hand is known to hold (a deck card, count above
   // zero): the play's checks have already asked contains().
   void removeHeld(CardValue cv) {
-    if (--count_[cv.Suit][cv.Rank] == 0) mask_[cv.Suit] &= static_cast<std::uint16_t>(~(1u << cv.Rank));
+    if (--count_[code(cv)] == 0) mask_[cv.Suit] &= static_cast<std::uint16_t>(~(1u << cv.Rank));
     --size_[cv.Suit];
+    --total_;
   }
 
   int size(int suit) const { return valid(suit) ? size_[suit] : 0; }
@@ -62,8 +66,8 @@ class BotHand {
     return static_cast<std::uint8_t>((mask_[0] != 0 ? 1u : 0u) | (mask_[1] != 0 ? 2u : 0u) | (mask_[2] != 0 ? 4u : 0u) |
                                      (mask_[3] != 0 ? 8u : 0u) | (mask_[4] != 0 ? 16u : 0u));
   }
-  int total() const { return size_[0] + size_[1] + size_[2] + size_[3] + size_[4]; }
-  bool empty() const { return total() == 0; }
+  int total() const { return total_; }
+  bool empty() const { return total_ == 0; }
   // A rank's bit is set exactly while its count is above zero, and only deck
   // values are ever added: the bit alone answers.
   bool contains(CardValue cv) const {
@@ -90,7 +94,7 @@ class BotHand {
     unsigned m = ranks(suit);
     while (m != 0) {
       const int r = std::countr_zero(m);
-      i -= count_[suit][r];
+      i -= count_[static_cast<std::size_t>(suit * 16 + r)];
       if (i < 0) return {suit, r};
       m &= m - 1;
     }
@@ -107,14 +111,18 @@ class BotHand {
   void clear() {
     mask_ = {};
     size_ = {};
+    total_ = 0;
     count_ = {};
   }
 
  private:
   static constexpr bool valid(int suit) { return suit >= 0 && suit <= kSpade; }
+  // The index of a deck card's count (its code).
+  static std::size_t code(CardValue cv) { return static_cast<std::size_t>(cv.Suit * 16 + cv.Rank); }
   std::array<std::uint16_t, 5> mask_{};
   std::array<std::uint8_t, 5> size_{};
-  std::array<std::array<std::uint8_t, kAce + 1>, 5> count_{};
+  std::uint16_t total_ = 0;
+  std::array<std::uint8_t, 5 * 16> count_{};
 };
 
 }  // namespace zorvi

@@ -87,12 +87,13 @@ template <typename Filter>
 int BotRules::fewestCardsScan(Filter filter) const {
   int choice = 0;
   int fewest = 14;
+  // Every test of every suit, then a select: the suit that wins follows the
+  // cards, a branch on it would be missed half the time.
   for (int s = kClub; s <= kSpade; ++s) {
     const int n = hand_.size(s);
-    if (n > 0 && n < fewest && filter(s)) {
-      choice = s;
-      fewest = n;
-    }
+    const bool take = (n > 0) & (n < fewest) & static_cast<bool>(filter(s));
+    choice = take ? s : choice;
+    fewest = take ? n : fewest;
   }
   return choice;
 }
@@ -103,10 +104,10 @@ int BotRules::GetMinCardWithZorviSuit() const {
 
 int BotRules::GetMinCardSuitNotEnemyMageliUttr() const {
   // isEnemyMageliUttr for the four suits, in one walk.
+  // Without a branch on the seat: which seats are enemies follows the cards.
   unsigned enemyAsked = 0;
   walkSeatsAfter(playerId_, [&](int seat) {
-    const int s = knowledge_.GetMangeliUttr(seat);
-    if (!isMyPartner(seat) && s >= kClub && s <= kSpade) enemyAsked |= 1u << s;
+    enemyAsked |= askedBit(knowledge_.GetMangeliUttr(seat)) & -((enemyBits_ >> seat) & 1u);
     return true;
   });
   return fewestCardsScan([enemyAsked](int s) { return ((enemyAsked >> s) & 1u) == 0; });
@@ -129,8 +130,7 @@ int BotRules::GetPartersMangeliUtterSuit(int /*notThisSuit*/) const {
   // asked for: the suits those partners asked for, found in one walk.
   unsigned asked = 0;
   walkSeatsAfter(playerId_, [&](int seat) {
-    const int s = knowledge_.GetMangeliUttr(seat);
-    if (isMyPartner(seat) && s >= kClub && s <= kSpade) asked |= 1u << s;
+    asked |= askedBit(knowledge_.GetMangeliUttr(seat)) & -((partnerBits_ >> seat) & 1u);
     return true;
   });
   for (int s = kSpade; s >= kClub; --s)
@@ -148,22 +148,27 @@ int BotRules::GetPartnerKapeSuit() const {
 
 // The first partners and enemies still to play after the bot, in turn
 // order (0 where there are fewer), found in one walk.
+// Each list has one spare slot past its end: a seat is written into both
+// lists every step, into the spare slot of the list it does not join (or of
+// a full one), so that no branch follows whose seat it is.
 struct BotRules::SeatsAhead {
-  std::array<int, 2> partner{};
-  std::array<int, 3> enemy{};
+  std::array<int, 3> partner{};
+  std::array<int, 4> enemy{};
 };
 
 BotRules::SeatsAhead BotRules::seatsAhead() const {
   SeatsAhead out;
-  int partners = 0, enemies = 0;
+  unsigned partners = 0, enemies = 0;
   walkSeatsAfter(playerId_, [&](int seat) {
-    if (isMyPartner(seat)) {
-      if (partners < 2) out.partner[static_cast<std::size_t>(partners++)] = seat;
-    } else if (enemies < 3) {
-      out.enemy[static_cast<std::size_t>(enemies++)] = seat;
-    }
+    const unsigned mine = (partnerBits_ >> seat) & 1u;
+    out.partner[mine != 0 && partners < 2 ? partners : 2] = seat;
+    out.enemy[mine == 0 && enemies < 3 ? enemies : 3] = seat;
+    partners += mine;
+    enemies += mine ^ 1u;
     return true;
   });
+  out.partner[2] = 0;
+  out.enemy[3] = 0;
   return out;
 }
 
@@ -172,8 +177,8 @@ int BotRules::GetPartnerKapeSuit4Player() const {
   const int p0 = ahead.partner[0], e1 = ahead.enemy[1];
   int result = 0;
   for (int s = kClub; s <= kSpade; ++s) {
-    if (s == hakam_ || !hasThisSuitCard(s)) continue;
-    if (canCut(s, p0) && !canCut(s, e1)) result = s;
+    const bool take = (s != hakam_) & hasThisSuitCard(s) & canCut(s, p0) & !canCut(s, e1);
+    result = take ? s : result;
   }
   return result;
 }
@@ -232,7 +237,7 @@ SeatList BotRules::GetRemainingEnemyIds(int pid) const {
 }
 
 bool BotRules::canCut(int suit, int seat) const {
-  return seat >= 1 && seat <= 15 && ((cutters(suit) >> seat) & 1u);
+  return (static_cast<unsigned>(seat - 1) < 15u) & (((cutters(suit) >> (seat & 15)) & 1u) != 0);
 }
 
 // The first seat of `candidates` walking after `pid` (0 when none).

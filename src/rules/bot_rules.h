@@ -31,6 +31,26 @@ class BotNotes {
   virtual void note(const char* text, int number) = 0;
 };
 
+// The partners and enemies of a seat as seat bits (bit p: seat p), for a
+// table of n seats (index n, 0..8) and the seat's parity.
+struct SeatBits {
+  std::uint16_t partners = 0;
+  std::uint16_t enemies = 0;
+};
+inline constexpr auto kSeatBits = [] {
+  std::array<std::array<SeatBits, 2>, 9> out{};
+  for (int n = 0; n <= 8; ++n) {
+    const std::uint16_t seats = tableSeats(n);
+    for (int odd = 0; odd < 2; ++odd) {
+      out[static_cast<std::size_t>(n)][static_cast<std::size_t>(odd)].partners =
+          static_cast<std::uint16_t>(seats & (odd != 0 ? 0xAAu : 0x154u));
+      out[static_cast<std::size_t>(n)][static_cast<std::size_t>(odd)].enemies =
+          static_cast<std::uint16_t>(seats & (odd != 0 ? 0x154u : 0xAAu));
+    }
+  }
+  return out;
+}();
+
 namespace bot_detail {
 // The jack of a suit: "jack or higher" asks for the lowest card from it up.
 constexpr CardValue jackOrHigher(int suit) { return {suit, 11}; }
@@ -140,6 +160,8 @@ class BotRules {
     return candidates == 0 ? 0 : firstOf(candidates, pid);
   }
   int firstOf(std::uint16_t candidates, int pid) const;
+  // The bit of an asked suit (clubs..spades), 0 for anything else.
+  static unsigned askedBit(int suit) { return static_cast<unsigned>(suit - kClub) < 4u ? 1u << suit : 0u; }
   CardValue best(int suit) const;
   MaybeCard joker() { return GetAnyCardOfSuit(kJokerSuit); }
   MaybeCard cheap(int led, bool follow) const {
@@ -198,10 +220,13 @@ inline BotRules::BotRules(const BotHand& hand, const TableView& view, const BotH
       hakam_(view.Hakam),
       decision_(out ? *out : own_.emplace()) {
   // The two teams split the table's seats: the enemies are the rest.
-  // (teamSeats: odd seats one team, even seats the other.)
-  const std::uint16_t seats = tableSeats(view.config.noOfPlayer);
-  partnerBits_ = static_cast<std::uint16_t>(seats & ((playerId & 1) != 0 ? 0xAAu : 0x154u));
-  enemyBits_ = static_cast<std::uint16_t>(seats ^ partnerBits_);
+  // (teamSeats: odd seats one team, even seats the other.) Read from a table
+  // made once for every table size, rather than worked out per decision.
+  const int n = view.config.noOfPlayer;
+  const SeatBits& bits = kSeatBits[static_cast<std::size_t>(n < 0 ? 0 : (n > 8 ? 8 : n))]
+                                  [static_cast<std::size_t>(playerId & 1)];
+  partnerBits_ = bits.partners;
+  enemyBits_ = bits.enemies;
 
 }
 

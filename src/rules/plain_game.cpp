@@ -17,10 +17,10 @@ bool PlainGame::playTurn(int seat) {
     card = round_.botThrowCard(seat, random_).card;
   }
   if (!card) return false;
-  const int trickIndex = round_.handsPlayed();
+  // A play never ends a trick: the trick's index after it is the one it joined.
   const PlayOutcome o = round_.play(seat, *card);
   if (o.status != RoundStatus::Ok) return false;
-  if (observer_) observer_->onPlayed(seat, *card, trickIndex);
+  if (observer_) observer_->onPlayed(seat, *card, round_.handsPlayed());
   if (o.fixedHakam) {
     round_.killJokers();
     if (observer_) observer_->onTrumpFixed(seat, o.Hakam, false);

@@ -75,7 +75,7 @@ class RemainingCards {
   static constexpr bool valid(CardValue cv) {
     return cv.Suit >= 0 && cv.Suit <= kSpade && cv.Rank >= 0 && cv.Rank <= kAce;
   }
-  std::array<std::array<std::uint8_t, kAce + 1>, 5> count_{};
+  std::array<std::array<std::uint8_t, 16>, 5> count_{};  // rows of 16: a card's count at its code
   std::array<std::uint16_t, 5> mask_{};
 };
 

@@ -85,6 +85,7 @@ Round::Round(const TableConfig& config, const RoundPosition& p)
     view_.hiddenCardDown = true;
   }
   currentTurn_ = seat;
+  over_ = view_.handsPlayed >= 13;
   rescanWinner();
 }
 
@@ -317,6 +318,7 @@ TrickOutcome Round::endTrick() {
   out.winnerTeam = score_.winnerTeam;
   out.isZorviKot = score_.isZorviKot;
   out.decided = score_.winnerTeam != 0;
+  over_ = view_.handsPlayed >= 13 || out.decided;
   return out;
 }
 

@@ -245,7 +245,7 @@ class Round {
   // Ends a complete trick: the winner takes it (score), leads the next.
   TrickOutcome endTrick();
 
-  bool isOver() const { return view_.handsPlayed >= 13 || score_.winnerTeam != 0; }
+  bool isOver() const { return over_; }
   RoundResult result() const;
   int fallbacks() const { return fallbacks_; }
 
@@ -329,6 +329,9 @@ class Round {
   CardValue botCard_;
   // The trick's winner so far (index).
   int winner_ = -1;
+  // Thirteen tricks played or the game decided (both change only when a
+  // trick ends): every turn asks.
+  bool over_ = false;
   int fallbacks_ = 0;
 };
 

@@ -32,7 +32,7 @@ int Trick::IgnoreJokers(bool hasJoker) {
       ++turned;
     }
   }
-  if (turned != 0) hintCount_ = -1;
+  if (turned != 0) hintKey_ = -1;
   return turned;
 }
 

@@ -15,7 +15,7 @@ class Trick {
   void clear() {
     count_ = 0;
     tens_ = 0;
-    hintCount_ = -1;
+    hintKey_ = -1;
   }
   // Appends a move; ignored once every seat of the largest table has played.
   void addToTrick(CardValue cv, int pId) {
@@ -29,9 +29,7 @@ class Trick {
   // found for are unchanged.
   void setWinnerHint(int index, bool hasJoker, int hakam) {
     hint_ = index;
-    hintCount_ = count_;
-    hintHakam_ = hakam;
-    hintJoker_ = hasJoker;
+    hintKey_ = hintKey(count_, hasJoker, hakam);
   }
 
   int size() const { return count_; }
@@ -47,7 +45,7 @@ class Trick {
   // jokers), else the highest trump with the later of equals winning, else
   // the highest card of the led suit, later of equals winning. -1 when empty.
   int winnerIndex(bool hasJoker, int hakam) const {
-    if (count_ != 0 && hintCount_ == count_ && hintHakam_ == hakam && hintJoker_ == hasJoker) return hint_;
+    if (hintKey_ == hintKey(count_, hasJoker, hakam) && count_ != 0) return hint_;
     return scanWinner(hasJoker, hakam);
   }
   // The winning move; a default move (seat 0) for an empty trick.
@@ -71,14 +69,18 @@ class Trick {
 
  private:
   int scanWinner(bool hasJoker, int hakam) const;
+  // What a hint was found for, in one word: the moves so far (0..8, four
+  // bits), the joker rule, the trump above them. Never -1, the key of "no
+  // hint": the count's bits are never all set.
+  static constexpr int hintKey(int count, bool hasJoker, int hakam) {
+    return count | (hasJoker ? 16 : 0) | static_cast<int>(static_cast<unsigned>(hakam) << 5);
+  }
 
   std::array<Move, kMaxSeats> moves_{};
   int count_ = 0;
   int tens_ = 0;
   int hint_ = -1;
-  int hintCount_ = -1;
-  int hintHakam_ = 0;
-  bool hintJoker_ = false;
+  int hintKey_ = -1;  // -1: no hint
 };
 
 }  // namespace zorvi

@@ -1,6 +1,7 @@
 #include "scenes/game_scene.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "scenes/hand_layout.h"
 #include "scenes/hint_control.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/table_cards.h"
 #include "text/localization_manager.h"
 #include "engine/canvas_size.h"
 #include "engine/ui.h"
@@ -151,19 +153,6 @@ engine::Template trickTemplate(int seats) {
   };
 }
 
-GameObject* cardObject(GameObject* parent) {
-  GameObject* g = object("Card", parent, {}, kHandCardSize);
-  g->add_component<Image>()->picture = "card/back/0";
-  // Before the Button, so that a drag reaches it; off until the card is in
-  // the human's hand (the seat turns it on).
-  auto* drag = g->add_component<Draggable>();
-  drag->returnToPlace = true;
-  drag->set_enabled(false);
-  g->add_component<Button>();
-  g->add_component<Card>();
-  return g;
-}
-
 GameObject* chipObject(GameObject* parent) {
   GameObject* chip = object("Chip", parent, {}, {90, 90});
   chip->add_component<Image>()->picture = "ui/chips";
@@ -283,7 +272,17 @@ void buildResultPanels(GameObject* root, ScoreBoard* sb) {
 
 }  // namespace
 
+namespace {
+GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* kept);
+}  // namespace
+
 GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
+  return build(engine, options, nullptr);
+}
+
+namespace {
+
+GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* kept) {
   GameObject* root = engine.create("Game");
   root->set_active(false);
   root->transform().set_size(canvasSize());
@@ -370,7 +369,12 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   // cards still held.
   GameObject* pile = object("Pile", root, kPilePosition, kHandCardSize);
   dealer->deckTransform = pile;
-  dealer->cardPrefab = cardObject;
+  if (kept) {
+    dealer->cardPrefab = kept->prefab();
+    dealer->cardRelease = kept->release();
+  } else {
+    dealer->cardPrefab = makeCardObject;
+  }
   setup->trickTemplates = {trickTemplate(4), trickTemplate(6), trickTemplate(8)};
 
   // The table's own buttons, under the dimming of the trump badge.
@@ -447,10 +451,17 @@ GameObject* buildGameScene(engine::Engine& engine, GameSceneOptions options) {
   return root;
 }
 
+}  // namespace
+
 void registerGameScene(engine::Engine& engine, GameSceneOptions options) {
-  engine.scenes().register_scene("Game", [options](engine::Engine& e) {
+  std::shared_ptr<KeptCards> kept;
+  if (options.keepCards) {
+    kept = std::make_shared<KeptCards>(engine);
+    takeBackOnSceneChange(engine, kept);
+  }
+  engine.scenes().register_scene("Game", [options, kept](engine::Engine& e) {
     e.set_pace(TablePaceSetting::factor(TablePaceSetting::stored()));
-    buildGameScene(e, options);
+    build(e, options, kept.get());
   });
 }
 

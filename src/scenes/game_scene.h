@@ -24,6 +24,12 @@ inline constexpr float kCanvasHeight = 1080;
 struct GameSceneOptions {
   // Adds an AutoPlayer that plays the human seat by clicks.
   bool autoplayHuman = false;
+  // Keeps the card objects from one game to the next (registerGameScene
+  // only): a card the table is done with, and at the scene's end every card
+  // still on the table, goes into a store kept over scene loads, and the
+  // next games take their cards from it (scenes/table_cards.h). The games
+  // are the same card for card and frame for frame.
+  bool keepCards = false;
 };
 
 // Builds the scene's objects into `engine` now; returns the scene's root.

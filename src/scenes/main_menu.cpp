@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ads/ad_manager.h"
 #include "engine/canvas_size.h"
@@ -16,6 +18,7 @@
 #include "scenes/menu_panels.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_fit.h"
 #include "scenes/profile_panels.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
@@ -60,7 +63,7 @@ class TableRow : public engine::Behaviour {
  public:
   static constexpr float kLeft = -850;  // the first button's left edge
   static constexpr float kGap = 100;
-  static constexpr float kPanelGap = 20;
+  static constexpr float kPanelGap = panel_fit::kDeckPanelGap;
 
  protected:
   void start() override { layout(); }
@@ -78,6 +81,7 @@ class TableRow : public engine::Behaviour {
   }
   void layout() {
     laid_ = mask();
+    if (panel_fit::tables_in_lines()) return layout_tall();
     float x = kLeft;
     bool first = true;
     for (const auto& c : game_object()->children()) {
@@ -91,11 +95,38 @@ class TableRow : public engine::Behaviour {
       first = false;
     }
   }
+  // Two lines of two buttons (panel_fit::tall_deck_place), the content
+  // never scrolled: a deck's open options take the place of the other
+  // button of its line.
+  void layout_tall() {
+    const panel_fit::TallTables lines = panel_fit::tall_tables();
+    std::vector<GameObject*> buttons;
+    std::vector<GameObject*> options;  // each button's, while open
+    for (const auto& c : game_object()->children()) {
+      if (c->name().ends_with("Options")) {
+        if (!buttons.empty() && options.size() == buttons.size()) options.back() = c->active_self() ? c.get() : nullptr;
+      } else if (c->active_self()) {
+        buttons.push_back(c.get());
+        options.push_back(nullptr);
+      }
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const std::size_t line = std::min<std::size_t>(i / 2, 1);
+      const std::size_t first = line * 2;
+      int open = -1;
+      for (std::size_t j = first; j < std::min(first + 2, buttons.size()); ++j)
+        if (options[j]) open = static_cast<int>(j - first);
+      const panel_fit::DeckPlace place = panel_fit::tall_deck_place(static_cast<int>(i - first), open);
+      const float y = lines.line_y[line];
+      buttons[i]->transform().set_local_position({place.button_x, y, 0});
+      if (options[i]) options[i]->transform().set_local_position({place.options_x, y, 0});
+    }
+  }
   std::uint32_t laid_ = ~0u;
 };
 
 GameObject* deck_button(GameObject* content, MenuBehavior* menu, int deck) {
-  engine::Button* b = widgets::button(content, "deck" + std::to_string(deck), {0, 40}, {400, 540}, "ui/panel_light",
+  engine::Button* b = widgets::button(content, "deck" + std::to_string(deck), {0, 40}, panel_fit::kDeckButton, "ui/panel_light",
                                       "", 40);
   b->game_object()->get_component<engine::Image>()->tint = {0.45f, 0.6f, 1.0f, 1};
   GameObject* o = b->game_object();
@@ -119,7 +150,8 @@ GameObject* deck_button(GameObject* content, MenuBehavior* menu, int deck) {
 
 GameObject* deck_options(GameObject* content, MenuBehavior* menu, int deck) {
   GameObject* panel =
-      widgets::picture(content, "deck" + std::to_string(deck) + "Options", {0, 40}, {560, 540}, "ui/panel");
+      widgets::picture(content, "deck" + std::to_string(deck) + "Options", {0, 40},
+                       {panel_fit::kDeckOptionsWidth, panel_fit::kDeckButton.y}, "ui/panel");
   panel->add_component<engine::Animator>();
   panel->add_component<StateClip>();
   engine::Toggle* joker = menu::toggle(panel, "joker", {0, 200}, {440, 76}, "with_jokers", 38);
@@ -185,7 +217,7 @@ void build_bottom(GameObject* root, MenuBehavior* menu, const RewardPanels& pane
   top->transform().set_local_position({0, 474, 0});
   menu::keyed_button(top, "rules", {640, 0}, {200, 90}, "ui/button_green", "rules", 32)
       ->on_click.subscribe([rules] { rules->set_active(true); });
-  menu::keyed_button(root, "CustomTableButton", {0, -300}, {480, 96}, "ui/button_gold", "custom_table", 32)
+  menu::keyed_button(root, "CustomTableButton", {0, -300}, panel_fit::kCustomButton, "ui/button_gold", "custom_table", 32)
       ->on_click.subscribe([custom] { custom->set_active(true); });
 }
 
@@ -206,6 +238,23 @@ void keep_bars_to_edges(GameObject* root) {
   };
   follow(root);
   if (GameObject* header = root->find_child("Header")) follow(header);  // the title and the free coins
+}
+
+// On a tall canvas (with the height for it) the deck buttons stand in two
+// lines, scaled up, with the custom table button below them
+// (panel_fit::tall_tables); they no longer scroll.
+void lay_out_tall_tables(GameObject* root, MenuBehavior* menu) {
+  if (!panel_fit::tables_in_lines()) return;
+  const panel_fit::TallTables lines = panel_fit::tall_tables();
+  const float s = lines.scale;
+  if (GameObject* tables = root->find_child("Tables")) tables->transform().set_local_scale({s, s, 1});
+  if (GameObject* custom = root->find_child("CustomTableButton")) {
+    custom->transform().set_local_position({0, lines.custom_y * s, 0});
+    custom->transform().set_local_scale({s, s, 1});
+  }
+  menu->menuContent->transform().set_local_position({0, 0, 0});
+  menu->restScroll = 0;
+  menu->deckScroll = {0, 0, 0, 0};
 }
 
 }  // namespace
@@ -282,6 +331,7 @@ void build_MainMenu(engine::Engine& engine) {
                            "PictureFolderPanel", "SettingsPanel", "Notice", "CoinBurst", "TryMoreApps", "LanguagePanel", "ResumeOffer"})
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
   keep_bars_to_edges(root);
+  lay_out_tall_tables(root, menu);
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();
   // Tab and Enter over the controls of the topmost panel; its ring over them all.

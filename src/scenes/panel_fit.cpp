@@ -14,10 +14,11 @@ engine::Vec2 room() {
   return {canvas.x - 2 * kSideMargin, canvas.y - 2 * kBarHeight};
 }
 
-float scale_for(engine::Vec2 size) {
+float scale_for(engine::Vec2 size) { return scale_within(size, room()); }
+
+float scale_within(engine::Vec2 size, engine::Vec2 space) {
   if (!tall() || size.x <= 0 || size.y <= 0) return 1;
-  const engine::Vec2 r = room();
-  return std::clamp(std::min(r.x / size.x, r.y / size.y), 1.0f, kMostScale);
+  return std::clamp(std::min(space.x / size.x, space.y / size.y), 1.0f, kMostScale);
 }
 
 float height_for(engine::Vec2 size) {
@@ -29,6 +30,38 @@ float fit(engine::GameObject* panel, engine::Vec2 size) {
   const float s = scale_for(size);
   if (panel && s != 1) panel->transform().set_local_scale({s, s, 1});
   return s;
+}
+
+bool tables_in_lines() { return tall() && room().y >= kTallTables.y; }
+
+TallTables tall_tables() {
+  TallTables t;
+  t.scale = scale_for(kTallTables);
+  // The block of both lines and the custom button, centred on the canvas.
+  const float top = kTallTables.y / 2;
+  t.line_y[0] = top - kDeckButton.y / 2;
+  t.line_y[1] = t.line_y[0] - kDeckButton.y - kTallLineGap;
+  t.custom_y = -top + kCustomButton.y / 2;
+  return t;
+}
+
+DeckPlace tall_deck_place(int column, int open) {
+  DeckPlace p;
+  const float side = column == 0 ? -1.0f : 1.0f;
+  if (open < 0) {
+    p.button_x = side * (kDeckButton.x + kTallDeckGap) / 2;
+    return p;
+  }
+  const float left = -kTallTables.x / 2;
+  if (open == column) {
+    p.button_x = left + kDeckButton.x / 2;
+    p.options_x = left + kDeckButton.x + kDeckPanelGap + kDeckOptionsWidth / 2;
+    return p;
+  }
+  // Past the window's edge on its own side, however wide the canvas.
+  p.out = true;
+  p.button_x = side * (engine::canvas_size().x / 2 / tall_tables().scale + kDeckButton.x);
+  return p;
 }
 
 }  // namespace zorvi::game::panel_fit

@@ -31,6 +31,11 @@ engine::Vec2 room();
 // else as large as the room allows (at most kMostScale, never below 1).
 float scale_for(engine::Vec2 size);
 
+// The same for content of `size` laid out in `space` rather than in the
+// room (the tiles inside a panel): 1 on the landscape canvas, else as large
+// as `space` allows, at most kMostScale, never below 1.
+float scale_within(engine::Vec2 size, engine::Vec2 space);
+
 // The height of a panel of `size` whose content can use more height: its
 // own on the landscape canvas, else the room's height (never less than its
 // own).
@@ -38,5 +43,48 @@ float height_for(engine::Vec2 size);
 
 // Scales `panel` by scale_for(size) and answers the factor.
 float fit(engine::GameObject* panel, engine::Vec2 size);
+
+// The main menu's four deck buttons (scenes/main_menu.cpp). On the landscape
+// canvas they stand in one row that scrolls sideways to a deck's options.
+// On a taller one they stand in two lines of two, scaled by scale_for of
+// kTallTables (a line as wide as a button beside its options, two lines of
+// buttons and the custom table button below them) and never scrolled: a
+// deck's options open beside its button, in place of the other button of
+// that line, which steps out of the window until they close.
+inline constexpr engine::Vec2 kDeckButton{400, 540};
+inline constexpr float kDeckOptionsWidth = 560;
+inline constexpr float kDeckPanelGap = 20;     // a button to its options
+inline constexpr float kTallDeckGap = 120;     // the two buttons of a line
+inline constexpr float kTallLineGap = 60;      // the two lines
+inline constexpr float kTallCustomGap = 50;    // the lines to the custom table button
+inline constexpr engine::Vec2 kCustomButton{480, 96};
+inline constexpr engine::Vec2 kTallTables{kDeckButton.x + kDeckPanelGap + kDeckOptionsWidth,
+                                          2 * kDeckButton.y + kTallLineGap + kTallCustomGap + kCustomButton.y};
+
+// True while the canvas is tall enough for the two lines (the room as tall
+// as kTallTables); a canvas only a little taller than the landscape one
+// keeps the landscape row.
+bool tables_in_lines();
+
+// Where the tables' objects go in a tall window, in the units of the
+// scaled "Tables" (origin at the canvas centre): the centre of line 0 (the
+// first two decks) and line 1, and of the custom table button.
+struct TallTables {
+  float scale = 1;
+  float line_y[2]{};
+  float custom_y = 0;
+};
+TallTables tall_tables();
+
+// The x of a deck button and its options' centre in a line of the tall
+// layout: `column` 0 or 1 of the line; with `open`, the deck whose options
+// are open in that line (its column), or -1. A button sent out of the window
+// answers `out` true.
+struct DeckPlace {
+  float button_x = 0;
+  float options_x = 0;
+  bool out = false;
+};
+DeckPlace tall_deck_place(int column, int open);
 
 }  // namespace zorvi::game::panel_fit

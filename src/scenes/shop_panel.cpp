@@ -1,8 +1,11 @@
 // The theme shop's window: four rows of tiles (card designs, card backs,
 // backgrounds, tables) and the purchase popup.
+#include <algorithm>
 #include <string>
 
+#include "art/card_counts.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/panel_fit.h"
 #include "scenes/rewards_panels.h"
 #include "profile/wallet.h"
 #include "shop/theme_manager.h"
@@ -31,6 +34,75 @@ constexpr Row kRows[] = {
 constexpr float kRowY[] = {300, 80, -140, -330};
 constexpr float kTilesLeft = -470;  // left edge of a row's first tile
 constexpr float kGap = 24;
+constexpr Vec2 kWindow{1840, 1020};
+
+// In a tall window the window grows to the room's height and each row, its
+// title above its tiles, is scaled up to fill it (panel_fit).
+constexpr float kTallTop = 150;        // the window's title and balance
+constexpr float kTallBottom = 40;
+constexpr float kTallSide = 40;        // inside the window's border
+constexpr float kTallTitle = 80;       // a row's title, above its tiles
+constexpr float kTallTitleGap = 30;
+constexpr float kTagBelow = 17;        // a price tag's part below its tile
+
+// The width of a row of `count` tiles of `row`.
+constexpr float row_width(const Row& row, int count) {
+  return static_cast<float>(count) * row.tile.x + static_cast<float>(count - 1) * kGap;
+}
+// The height a row takes in a tall window, unscaled: title and tiles.
+constexpr float tall_row_height(const Row& row) { return kTallTitle + kTallTitleGap + row.tile.y + kTagBelow; }
+
+// Each kind's number of tiles.
+constexpr int entries(Enums::ThemeItem kind) {
+  switch (kind) {
+    case Enums::ThemeItem::CardFace: return art::kFaceSetCount;
+    case Enums::ThemeItem::CardBack: return art::kCardBackCount;
+    case Enums::ThemeItem::Background: return art::kBackgroundCount;
+    default: return art::kTableCount;
+  }
+}
+
+constexpr float widest_row() {
+  float widest = 0;
+  for (const Row& r : kRows) widest = std::max(widest, row_width(r, entries(r.kind)));
+  return widest;
+}
+constexpr float tall_rows_height() {
+  float height = 0;
+  for (const Row& r : kRows) height += tall_row_height(r);
+  return height;
+}
+
+// True while the room has the height for the rows with their titles above
+// them; a canvas only a little taller than the landscape one keeps the
+// landscape window.
+bool tall_rows() { return panel_fit::tall() && panel_fit::room().y >= tall_rows_height() + kTallTop + kTallBottom; }
+
+// Lays the rows out in a tall window of height `height`: one scale for all
+// rows, their left edges in line, the spare height shared between them.
+void lay_out_tall_rows(GameObject* panel, float height) {
+  const float widest = widest_row(), rows_height = tall_rows_height();
+  const Vec2 space{kWindow.x - 2 * kTallSide, height - kTallTop - kTallBottom};
+  const float t = panel_fit::scale_within({widest, rows_height}, space);
+  const float gap = (space.y - rows_height * t) / (std::size(kRows) + 1);
+  float top = height / 2 - kTallTop - gap;
+  for (const Row& r : kRows) {
+    GameObject* line = panel->find_child(std::string("row_") + r.container);
+    if (!line) continue;
+    const float tile_top = kTallTitle + kTallTitleGap + r.tile.y / 2;  // from the tiles' centre line
+    line->transform().set_local_position({0, top - tile_top * t, 0});
+    line->transform().set_local_scale({t, t, 1});
+    const float left = -widest / 2;
+    if (GameObject* title = line->find_child("title")) {
+      // As wide as the row: a long title keeps to one line.
+      title->transform().set_size({widest, kTallTitle});
+      title->transform().set_local_position({0, r.tile.y / 2 + kTallTitleGap + kTallTitle / 2, 0});
+      title->get_component<engine::Label>()->align = engine::TextAlign::Left;
+    }
+    if (GameObject* content = line->find_child(r.container)) content->transform().set_local_position({left - kTilesLeft, 0, 0});
+    top -= tall_row_height(r) * t + gap;
+  }
+}
 
 const Row& row_of(const GameObject* content) {
   for (const Row& r : kRows)
@@ -124,7 +196,8 @@ class PopupPrice : public engine::Behaviour {
 ThemeManager* build_shop_panel(GameObject* parent) {
   GameObject* root = engine::create_object("ShopPanel", parent);
   root->set_active(false);
-  GameObject* panel = window(root, {1840, 1020}, "shop");
+  const Vec2 size = tall_rows() ? Vec2{kWindow.x, panel_fit::height_for(kWindow)} : kWindow;
+  GameObject* panel = window(root, size, "shop");
   GameObject* manager = engine::create_object("ThemeManager", parent);
   manager->set_active(false);
   auto* shop = manager->add_component<ThemeManager>();
@@ -139,9 +212,11 @@ ThemeManager* build_shop_panel(GameObject* parent) {
     if (r.kind == Enums::ThemeItem::Background) shop->BackContent = content;
     if (r.kind == Enums::ThemeItem::Table) shop->TableContent = content;
   }
-  widgets::picture(panel, "coin", {-820, 440}, {64, 64}, "ui/coin");
+  const float header = size.y / 2 - 70;  // 440 in the landscape window
+  widgets::picture(panel, "coin", {-820, header}, {64, 64}, "ui/coin");
   auto* balance = panel->add_component<BalanceLabel>();
-  balance->label = widgets::label(panel, "balance", {-650, 440}, {260, 70}, "", 48, kGold, engine::TextAlign::Left);
+  balance->label = widgets::label(panel, "balance", {-650, header}, {260, 70}, "", 48, kGold, engine::TextAlign::Left);
+  if (tall_rows()) lay_out_tall_rows(panel, size.y);
   BuyItemManager* popup = purchase_popup(root);
   if (GameObject* amount = popup->game_object()->find_child("panel/PurchaseItem/price/amount"))
     popup->game_object()->add_component<PopupPrice>()->amount = amount->get_component<engine::Label>();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "art/svg_library.h"
 #include "engine/log.h"
 #include "sdl/label_font.h"
 #include "sdl/soft_draw.h"
@@ -73,6 +74,17 @@ int rgba_to_texture_layout(const std::uint8_t* src, int width, int rows, Uint32 
     }
   }
   return static_cast<int>(all >> 24);
+}
+
+// Without the SVG library every picture drawn from SVG fails for the same
+// reason: it is said once, the pictures go undrawn and the game goes on.
+void ArtTextures::say_failed(const std::string& id, const std::string& why) {
+  if (why.starts_with(art::kNoSvgLibrary)) {
+    if (!said_no_svg_) engine::Log::error("pictures: ", why, "; pictures drawn from SVG are left out");
+    said_no_svg_ = true;
+    return;
+  }
+  engine::Log::error("picture ", id, ": ", why);
 }
 
 ArtTextures::ArtTextures(std::string deck_root) : source_(deck_root), deck_root_(std::move(deck_root)) {}
@@ -290,7 +302,7 @@ SDL_Texture* ArtTextures::picture_now(SDL_Renderer* r, const std::string& id, in
       ++drawn_;
       drawn_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     } catch (const std::exception& e) {
-      engine::Log::error("picture ", id, ": ", e.what());
+      say_failed(id, e.what());
       failed_.insert(id);
       return nullptr;
     }
@@ -353,7 +365,7 @@ ArtTextures::Entry* ArtTextures::draft(SDL_Renderer* r, const std::string& id, i
   try {
     t = texture_of(r, source_.render_draft(id, w, h), std::string());
   } catch (const std::exception& e) {
-    engine::Log::error("picture ", id, ": ", e.what());
+    say_failed(id, e.what());
   }
   if (!t) return nullptr;
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -393,7 +405,7 @@ void ArtTextures::take_behind(SDL_Renderer* r, bool wait) {
   for (art::PictureResult& res : done) {
     pending_.erase(res.job);
     if (res.pixels.empty()) {
-      engine::Log::error("picture ", res.job.id, ": ", res.error);
+      say_failed(res.job.id, res.error);
       continue;
     }
     SDL_Texture* t = texture_of(r, res.pixels, disk_ ? cache_file(res.job.id, res.job.width, res.job.height) : "");

@@ -130,6 +130,8 @@ class ArtTextures : public TextureProvider {
   SDL_Renderer* text_renderer_for_ = nullptr;
   std::multimap<std::string, Entry> pictures_;  // by id; several sizes each
   std::set<std::string> failed_;
+  void say_failed(const std::string& id, const std::string& why);
+  bool said_no_svg_ = false;
   std::unordered_set<SDL_Texture*> opaque_;
   // Of the textures with transparent pixels: their largest opaque rectangle.
   std::unordered_map<SDL_Texture*, SDL_Rect> inside_;

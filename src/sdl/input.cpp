@@ -1,6 +1,7 @@
 #include "sdl/input.h"
 
 #include <optional>
+#include <string>
 
 #include "engine/input.h"
 #include "engine/ui.h"
@@ -27,11 +28,29 @@ std::optional<engine::KeyCode> game_key(const SDL_Keysym& k) {
   }
 }
 
+// The commit that SDL queued right behind the key being handled (after the
+// input method's updates of its pending text, before any other key or
+// press), taken out of the queue; empty when there is none.
+std::string take_following_commit() {
+  SDL_Event queued[8];
+  const int n = SDL_PeepEvents(queued, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (int i = 0; i < n; ++i) {
+    if (queued[i].type == SDL_TEXTEDITING || queued[i].type == SDL_KEYUP) continue;
+    if (queued[i].type != SDL_TEXTINPUT) break;
+    SDL_Event commit;  // the first one queued: this one
+    if (SDL_PeepEvents(&commit, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) break;
+    return commit.text.text;
+  }
+  return {};
+}
+
 }  // namespace
 
 using engine::InputEvent;
 
-void follow_text_field(const CanvasMapping& mapping) {
+void follow_text_field(const CanvasMapping& mapping) { follow_text_field(mapping, SDL_PumpEvents); }
+
+void follow_text_field(const CanvasMapping& mapping, void (*pump)()) {
   engine::TextInput* field = engine::TextInput::editing();
   const bool on = SDL_IsTextInputActive() == SDL_TRUE;
   if (!field) {
@@ -47,6 +66,12 @@ void follow_text_field(const CanvasMapping& mapping) {
              static_cast<int>(bottom_right.y - top_left.y)};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
+  // Stopping the text input asks the input method to reset, and it may
+  // answer with a commit of what it held (IBus does); SDL takes that answer
+  // up only once text input is on again, so it would land in this new edit.
+  // The field took what was shown when its edit ended: drop the answer.
+  pump();
+  SDL_FlushEvents(SDL_TEXTEDITING, SDL_TEXTINPUT);
 }
 
 EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, PointerSurface& window) {
@@ -72,9 +97,11 @@ EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, 
         default: return EventResult::None;
       }
     case SDL_TEXTINPUT:
+      composing_ = false;
       if (engine::TextInput::editing()) engine.push_input(InputEvent::typed(e.text.text));
       return EventResult::None;
     case SDL_TEXTEDITING:
+      composing_ = e.edit.text[0] != '\0';
       if (engine::TextInput::editing()) engine.push_input(InputEvent::composing(e.edit.text));
       return EventResult::None;
     case SDL_KEYDOWN:
@@ -83,7 +110,17 @@ EventResult InputTranslator::handle(const SDL_Event& e, engine::Engine& engine, 
         const SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_BACKSPACE) engine.push_input(InputEvent::edit_key(engine::EditKey::Backspace));
         if (e.key.repeat) return EventResult::None;
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) engine.push_input(InputEvent::edit_key(engine::EditKey::Enter));
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+          // An input method that lets Enter through commits what it held
+          // right after it (IBus with m17n does), and the commit, not the
+          // pending text shown, is what it means ("फ़्" pending commits
+          // "फ़"): the field takes it before the Enter ends the edit.
+          if (composing_)
+            if (std::string commit = take_following_commit(); !commit.empty())
+              engine.push_input(InputEvent::typed(std::move(commit)));
+          composing_ = false;
+          engine.push_input(InputEvent::edit_key(engine::EditKey::Enter));
+        }
         if (k == SDLK_ESCAPE) engine.push_input(InputEvent::edit_key(engine::EditKey::Escape));
         // The other keys type (a space, an l) or do nothing: none of them
         // moves a focus, clicks or plays while the field takes the typing.

@@ -24,7 +24,11 @@ enum class EventResult {
 
 // Turns the desktop's text input on while a field is edited (placing the
 // input method's window under it) and off otherwise; call after each frame.
+// When it turns the text input on, what the input method still had to say
+// about an earlier edit is dropped; `pump` is what asks SDL for it (tests
+// stand in for the input method there).
 void follow_text_field(const CanvasMapping& mapping);
+void follow_text_field(const CanvasMapping& mapping, void (*pump)());
 
 class InputTranslator {
  public:
@@ -34,6 +38,7 @@ class InputTranslator {
 
  private:
   bool pressed_ = false;
+  bool composing_ = false;  // the input method has pending text
 };
 
 }  // namespace zorvi::sdl

@@ -111,7 +111,47 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
   }
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (tex && turned_copy(tex, v)) return;
   SDL_RenderGeometry(r_, tex, v, 4, kIndices, 6);
+}
+
+bool SceneRenderer::turned_copy(SDL_Texture* tex, const SDL_Vertex (&v)[4]) {
+  // Two corners on one row or column: SDL may take the pair of triangles
+  // for an upright rectangle and copy it; it draws those itself.
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j)
+      if (v[i].position.x == v[j].position.x || v[i].position.y == v[j].position.y) return false;
+  // Only textures whose pixels can be read where they are, in a layout of
+  // four bytes.
+  PicturePixels src;
+  int access = 0;
+  if (!plain_surface() || SDL_QueryTexture(tex, &src.format, &access, &src.width, &src.height) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || !can_blend_triangle(surface_, src.format))
+    return false;
+  void* pixels = nullptr;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &src.pitch) != 0) return false;
+  src.pixels = pixels;
+  SDL_RenderFlush(r_);
+  // SDL clips to its viewport, and to the clip rectangle within it.
+  SDL_Rect clip{};
+  SDL_RenderGetViewport(r_, &clip);
+  if (SDL_RenderIsClipEnabled(r_)) {
+    SDL_Rect set{};
+    SDL_RenderGetClipRect(r_, &set);
+    SDL_IntersectRect(&set, &clip, &clip);
+  }
+  // The same two triangles SDL would draw, in the same order.
+  const SDL_Vertex first[3] = {v[0], v[1], v[2]}, second[3] = {v[0], v[2], v[3]};
+  bool drawn = blend_triangle(surface_, clip, src, first);
+  if (drawn && !blend_triangle(surface_, clip, src, second)) {
+    // Cannot happen for the corners of one quad that passed the first; SDL
+    // would still have to draw the second alone.
+    SDL_UnlockTexture(tex);
+    SDL_RenderGeometry(r_, tex, second, 3, nullptr, 0);
+    return true;
+  }
+  SDL_UnlockTexture(tex);
+  return drawn;
 }
 
 bool SceneRenderer::blend_fill(const SDL_FRect& dst, SDL_Color col) {

@@ -96,6 +96,9 @@ class SceneRenderer {
   // An upright picture drawn at its texture's own size: its opaque inside
   // copied, only the rest blended (what plain blending gives, cheaper).
   void copy_split(SDL_Texture* tex, const SDL_Rect& inside, const SDL_FRect& dst);
+  // A turned picture drawn by our own triangles, SDL's pixels exactly;
+  // false when SDL must draw it.
+  bool turned_copy(SDL_Texture* tex, const SDL_Vertex (&v)[4]);
   // Copies the rectangle `src` of an opaque part of `tex` to (to_x, to_y)
   // row by row, clipped; false when SDL must copy it.
   bool copy_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y);

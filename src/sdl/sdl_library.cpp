@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,21 @@ void require_display() {
   throw SdlError(std::string("no display could be reached to show the window on (DISPLAY=") + (x ? x : "") +
                  ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + ")");
 }
+
+bool keep_compose_cache(const std::string& folder) {
+  const char* set = std::getenv("XCOMPOSECACHE");
+  if ((set != nullptr && *set != '\0') || folder.empty() || folder.front() != '/' ||
+      folder.find('=') != std::string::npos)  // '=' would end the folder's name there
+    return false;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  // Made by us: only we may write into it (libX11 refuses the folder else).
+  if (!ec) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) return false;
+  return ::setenv("XCOMPOSECACHE", folder.c_str(), 1) == 0;
+}
+
+void forget_compose_cache() { ::unsetenv("XCOMPOSECACHE"); }
 
 ImageLibrary::ImageLibrary() {
   // WebP is taken where SDL2_image has it; PNG and JPEG are needed.

@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace zorvi::sdl {
 
 class SdlLibrary {
@@ -32,6 +34,18 @@ bool unasked_headless_driver(const char* driver, const char* asked);
 
 // Throws SdlError when the window would open on such a driver.
 void require_display();
+
+// Points X's compose table cache at `folder` (made, private to the user,
+// when missing) unless XCOMPOSECACHE already names one: X's input method,
+// opened when the video starts, then maps the table it compiled at an
+// earlier start instead of reading and compiling half a megabyte of text
+// again (libX11 keeps such a cache only in a folder that exists, belongs to
+// the user and only the user may write, and never for root). Answers
+// whether it set the variable; call it before the video starts and before
+// any other thread runs (it changes the environment), and
+// forget_compose_cache() once the video has started.
+bool keep_compose_cache(const std::string& folder);
+void forget_compose_cache();
 
 class ImageLibrary {
  public:

@@ -11,6 +11,13 @@ using engine::PointerEvent;
 
 void Draggable::savePreviousParrent() { parentToReturnTo = game_object()->parent(); }
 
+void Draggable::forgetDrags() {
+  draggableParent = nullptr;
+  dragging_ = false;
+  from_ = {};
+  savePreviousParrent();
+}
+
 engine::Button* Draggable::button() const { return game_object()->get_component<engine::Button>(); }
 
 // A card that takes no click (locked) is not dragged either.

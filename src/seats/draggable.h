@@ -25,6 +25,9 @@ class Draggable : public engine::PointerHandler {
   bool returnToPlace = false;
 
   void savePreviousParrent();
+  // As on creation under its present parent: not being dragged, dropped on
+  // nothing (a card object kept from one game for the next).
+  void forgetDrags();
   void saveDraggableParent(engine::GameObject* parent) { draggableParent = parent; }
   bool canDrop() const { return draggableParent != nullptr; }
   bool dragging() const { return dragging_; }

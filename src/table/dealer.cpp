@@ -49,6 +49,14 @@ GameObject* Dealer::createCard() {
   return g;
 }
 
+void Dealer::releaseCard(GameObject* g) {
+  if (!g || g->is_destroyed()) return;
+  if (cardRelease)
+    cardRelease(g);
+  else
+    engine::destroy(g);
+}
+
 GameObject* Dealer::takeFlightCard() {
   while (!freeFlightCards_.empty()) {
     GameObject* g = freeFlightCards_.back().get();
@@ -104,7 +112,7 @@ Sequence Dealer::DistributeToAll() {
   GameObject* pile = createCard();
   engine::ObjectRef<GameObject> pileRef(pile);
   co_await dealCards();
-  if (pileRef) engine::destroy(pile);
+  if (pileRef) releaseCard(pile);
 }
 
 Sequence Dealer::dealCards() {

@@ -3,6 +3,7 @@
 // deal of thirteen rounds with a card flying from the pile to each seat, and
 // the card-dealt event on which the round starts.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,11 @@ class Dealer : public engine::MakeSingleton<Dealer> {
   DeckView deck;
   engine::GameObject* deckTransform = nullptr;  // the pile
   engine::Template cardPrefab;                  // a card object carrying a Card
+  // Where a card object goes when the table is done with it (a trick
+  // cleared, the deal's pile): empty destroys it; a scene that keeps its
+  // cards from one game to the next takes it back for cardPrefab to give
+  // out again.
+  std::function<void(engine::GameObject*)> cardRelease;
 
   // Deals the game's Round (BoardManager::newRound) and shows the deal.
   engine::Sequence DistributeToAll();
@@ -50,6 +56,9 @@ class Dealer : public engine::MakeSingleton<Dealer> {
   engine::Sequence showAnimation(int playerID);
   // A face-down card at the pile.
   engine::GameObject* createCard();
+  // Done with a card object made by cardPrefab: handed to cardRelease, or
+  // destroyed. From this call on the table must not use it.
+  void releaseCard(engine::GameObject* g);
   // A face-down card at the pile for one flight that shows no value (the
   // deal's, the trick's to its winner): a kept one when one is free, looking
   // as a new one would, on top of the pile. Handed back when it lands, it

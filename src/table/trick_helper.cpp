@@ -4,6 +4,7 @@
 #include "engine/ui.h"
 #include "rules/score.h"
 #include "table/card.h"
+#include "table/dealer.h"
 
 namespace zorvi::game {
 
@@ -19,12 +20,20 @@ void TrickHelper::addCardToTricksHand(engine::GameObject* g, int pId) {
 }
 
 void TrickHelper::clearTrick() {
-  for (engine::GameObject* slot : trickCards)
+  Dealer* dealer = Dealer::instance;
+  for (engine::GameObject* slot : trickCards) {
+    engine::GameObject* card = nullptr;
     for (const auto& child : slot->children())
       if (!child->is_destroyed()) {
-        engine::destroy(child.get());
+        card = child.get();
         break;
       }
+    if (!card) continue;
+    if (dealer)
+      dealer->releaseCard(card);
+    else
+      engine::destroy(card);
+  }
 }
 
 }  // namespace zorvi::game

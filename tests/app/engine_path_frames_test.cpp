@@ -24,12 +24,13 @@ using game::Dealer;
 // What the frame leaves on the table, keyed by game and frame.
 class FrameLook final : public EngineGameWatch {
  public:
-  explicit FrameLook(bool skip) : skip_(skip) {}
+  explicit FrameLook(bool skip, bool keep = true) : skip_(skip), keep_(keep) {}
   std::map<std::string, std::string> frames;
   std::int64_t game = 0;
 
   void gameStarted(std::int64_t index) override { game = index; }
   bool skipsIdleFrames() const override { return skip_; }
+  bool keepsCards() const override { return keep_; }
   void frameRan() override {
     engine::Engine& engine = *engine::Engine::current();
     drawn_.clear();
@@ -59,6 +60,7 @@ class FrameLook final : public EngineGameWatch {
 
  private:
   bool skip_;
+  bool keep_;
   std::vector<engine::GameObject*> drawn_;
 };
 
@@ -105,11 +107,46 @@ TEST_P(EnginePathFrames, EveryFrameThatRunsShowsWhatTheFixedStepShowed) {
   EXPECT_EQ(differing, 0);
 }
 
+// The card objects kept from one game to the next show in every frame what
+// cards made anew for each game showed. A new card's first start() keeps
+// the frame after it from being passed over; a kept card started long ago,
+// so a frame of a later game may run only with new cards (nothing in it is
+// due).
+class EnginePathFramesKept : public EnginePathFrames {};
+
+TEST_P(EnginePathFramesKept, KeptCardsShowWhatNewCardsShowed) {
+  const FramesCase c = GetParam();
+  PlayOptions o;
+  o.games = 2;
+  o.decks = c.decks;
+  o.jokers = c.jokers;
+  o.hide = c.hide;
+  o.seed = 9;
+  FrameLook made(true, false), kept(true, true);
+  playEngineGames(o, &made);
+  playEngineGames(o, &kept);
+  ASSERT_FALSE(kept.frames.empty());
+  std::size_t onlyMade = 0;
+  for (const auto& [at, look] : made.frames) onlyMade += kept.frames.count(at) == 0 ? 1 : 0;
+  EXPECT_LE(onlyMade, static_cast<std::size_t>(o.games - 1));
+  int differing = 0;
+  for (const auto& [at, look] : kept.frames) {
+    const auto it = made.frames.find(at);
+    ASSERT_NE(it, made.frames.end()) << "frame " << at << " ran only on kept cards";
+    if (it->second != look && ++differing <= 3) ADD_FAILURE() << "frame " << at << " shows otherwise";
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, EnginePathFrames,
                          ::testing::Values(FramesCase{"FourSeatsKatteJokers", 2, true, false},
                                            FramesCase{"FourSeatsHide", 2, false, true},
                                            FramesCase{"SixSeatsHideJokers", 3, true, true},
                                            FramesCase{"EightSeatsKatte", 4, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Tables, EnginePathFramesKept,
+                         ::testing::Values(FramesCase{"FourSeatsHide", 2, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

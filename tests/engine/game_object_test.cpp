@@ -312,6 +312,35 @@ TEST_F(GameObjectTest, ChildrenVersionMovesWithEveryChangeOfTheChildren) {
   EXPECT_EQ(hand->child_count(), 0u);
 }
 
+// Moved from anywhere among its siblings: the others keep their order, it
+// goes last under the new parent, and its local values stay unless the
+// world values are to be kept.
+TEST_F(GameObjectTest, ReparentingTakesTheObjectFromWhereverItLies) {
+  GameObject* from = engine.create("from");
+  from->transform().set_local_position({100, 0, 0});
+  GameObject* to = engine.create("to");
+  to->transform().set_local_position({0, 50, 0});
+  engine.create("x", to);
+  std::vector<GameObject*> kids;
+  for (const char* n : {"a", "b", "c", "d"}) kids.push_back(engine.create(n, from));
+  for (GameObject* k : kids) k->transform().set_local_position({1, 2, 0});
+
+  kids[1]->set_parent(to, false);  // from the middle, local values kept
+  ASSERT_EQ(from->child_count(), 3u);
+  EXPECT_EQ(from->child(0), kids[0]);
+  EXPECT_EQ(from->child(1), kids[2]);
+  EXPECT_EQ(from->child(2), kids[3]);
+  EXPECT_EQ(to->child(1), kids[1]);
+  EXPECT_EQ(kids[1]->transform().local_position(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(kids[1]->transform().position(), (Vec3{1, 52, 0}));
+
+  kids[0]->set_parent(to);  // from the front, its place on the canvas kept
+  EXPECT_EQ(from->child(0), kids[2]);
+  EXPECT_EQ(to->child(2), kids[0]);
+  EXPECT_EQ(kids[0]->transform().position(), (Vec3{101, 2, 0}));
+  EXPECT_EQ(kids[0]->transform().local_position(), (Vec3{101, -48, 0}));
+}
+
 // The lists of children and components come from the runtime's pool while
 // small and from the heap once past its largest block: a list that grows
 // across that line, shrinks and is made again must keep its order and its

@@ -75,6 +75,29 @@ TEST_F(SceneTest, DontDestroyOnLoadRootsSurviveWithTheirSequences) {
   EXPECT_NE(engine.find("table"), nullptr);
 }
 
+// Told before the scene is torn down, with the name of the scene being
+// left: an object moved to a kept root then lives on, the rest goes.
+TEST_F(SceneTest, WhatIsMovedOutWhenTheSceneIsLeftLivesOn) {
+  GameObject* keeper = engine.create("Kept");
+  keeper->set_dont_destroy_on_load(true);
+  engine.scenes().load_scene("MainMenu");
+  driver.frame();
+  GameObject* card = engine.create("card", engine.find("menu"));
+  engine.create("other", engine.find("menu"));
+  engine.scenes().scene_unloading.subscribe([&](const std::string& left) {
+    trace.add("leaving " + left);
+    card->set_parent(keeper, false);
+  });
+  trace.clear();
+  engine.scenes().load_scene("Game");
+  driver.frame();
+  EXPECT_THAT(trace.lines, ElementsAre("menu.start", "leaving MainMenu", "menu.on_disable", "menu.on_destroy", "build Game",
+                                       "table.awake", "table.on_enable", "loaded Game"));
+  EXPECT_FALSE(card->is_destroyed());
+  EXPECT_EQ(card->parent(), keeper);
+  EXPECT_EQ(engine.find("other"), nullptr);
+}
+
 TEST_F(SceneTest, UnknownSceneIsRefusedAndTheLastRequestWins) {
   Log::set_enabled(false);
   EXPECT_FALSE(engine.scenes().load_scene("Nowhere"));

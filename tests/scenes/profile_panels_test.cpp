@@ -309,6 +309,62 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xe0\xaa\xae\xe0\xaa\xbe\xe0\xaa\xa8\xe0\xaa\xb8\xe0\xab\x80"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The typing of an input method, in the orders IBus with its m17n engines
+// delivers it (scripts/check-input-method), all in one frame.
+struct ImeCase {
+  const char* name;
+  std::string start;
+  std::vector<engine::InputEvent> events;
+  std::string stored;
+};
+void PrintTo(const ImeCase& c, std::ostream* out) { *out << c.name; }
+class ProfileInputMethod : public ProfileName, public ::testing::WithParamInterface<ImeCase> {};
+
+TEST_P(ProfileInputMethod, StoresTheNameAsShown) {
+  input->set_text(GetParam().start);
+  type(GetParam().events);
+  EXPECT_FALSE(input->focused());
+  EXPECT_EQ(UserPrefs::UserName(), GetParam().stored);
+  EXPECT_EQ(manager->nameText->text, GetParam().stored);
+}
+
+using engine::EditKey;
+using engine::InputEvent;
+const std::string kKa = "\xe0\xa4\x95", kHalant = "\xe0\xa5\x8d", kRa = "\xe0\xa4\xb0", kSsa = "\xe0\xa4\xb7",
+                  kMa = "\xe0\xa4\xae", kAa = "\xe0\xa4\xbe", kU = "\xe0\xa5\x81", kGa = "\xe0\xa4\x97";
+const std::string kKssa = kKa + kHalant + kSsa;  // the conjunct of k and ssa
+// A press inside the profile window where no control is.
+const engine::Vec2 kElsewhere{-500, 250};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileInputMethod,
+    ::testing::Values(
+        // The commit comes after the Enter has ended the edit (the front-end
+        // takes one queued right behind the Enter first): the pending text
+        // shown is taken.
+        ImeCase{"EnterWhileASyllableIsPending", kKa + kHalant,
+                {InputEvent::composing(kRa), InputEvent::edit_key(EditKey::Enter), InputEvent::composing(kRa),
+                 InputEvent::typed(kRa)},
+                kKa + kHalant + kRa},
+        ImeCase{"APressElsewhereWhileASyllableIsPending", "",
+                {InputEvent::composing(kKssa + kU), InputEvent::click(kElsewhere)},
+                kKssa + kU},
+        ImeCase{"EscapeDropsThePendingSyllable", "Guest",
+                {InputEvent::composing(kKssa), InputEvent::edit_key(EditKey::Escape)},
+                "Guest"},
+        // The window loses the focus: m17n commits what it held.
+        ImeCase{"TheWindowLosesTheFocus", "",
+                {InputEvent::composing(kGa), InputEvent::typed(kGa), InputEvent::composing(""),
+                 InputEvent::edit_key(EditKey::Enter)},
+                kGa},
+        // One code point at a time, as the desktop's own fields do for
+        // Indic scripts: the last consonant, then the halant.
+        ImeCase{"BackspaceOverAConjunct", kKssa + kMa + kAa,
+                {InputEvent::edit_key(EditKey::Backspace), InputEvent::edit_key(EditKey::Backspace),
+                 InputEvent::edit_key(EditKey::Backspace), InputEvent::edit_key(EditKey::Enter)},
+                kKa + kHalant}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A name stored by another tool is shown cleaned; the store keeps it.
 TEST_F(ProfileMenu, AStoredNameOfTenThousandCharactersIsShownCut) {
   store.set_int("isFirstGameLaunch", 1);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "art/svg_library.h"
 #include "engine/log.h"
 #include "sdl/sdl_fixture.h"
 
@@ -429,6 +430,34 @@ TEST_F(ArtTexturesDiskTest, BuiltPicturesComeAtOnceAndDamagedOnesAreDrawn) {
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(textures.opaque(panel));
   EXPECT_EQ(wrong_pixels(shown(renderer(), panel, under), art::PictureSource().render("ui/panel", 120, 60), under), 0);
+}
+
+// Without the SVG library (it is loaded when first needed) the pictures drawn
+// when the game was built still show; the others are left out, said once,
+// however many frames ask for them, and nothing else stops.
+TEST_F(ArtTexturesDiskTest, WithoutTheSvgLibraryBuiltPicturesShowAndTheRestIsSaidOnce) {
+  const std::string built = folder() + "/built";
+  art::PictureSource("", built).render("bg/0", 160, 90);
+  struct RealLibrariesAfter {
+    ~RealLibrariesAfter() { art::use_svg_libraries(art::kRsvgLibrary, art::kCairoLibrary); }
+  } restore;
+  art::use_svg_libraries("libzorvi-no-such-rsvg.so.2", art::kCairoLibrary);
+  LogLines log;
+  ArtTextures textures;
+  textures.set_built_pictures(built);
+  textures.draw_slow_pictures_behind(1);
+  for (int frame = 0; frame < 3; ++frame) {
+    bool stand_in = true;
+    EXPECT_NE(textures.picture(renderer(), "bg/0", 160, 90, &stand_in), nullptr);
+    EXPECT_FALSE(stand_in);
+    for (const char* id : {"ui/button_green", "avatar/5", "table/0", "card/face/0/51"})
+      EXPECT_EQ(textures.picture(renderer(), id, 96, 54), nullptr) << id;
+    textures.end_frame();
+    textures.finish_behind(renderer());
+  }
+  ASSERT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines[1]);
+  EXPECT_NE(log.lines[0].find(art::kNoSvgLibrary), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("libzorvi-no-such-rsvg"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(ArtTexturesDiskTest, AppliesTheSizeCapAtStart) {

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -38,6 +39,8 @@ class TypingTest : public ::testing::Test {
     input.handle(e, engine, *target);
     engine.frame(0.04);
   }
+
+ public:
   static SDL_Event text(SDL_EventType type, const char* s) {
     SDL_Event e{};
     e.type = type;
@@ -53,6 +56,7 @@ class TypingTest : public ::testing::Test {
     return e;
   }
 
+ protected:
   std::optional<SdlLibrary> sdl;
   std::optional<OffscreenTarget> target;
   engine::Engine engine;
@@ -109,6 +113,65 @@ TEST_F(TypingTest, TheDesktopsTextInputIsOnWhileAFieldIsEdited) {
   field->end_edit();
   follow_text_field(target->mapping());
   EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+// IBus with m17n lets Enter through and queues its commit right behind it:
+// that commit is what the input method means ("फ़्" pending commits "फ़"),
+// but not a commit behind another key.
+struct EnterCase {
+  const char* name;
+  std::vector<SDL_Event> queued_behind_enter;
+  std::string taken;
+};
+void PrintTo(const EnterCase& c, std::ostream* out) { *out << c.name; }
+class EnterWhileComposing : public TypingTest, public ::testing::WithParamInterface<EnterCase> {};
+
+const char* const kFaPending = "\xe0\xa4\xab\xe0\xa4\xbc\xe0\xa5\x8d";  // फ़्
+const char* const kFa = "\xe0\xa4\xab\xe0\xa4\xbc";                      // फ़
+
+TEST_P(EnterWhileComposing, TakesTheCommitThatFollowsIt) {
+  SDL_StartTextInput();
+  field->begin_edit();
+  send(text(SDL_TEXTEDITING, kFaPending));
+  for (SDL_Event e : GetParam().queued_behind_enter) SDL_PushEvent(&e);
+  send(key(SDLK_RETURN));
+  for (SDL_Event e; SDL_PollEvent(&e) != 0;) send(e);
+  EXPECT_FALSE(field->focused());
+  EXPECT_EQ(field->text(), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterWhileComposing,
+    ::testing::Values(
+        EnterCase{"TheCommitBehindIt",
+                  {TypingTest::text(SDL_TEXTEDITING, kFaPending), TypingTest::text(SDL_TEXTINPUT, kFa)},
+                  kFa},
+        // Without a commit the pending text shown is taken.
+        EnterCase{"NoCommit", {}, kFaPending},
+        EnterCase{"ACommitBehindAnotherKey", {TypingTest::key(SDLK_a), TypingTest::text(SDL_TEXTINPUT, "a")},
+                  kFaPending}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Stopping the text input makes IBus reset, and it answers with a commit of
+// the syllable it held, which SDL takes up at its first pump after the text
+// input is on again. The field took that syllable when its edit ended: the
+// answer must not land in the next edit.
+void ime_answers_the_reset() {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, "\xe0\xa4\x97", sizeof e.text.text - 1);  // ग
+  SDL_PushEvent(&e);
+}
+
+TEST_F(TypingTest, WhatTheInputMethodHeldForTheLastEditIsDropped) {
+  SDL_StopTextInput();
+  field->begin_edit();
+  follow_text_field(target->mapping(), ime_answers_the_reset);
+  ASSERT_TRUE(SDL_IsTextInputActive());
+  for (SDL_Event e; SDL_PollEvent(&e) != 0;) send(e);
+  EXPECT_EQ(field->text(), "");
+  send(text(SDL_TEXTINPUT, "Asha"));  // what is typed then is taken
+  EXPECT_EQ(field->text(), "Asha");
 }
 
 // A close of the window is the runtime's close request, which the game may

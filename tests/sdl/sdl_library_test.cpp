@@ -1,5 +1,10 @@
 #include "sdl/sdl_library.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,6 +45,43 @@ TEST(SdlLibrary, OnlyAnUnaskedHeadlessDriverIsRefused) {
     SCOPED_TRACE(std::string(c.driver ? c.driver : "(none)") + " asked " + (c.asked ? c.asked : "(unset)"));
     EXPECT_EQ(unasked_headless_driver(c.driver, c.asked), c.refused);
   }
+}
+
+// X's compose table cache: pointed at our own folder, made private (libX11
+// uses no other), unless the player named one; a folder it cannot use leaves
+// the variable unset.
+TEST(SdlLibrary, ComposeCacheGoesToAPrivateFolderOfOurs) {
+  const char* before = std::getenv("XCOMPOSECACHE");
+  const std::string saved = before ? before : "";
+  const std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) / ("compose_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  const std::string folder = (root / "zorvi" / "compose").string();
+
+  ::unsetenv("XCOMPOSECACHE");
+  ASSERT_TRUE(keep_compose_cache(folder));
+  ASSERT_NE(std::getenv("XCOMPOSECACHE"), nullptr);
+  EXPECT_EQ(std::string(std::getenv("XCOMPOSECACHE")), folder);
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  forget_compose_cache();
+  EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
+
+  ::setenv("XCOMPOSECACHE", "/the/players/own", 1);
+  EXPECT_FALSE(keep_compose_cache(folder));
+  EXPECT_EQ(std::string(std::getenv("XCOMPOSECACHE")), "/the/players/own");
+
+  ::unsetenv("XCOMPOSECACHE");
+  for (const std::string& unusable : {std::string(), std::string("relative/compose"), folder + "=name"}) {
+    SCOPED_TRACE(unusable);
+    EXPECT_FALSE(keep_compose_cache(unusable));
+    EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
+  }
+
+  std::filesystem::remove_all(root);
+  if (before) ::setenv("XCOMPOSECACHE", saved.c_str(), 1);
 }
 
 }  // namespace

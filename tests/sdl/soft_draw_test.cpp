@@ -1,12 +1,16 @@
 // Our own software drawing gives exactly SDL's pixels: a translucent fill
-// over every value a channel can have, and whole frames of pictures and
-// shades drawn with it and by SDL alone.
+// over every value a channel can have, turned pictures over a sweep of
+// angles, and whole frames of pictures and shades drawn with it and by SDL
+// alone.
 #include "sdl/soft_draw.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +105,128 @@ TEST(BlendFill, OutsideTheClipOrTheSurfaceTouchesNothing) {
   EXPECT_EQ(differing_pixels(s.get(), before.get()), 0);
 }
 
+struct TurnCase {
+  const char* name;
+  Uint32 target, picture;  // layouts
+  int tex_w, tex_h;        // the picture's texture
+  float scale;             // drawn at this many times its texture's size
+  SDL_FPoint centre;
+  SDL_Rect clip;  // w = 0: none
+  SDL_Color colour;
+  bool mirrored;  // corners the other way round, as a picture flipped while turning
+};
+
+// Every channel and every alpha somewhere on the picture: clear and
+// translucent borders round an opaque middle, as on a card.
+void fill_picture(SDL_Texture* t, int w, int h, Uint32 format) {
+  std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+      const Uint32 a = edge == 0 ? 0u : edge < 4 ? static_cast<Uint32>((x * 53 + y * 29) & 0xFF) : 0xFFu;
+      const Uint32 rgb = static_cast<Uint32>((x * 7 + y * 131) & 0xFF) << 16 | static_cast<Uint32>((x * 19) & 0xFF) << 8 |
+                         static_cast<Uint32>((y * 23 + x) & 0xFF);
+      px[y * w + x] = format == SDL_PIXELFORMAT_ARGB8888 ? a << 24 | rgb : (a * 3 & 0xFF) << 24 | rgb;
+    }
+  SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+}
+
+// The corners of a picture of w x h pixels turned by `degrees` about its
+// centre, in the order the renderer gives them: bottom-left, bottom-right,
+// top-right, top-left, with its texture's coordinates and the colour.
+std::array<SDL_Vertex, 4> turned(SDL_FPoint c, float w, float h, float degrees, SDL_Color col, bool mirrored) {
+  const float r = degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+  const float hx = (mirrored ? -w : w) / 2, hy = h / 2;
+  const float corner[4][2] = {{-hx, hy}, {hx, hy}, {hx, -hy}, {-hx, -hy}};
+  static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {1, 1, 0, 0};
+  std::array<SDL_Vertex, 4> v{};
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = {c.x + corner[i][0] * cs - corner[i][1] * sn, c.y + corner[i][0] * sn + corner[i][1] * cs};
+    v[i].color = col;
+    v[i].tex_coord = {kU[i], kV[i]};
+  }
+  return v;
+}
+
+class TurnedPictureTest : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnedPictureTest, GivesSdlsTrianglesOverASweepOfAngles) {
+  const TurnCase& c = GetParam();
+  constexpr int kW = 190, kH = 150;
+  SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, c.target));
+  SurfacePtr ours(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, c.target));
+  ASSERT_TRUE(sdl && ours);
+  RendererPtr r(SDL_CreateSoftwareRenderer(sdl.get()));
+  ASSERT_TRUE(r);
+  TexturePtr tex(SDL_CreateTexture(r.get(), c.picture, SDL_TEXTUREACCESS_STREAMING, c.tex_w, c.tex_h));
+  ASSERT_TRUE(tex);
+  fill_picture(tex.get(), c.tex_w, c.tex_h, c.picture);
+  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+  const SDL_Rect clip = c.clip.w > 0 ? c.clip : SDL_Rect{0, 0, kW, kH};
+  if (c.clip.w > 0) SDL_RenderSetClipRect(r.get(), &c.clip);
+  ASSERT_TRUE(can_blend_triangle(ours.get(), c.picture));
+  void* pixels = nullptr;
+  PicturePixels src{nullptr, 0, c.tex_w, c.tex_h, c.picture};
+  ASSERT_EQ(SDL_LockTexture(tex.get(), nullptr, &pixels, &src.pitch), 0);
+  src.pixels = pixels;
+  // Angles that are not whole degrees either, and a centre that moves by
+  // fractions of a pixel, as a flight's frames give them.
+  for (float degrees = 0.7f; degrees < 360; degrees += 13.3f) {
+    SCOPED_TRACE(degrees);
+    fill_pattern(sdl.get());
+    fill_pattern(ours.get());
+    const SDL_FPoint at{c.centre.x + degrees / 97, c.centre.y - degrees / 131};
+    const auto v = turned(at, c.tex_w * c.scale, c.tex_h * c.scale, degrees, c.colour, c.mirrored);
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(SDL_RenderGeometry(r.get(), tex.get(), v.data(), 4, kIndices, 6), 0);
+    SDL_RenderFlush(r.get());
+    const SDL_Vertex first[3] = {v[0], v[1], v[2]}, second[3] = {v[0], v[2], v[3]};
+    ASSERT_TRUE(blend_triangle(ours.get(), clip, src, first));
+    ASSERT_TRUE(blend_triangle(ours.get(), clip, src, second));
+    ASSERT_EQ(differing_pixels(sdl.get(), ours.get()), 0);
+  }
+  SDL_UnlockTexture(tex.get());
+}
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedPictureTest,
+    ::testing::Values(
+        TurnCase{"CardIntoXWindow", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 1, {95, 75}, {}, kWhite, false},
+        TurnCase{"CardWithAlpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 1, {95.5f, 74.25f}, {}, kWhite, false},
+        TurnCase{"MirroredCard", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 1, {94.3f, 76.6f}, {}, kWhite, true},
+        TurnCase{"GrowingPastItsTexture", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, 40, 61, 1.73f, {95, 75}, {}, kWhite, false},
+        TurnCase{"ShrunkFarBelowIt", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, 126, 193, 0.21f, {60.6f, 40.4f}, {}, kWhite, false},
+        TurnCase{"OpaquePicture", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888, 50, 30, 1.5f, {95, 75}, {}, kWhite, false},
+        TurnCase{"OpaqueIntoAlpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, 50, 30, 1.2f, {95, 75}, {}, kWhite, true},
+        TurnCase{"TintedGrey", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 1, {95, 75}, {}, {140, 140, 153, 255}, false},
+        TurnCase{"HalfFaded", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 1, {95, 75}, {}, {255, 255, 255, 128}, false},
+        TurnCase{"TintedAndAlmostGone", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888, 63, 97, 1, {95, 75}, {}, {90, 200, 30, 1}, true},
+        TurnCase{"CutByTheTopLeft", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 1, {10.2f, -5.7f}, {}, kWhite, false},
+        TurnCase{"CutByTheBottomRight", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 1, {185.4f, 140.9f}, {}, kWhite, true},
+        TurnCase{"InsideAClip", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 1.1f, {95, 75}, {61, 40, 57, 49}, kWhite, false},
+        TurnCase{"ClipMissesIt", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, 20, 30, 1, {30, 30}, {150, 100, 30, 30}, kWhite, false},
+        TurnCase{"ThinnerThanAPixel", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888, 63, 97, 0.012f, {95.5f, 75.5f}, {}, kWhite, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TurnedPicture, LeavesToSdlWhatItDoesNotDrawTheSame) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGB888));
+  std::vector<Uint32> texels(16 * 16, 0xFF102030u);
+  const PicturePixels src{texels.data(), 16 * 4, 16, 16, SDL_PIXELFORMAT_ARGB8888};
+  const SDL_Rect clip{0, 0, 32, 32};
+  auto corner = [](float x, float y, float u, float v, Uint8 a = 255) {
+    return SDL_Vertex{{x, y}, {255, 255, 255, a}, {u, v}};
+  };
+  const SDL_Vertex shaded[3] = {corner(1, 1, 0, 0), corner(30, 2, 1, 0), corner(2, 30, 0, 1, 100)};
+  EXPECT_FALSE(blend_triangle(s.get(), clip, src, shaded)) << "corners of different colours";
+  const SDL_Vertex far[3] = {corner(1, 1, 0, 0), corner(9000, 2, 1, 0), corner(2, 30, 0, 1)};
+  EXPECT_FALSE(blend_triangle(s.get(), clip, src, far)) << "beyond SDL's integers";
+  EXPECT_FALSE(can_blend_triangle(s.get(), SDL_PIXELFORMAT_RGB565));
+  const SDL_Vertex flat[3] = {corner(1, 1, 0, 0), corner(10, 10, 1, 0), corner(20, 20, 0, 1)};
+  EXPECT_TRUE(blend_triangle(s.get(), clip, src, flat)) << "a flat triangle draws nothing, as SDL's";
+}
+
 // An ARGB8888 picture: opaque but for transparent rounded corners of
 // `corner` pixels and one translucent pixel at `hole` (x, y; -1 for none).
 std::vector<Uint32> rounded(int w, int h, int corner, int hole_x = -1, int hole_y = -1) {
@@ -169,8 +295,8 @@ struct FrameCase {
   bool kept;  // our textures read from kept picture files (streaming ones)
 };
 
-// Pictures at rest and stretched, tinted, half transparent, cut by the
-// canvas's edge, under and over shades at fractional places.
+// Pictures at rest and stretched, tinted, half transparent, turned, cut by
+// the canvas's edge, under and over shades at fractional places.
 class SoftFrameTest : public ::testing::TestWithParam<FrameCase> {
  protected:
   SoftFrameTest() {
@@ -187,17 +313,25 @@ class SoftFrameTest : public ::testing::TestWithParam<FrameCase> {
     picture("shade", {-200.3f, 150.6f}, {300.7f, 120.2f}, "solid", {0, 0, 0, 0.55f});
     picture("glow", {250.4f, -180.1f}, {140, 214.8f}, "solid", {1, 0.82f, 0.2f, 0.35f});
     picture("solid", {0, -400}, {200, 30}, "solid", {0.1f, 0.3f, 0.9f, 1});
-    folder_ = std::filesystem::path(::testing::TempDir()) / (std::string("soft_frame_") + GetParam().name);
-    std::filesystem::remove_all(folder_);
+    picture("turned", {-600.3f, -80.7f}, {126, 193.3f}, "card/face/0/2")->transform().set_local_euler_angles({0, 0, 37});
+    picture("turned faded", {-640.5f, 200.2f}, {126, 193.3f}, "card/face/1/4", {0.8f, 0.8f, 0.9f, 0.6f})
+        ->transform()
+        .set_local_euler_angles({0, 0, 151.5f});
+    picture("turned over the edge", {930, 380}, {126, 193.3f}, "card/back/0")->transform().set_local_euler_angles({0, 0, -72});
+    // A folder of this run's own: two builds' tests may run at once.
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / (std::string("soft_frame_") + GetParam().name + "_XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    folder_ = pattern;
   }
   ~SoftFrameTest() override { std::filesystem::remove_all(folder_); }
-  void picture(const char* name, engine::Vec2 at, engine::Vec2 size, const char* id, Color tint = Color::white()) {
+  GameObject* picture(const char* name, engine::Vec2 at, engine::Vec2 size, const char* id, Color tint = Color::white()) {
     GameObject* o = engine.create(name);
     o->transform().set_local_position({at.x, at.y, 0});
     o->transform().set_size(size);
     auto* img = o->add_component<engine::Image>();
     img->picture = id;
     img->tint = tint;
+    return o;
   }
   // Three frames (stretched copies are made at the second ask, the base
   // layer at the second frame), and a part drawn again.

@@ -52,7 +52,12 @@ PlayTotals playEngineGames(const PlayOptions& o, EngineGameWatch* watch) {
     engine::HeadlessDriver driver(engine);
     // Frames in which nothing would run pass by their clocks alone.
     driver.set_skip_idle_frames(!watch || watch->skipsIdleFrames());
-    game::registerGameScene(engine, game::GameSceneOptions{true});
+    game::GameSceneOptions scene;
+    scene.autoplayHuman = true;
+    // The card objects of one game go on to the next instead of being made
+    // and freed for each game.
+    scene.keepCards = !watch || watch->keepsCards();
+    game::registerGameScene(engine, scene);
     // The card pictures are the same for every game: kept over the scene
     // changes, so that the builder, which makes them only when there are
     // none, does not make them again for each game.

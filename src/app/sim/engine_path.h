@@ -27,6 +27,9 @@ class EngineGameWatch {
   // Whether the frames in which nothing would run are passed over (the
   // simulator's way); false plays every frame at the fixed step.
   virtual bool skipsIdleFrames() const { return true; }
+  // Whether the card objects are kept from one game to the next (the
+  // simulator's way); false makes a game's cards anew, as the window does.
+  virtual bool keepsCards() const { return true; }
 };
 
 // Plays `options.games` games through scene Game at virtual time, one after
