@@ -39,6 +39,8 @@ bool resolve(void* handle, CurlLibrary& out, std::string& why) {
   get(out.multi_add_handle, "curl_multi_add_handle");
   get(out.multi_remove_handle, "curl_multi_remove_handle");
   get(out.multi_perform, "curl_multi_perform");
+  get(out.multi_poll, "curl_multi_poll");
+  get(out.multi_wakeup, "curl_multi_wakeup");
   get(out.multi_info_read, "curl_multi_info_read");
   get(out.multi_strerror, "curl_multi_strerror");
   return ok;

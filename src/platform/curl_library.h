@@ -34,6 +34,8 @@ struct CurlLibrary {
   CURLMcode (*multi_add_handle)(CURLM*, CURL*);
   CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
   CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMcode (*multi_poll)(CURLM*, curl_waitfd[], unsigned int, int, int*);
+  CURLMcode (*multi_wakeup)(CURLM*);  // the one call that may come from another thread
   CURLMsg* (*multi_info_read)(CURLM*, int*);
   const char* (*multi_strerror)(CURLMcode);
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Web requests over libcurl, driven from the frame loop.
+// Web requests over libcurl, answered in the frame loop.
 //
 //   platform::WebRequest req;
 //   req.url = "https://example.org/sheet";
@@ -9,16 +9,19 @@
 //   ...
 //   platform::web_client().poll();   // once a frame, on the main thread
 //
-// Nothing here ever blocks: send() only queues the transfer, and poll()
-// moves every transfer on as far as its sockets allow without waiting (the
-// names are looked up on curl's resolver thread). libcurl itself is loaded
-// on a thread of its own at the first request (`curl_library.h`), not when
-// the game starts; requests made meanwhile start in the poll() after it is
-// in. Where it cannot be loaded the log says so once and every request
-// answers with an error starting "no online services: ", so the game goes
-// on offline. A callback runs inside
-// poll(), on the thread that calls it, never inside send() and never after
-// cancel() of its request.
+// Nothing here ever blocks the calling thread. Each client has a thread of
+// its own, started at its first request, that loads libcurl
+// (`curl_library.h`), looks the names up, sets up TLS (reading the
+// system's certificates for each new connection: Debian 12's libcurl is
+// built with a folder of them besides the bundle, and then keeps no cache
+// of them) and runs the transfers. send() hands a request over,
+// cancel() takes it back, and poll() collects the answers that came and
+// runs their callbacks on the thread that calls it (the main thread), never
+// inside send() and never after cancel() of their request. Where libcurl
+// cannot be loaded the log says so once and every request answers with an
+// error starting "no online services: ", so the game goes on offline.
+// Destroying the client ends every transfer without calling back (it waits
+// for its thread to let go of them).
 //
 // Every request is bounded: only http and https (redirects from https stay
 // on https), at most `max_redirects` redirects, a connect time-out and a
@@ -85,8 +88,9 @@ class WebClient {
   Id send(WebRequest request, Callback done);
   // Ends the transfer; its callback will not run. Unknown ids are ignored.
   void cancel(Id id);
-  // Moves the transfers on and runs the callbacks of those that ended.
-  // Returns how many callbacks ran.
+  // Runs the callbacks of the requests answered since the last poll(), in
+  // the order the answers came (those that could not start first). Returns
+  // how many ran. Never waits on the network or the client's thread.
   int poll();
   // Requests sent whose callbacks have not run (nor been cancelled).
   std::size_t pending() const;
