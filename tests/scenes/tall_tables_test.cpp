@@ -249,6 +249,7 @@ struct TallWindow {
   const char* name;
   int width, height;
 };
+void PrintTo(const TallWindow& w, std::ostream* os) { *os << w.name; }
 class TallBars : public MenuOnCanvas, public ::testing::WithParamInterface<TallWindow> {};
 
 TEST_P(TallBars, StandInsideTheWindowClearOfEachOther) {
