@@ -276,9 +276,17 @@ void lay_out_tall_bars(GameObject* root) {
     buttons->transform().set_local_position({0, 0, 0});
     const char* upper[3] = {"achievements", "quests", "daily"};
     const char* lower[3] = {"wheel", "shop", "exit"};
+    auto widen = [](GameObject* o) {
+      if (!o) return;
+      const float grow = panel_fit::kTallBarWidth / panel_fit::kBarButton.x;
+      for (GameObject* part : {o, o->find_child("caption")})
+        if (part) part->transform().set_size({part->transform().size().x * grow, part->transform().size().y});
+    };
     for (int i = 0; i < 3; ++i) {
       place(buttons->find_child(upper[i]), bar.upper_x[i + 1], bar.line_y[0], s);
       place(buttons->find_child(lower[i]), bar.lower_x[i], bar.line_y[1], s);
+      widen(buttons->find_child(upper[i]));
+      widen(buttons->find_child(lower[i]));
     }
   }
   // The chest's timer and its collect button share one place.

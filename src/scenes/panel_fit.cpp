@@ -63,7 +63,7 @@ void centred(const float (&widths)[N], float (&x)[N]) {
 
 }  // namespace
 
-bool bars_in_lines() { return tables_in_lines() && between_bars().height >= kTallTables.y; }
+bool bars_in_lines() { return tables_in_lines() && between_bars().height >= kTallTables.y * kTallTablesLeast; }
 
 TallBar tall_bar() {
   TallBar b;
@@ -71,8 +71,9 @@ TallBar tall_bar() {
   const float bottom = -engine::canvas_size().y / 2 + kTallBarBottom;
   b.line_y[1] = bottom + s * kBarButton.y / 2;
   b.line_y[0] = bottom + s * kBarButton.y + kTallBarLineGap + s * kChestButton.y / 2;
-  const float upper[4] = {s * kChestButton.x, s * kBarButton.x, s * kBarButton.x, s * kBarButton.x};
-  const float lower[3] = {s * kBarButton.x, s * kBarButton.x, s * kBarButton.x};
+  const float w = s * kTallBarWidth;
+  const float upper[4] = {s * kChestButton.x, w, w, w};
+  const float lower[3] = {w, w, w};
   centred(upper, b.upper_x);
   centred(lower, b.lower_x);
   return b;

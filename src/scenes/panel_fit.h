@@ -75,6 +75,10 @@ bool tables_in_lines();
 // the title stands between them and the profile.
 inline constexpr engine::Vec2 kBarButton{250, 100};
 inline constexpr engine::Vec2 kChestButton{300, 110};
+// In the two lines a button is wider than on the landscape canvas, its
+// caption with it, so that a caption that just fits there stays on one line
+// at the smaller pixel sizes of a narrow window.
+inline constexpr float kTallBarWidth = 280;
 inline constexpr float kTallBarScale = 1.35f;
 inline constexpr float kTallBarGap = 50;       // two buttons of a line
 inline constexpr float kTallBarLineGap = 30;   // the two lines
@@ -86,7 +90,10 @@ inline constexpr float kTallHeader = 190;      // the header, from the canvas's 
 inline constexpr float kTallTablesGap = 40;    // the tables to the bottom lines
 
 // True while the canvas has the height for the tables in two lines
-// (tables_in_lines) with the bottom row in two lines below them.
+// (tables_in_lines), at least kTallTablesLeast times their size, with the
+// bottom row in two lines below them. Below that the tables' texts would be
+// drawn too small: the bottom row stays one row.
+inline constexpr float kTallTablesLeast = 1.2f;
 bool bars_in_lines();
 
 // Where the bottom row's lines stand in a tall window (bars_in_lines), in

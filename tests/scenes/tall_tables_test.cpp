@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -279,13 +280,14 @@ TEST_P(TallBars, StandInsideTheWindowClearOfEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TallBars,
-                         ::testing::Values(TallWindow{"w1080x1350", 1080, 1350}, TallWindow{"w1000x1000", 1000, 1000},
+                         ::testing::Values(TallWindow{"w1080x1350", 1080, 1350}, TallWindow{"w1080x1250", 1080, 1250},
                                            TallWindow{"w1080x1920", 1080, 1920}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// At 1080 x 1350 every caption of those plates is drawn at least as large,
-// in window pixels, as in a 1280 x 720 window, in a box at least as wide for
-// its text as there: a caption that stands on one line there does here.
+// At 1080 x 1350 every caption of the bottom row and the top buttons is
+// drawn at least as large, in window pixels, as in a 1280 x 720 window, in a
+// box at least as wide for its text as there (a tenth wider in the bottom
+// row): a caption that stands on one line there does here.
 // (Before, the row was squeezed into the narrow window and "Daily Quests"
 // broke into two lines of tiny text in Hindi.)
 TEST_F(TallTables, BarCaptionsAreAsLargeAsInALandscapeWindow) {
@@ -296,6 +298,7 @@ TEST_F(TallTables, BarCaptionsAreAsLargeAsInALandscapeWindow) {
   struct Caption {
     float pixels;  // the font's size in window pixels
     float box;     // the caption's width in window pixels
+    bool widened;  // a button of the bottom row, wider in the two lines
   };
   auto captions = [&](int window_width) {
     std::vector<Caption> out;
@@ -304,7 +307,8 @@ TEST_F(TallTables, BarCaptionsAreAsLargeAsInALandscapeWindow) {
       labels_under(find(path), labels);
       for (GameObject* l : labels) {
         const float scale = l->transform().lossy_scale().x * pixels_per_unit(window_width);
-        out.push_back({l->get_component<engine::Label>()->font_size * scale, l->transform().size().x * scale});
+        out.push_back({l->get_component<engine::Label>()->font_size * scale, l->transform().size().x * scale,
+                       std::string_view(path).starts_with("BottomButtons/")});
       }
     }
     return out;
@@ -324,7 +328,12 @@ TEST_F(TallTables, BarCaptionsAreAsLargeAsInALandscapeWindow) {
   ASSERT_FALSE(tall.empty());
   for (std::size_t i = 0; i < tall.size(); ++i) {
     EXPECT_GE(tall[i].pixels, landscape[i].pixels) << "caption " << i;
-    EXPECT_GE(tall[i].box / tall[i].pixels, landscape[i].box / landscape[i].pixels - 1e-4f) << "caption " << i;
+    // The bottom row's buttons give their text a tenth more room than
+    // there: a caption's width does not shrink quite as fast as its font's
+    // size ("Daily Reward" in Hindi broke into two lines at 0.52 window pixels
+    // a unit without it).
+    const float room = tall[i].widened ? 1.1f : 1.0f;
+    EXPECT_GE(tall[i].box / tall[i].pixels, landscape[i].box / landscape[i].pixels * room - 1e-4f) << "caption " << i;
   }
 }
 
