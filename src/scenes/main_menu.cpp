@@ -247,14 +247,80 @@ void lay_out_tall_tables(GameObject* root, MenuBehavior* menu) {
   if (!panel_fit::tables_in_lines()) return;
   const panel_fit::TallTables lines = panel_fit::tall_tables();
   const float s = lines.scale;
-  if (GameObject* tables = root->find_child("Tables")) tables->transform().set_local_scale({s, s, 1});
+  if (GameObject* tables = root->find_child("Tables")) {
+    tables->transform().set_local_scale({s, s, 1});
+    tables->transform().set_local_position({0, lines.centre_y, 0});
+  }
   if (GameObject* custom = root->find_child("CustomTableButton")) {
-    custom->transform().set_local_position({0, lines.custom_y * s, 0});
+    custom->transform().set_local_position({0, lines.centre_y + lines.custom_y * s, 0});
     custom->transform().set_local_scale({s, s, 1});
   }
   menu->menuContent->transform().set_local_position({0, 0, 0});
   menu->restScroll = 0;
   menu->deckScroll = {0, 0, 0, 0};
+}
+
+// On a tall canvas with the height for it (panel_fit::bars_in_lines) the
+// bottom row stands in two lines of larger buttons, and the header's buttons
+// at the top right are larger too, the title between them and the profile.
+void lay_out_tall_bars(GameObject* root) {
+  if (!panel_fit::bars_in_lines()) return;
+  const panel_fit::TallBar bar = panel_fit::tall_bar();
+  auto place = [](GameObject* o, float x, float y, float scale) {
+    if (!o) return;
+    o->transform().set_local_position({x, y, 0});
+    o->transform().set_local_scale({scale, scale, 1});
+  };
+  const float s = panel_fit::kTallBarScale;
+  if (GameObject* buttons = root->find_child("BottomButtons")) {
+    buttons->transform().set_local_position({0, 0, 0});
+    const char* upper[3] = {"achievements", "quests", "daily"};
+    const char* lower[3] = {"wheel", "shop", "exit"};
+    auto widen = [](GameObject* o) {
+      if (!o) return;
+      const float grow = panel_fit::kTallBarWidth / panel_fit::kBarButton.x;
+      for (GameObject* part : {o, o->find_child("caption")})
+        if (part) part->transform().set_size({part->transform().size().x * grow, part->transform().size().y});
+    };
+    for (int i = 0; i < 3; ++i) {
+      place(buttons->find_child(upper[i]), bar.upper_x[i + 1], bar.line_y[0], s);
+      place(buttons->find_child(lower[i]), bar.lower_x[i], bar.line_y[1], s);
+      widen(buttons->find_child(upper[i]));
+      widen(buttons->find_child(lower[i]));
+    }
+  }
+  // The chest's timer and its collect button share one place.
+  place(root->find_child("ChestButtons"), bar.upper_x[0], bar.line_y[0], s);
+
+  // The top right: settings against the right edge, rules and free coins
+  // before it, their tops as far from the top edge as on the landscape canvas.
+  const float t = panel_fit::kTallTopScale;
+  const engine::Vec2 canvas = engine::canvas_size();
+  constexpr float kTopMargin = engine::kBaseCanvasHeight / 2 - 474 - 45;
+  const float y = canvas.y / 2 - kTopMargin - 90 * t / 2;
+  float right = canvas.x / 2 - panel_fit::kSideMargin;
+  auto next = [&](float width) {
+    const float x = right - width * t / 2;
+    right -= width * t + panel_fit::kTallTopGap;
+    return x;
+  };
+  GameObject* top = root->find_child("TopButtons");
+  if (top) top->transform().set_local_position({0, y, 0});
+  if (top) place(top->find_child("settings"), next(200), 0, t);
+  if (top) place(top->find_child("rules"), next(200), 0, t);
+  GameObject* header = root->find_child("Header");
+  if (!header) return;
+  place(header->find_child("freeCoins"), next(260), y, t);
+  // The title in the middle of what is left between the profile and them.
+  float left = -canvas.x / 2;
+  if (GameObject* profile = root->find_child("ProfileHeader/header"))
+    left = profile->transform().position().x + profile->transform().size().x / 2;
+  const float free_left = right + panel_fit::kTallTopGap;
+  if (GameObject* title = header->find_child("title")) {
+    const engine::Vec3 p = title->transform().local_position();
+    title->transform().set_local_position({(left + free_left) / 2, p.y, p.z});
+    title->transform().set_size({free_left - left - 2 * panel_fit::kTallTopGap, title->transform().size().y});
+  }
 }
 
 }  // namespace
@@ -332,6 +398,7 @@ void build_MainMenu(engine::Engine& engine) {
     if (GameObject* panel = root->find_child(name)) panel->set_as_last_sibling();
   keep_bars_to_edges(root);
   lay_out_tall_tables(root, menu);
+  lay_out_tall_bars(root);
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();
   // Tab and Enter over the controls of the topmost panel; its ring over them all.

@@ -34,9 +34,60 @@ float fit(engine::GameObject* panel, engine::Vec2 size) {
 
 bool tables_in_lines() { return tall() && room().y >= kTallTables.y; }
 
+namespace {
+
+// The height between the header and the bottom row's two lines, and its
+// centre on the canvas.
+struct Between {
+  float height = 0;
+  float centre = 0;
+};
+Between between_bars() {
+  const float half = engine::canvas_size().y / 2;
+  const float top = half - kTallHeader, bottom = -half + kTallBarTop + kTallTablesGap;
+  return {top - bottom, (top + bottom) / 2};
+}
+
+// The centres of plates of `widths` side by side, `gap` apart, the line
+// centred on x = 0.
+template <std::size_t N>
+void centred(const float (&widths)[N], float (&x)[N]) {
+  float total = kTallBarGap * static_cast<float>(N - 1);
+  for (float w : widths) total += w;
+  float at = -total / 2;
+  for (std::size_t i = 0; i < N; ++i) {
+    x[i] = at + widths[i] / 2;
+    at += widths[i] + kTallBarGap;
+  }
+}
+
+}  // namespace
+
+bool bars_in_lines() { return tables_in_lines() && between_bars().height >= kTallTables.y * kTallTablesLeast; }
+
+TallBar tall_bar() {
+  TallBar b;
+  const float s = kTallBarScale;
+  const float bottom = -engine::canvas_size().y / 2 + kTallBarBottom;
+  b.line_y[1] = bottom + s * kBarButton.y / 2;
+  b.line_y[0] = bottom + s * kBarButton.y + kTallBarLineGap + s * kChestButton.y / 2;
+  const float w = s * kTallBarWidth;
+  const float upper[4] = {s * kChestButton.x, w, w, w};
+  const float lower[3] = {w, w, w};
+  centred(upper, b.upper_x);
+  centred(lower, b.lower_x);
+  return b;
+}
+
 TallTables tall_tables() {
   TallTables t;
-  t.scale = scale_for(kTallTables);
+  if (bars_in_lines()) {
+    const Between space = between_bars();
+    t.scale = scale_within(kTallTables, {room().x, space.height});
+    t.centre_y = space.centre;
+  } else {
+    t.scale = scale_for(kTallTables);
+  }
   // The block of both lines and the custom button, centred on the canvas.
   const float top = kTallTables.y / 2;
   t.line_y[0] = top - kDeckButton.y / 2;

@@ -66,13 +66,57 @@ inline constexpr engine::Vec2 kTallTables{kDeckButton.x + kDeckPanelGap + kDeckO
 // keeps the landscape row.
 bool tables_in_lines();
 
+// The main menu's bottom row: the chest's timer and six buttons, one row
+// along the bottom edge on the landscape canvas. Where the canvas has the
+// height for it (bars_in_lines) they stand in two lines at the bottom,
+// scaled by kTallBarScale: the timer and the three blue buttons above, the
+// wheel, the shop and exit below. The header's three buttons at the top
+// right (free coins, rules, settings) are scaled by kTallTopScale there, and
+// the title stands between them and the profile.
+inline constexpr engine::Vec2 kBarButton{250, 100};
+inline constexpr engine::Vec2 kChestButton{300, 110};
+// In the two lines a button is wider than on the landscape canvas, its
+// caption with it, so that a caption that just fits there stays on one line
+// at the smaller pixel sizes of a narrow window.
+inline constexpr float kTallBarWidth = 280;
+inline constexpr float kTallBarScale = 1.35f;
+inline constexpr float kTallBarGap = 50;       // two buttons of a line
+inline constexpr float kTallBarLineGap = 30;   // the two lines
+inline constexpr float kTallBarBottom = 45;    // the lower line to the canvas's bottom edge
+inline constexpr float kTallBarTop = kTallBarBottom + kTallBarScale * (kBarButton.y + kChestButton.y) + kTallBarLineGap;
+inline constexpr float kTallTopScale = 1.25f;
+inline constexpr float kTallTopGap = 24;       // two buttons at the top right
+inline constexpr float kTallHeader = 190;      // the header, from the canvas's top edge
+inline constexpr float kTallTablesGap = 40;    // the tables to the bottom lines
+
+// True while the canvas has the height for the tables in two lines
+// (tables_in_lines), at least kTallTablesLeast times their size, with the
+// bottom row in two lines below them. Below that the tables' texts would be
+// drawn too small: the bottom row stays one row.
+inline constexpr float kTallTablesLeast = 1.2f;
+bool bars_in_lines();
+
+// Where the bottom row's lines stand in a tall window (bars_in_lines), in
+// canvas units (origin at the canvas centre): the centre of the upper line
+// (the timer and the blue buttons) and of the lower one, and the x of each
+// plate of a line, left to right.
+struct TallBar {
+  float line_y[2]{};
+  float upper_x[4]{};  // the timer, achievements, daily quests, daily reward
+  float lower_x[3]{};  // the wheel, the shop, exit
+};
+TallBar tall_bar();
+
 // Where the tables' objects go in a tall window, in the units of the
 // scaled "Tables" (origin at the canvas centre): the centre of line 0 (the
-// first two decks) and line 1, and of the custom table button.
+// first two decks) and line 1, and of the custom table button; `centre_y`
+// is where "Tables" itself stands on the canvas (0 unless the bottom row
+// stands in two lines, which takes height from below the tables).
 struct TallTables {
   float scale = 1;
   float line_y[2]{};
   float custom_y = 0;
+  float centre_y = 0;
 };
 TallTables tall_tables();
 

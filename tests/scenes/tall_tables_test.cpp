@@ -9,6 +9,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas_size.h"
@@ -113,9 +115,10 @@ TEST_F(TallTables, DeckButtonsStandInTwoLinesThatFillTheRoom) {
   EXPECT_LT(plates[2].y1, plates[0].y0);
   EXPECT_FLOAT_EQ(plates[0].y0, plates[1].y0);
   EXPECT_LT(plates[4].y1, plates[2].y0) << "the custom table button below the decks";
-  // Together they take most of the room's height, clear of the header and
-  // the bottom row.
-  EXPECT_GE(plates[0].y1 - plates[4].y0, room_rect().y1 - room_rect().y0 - 300);
+  // Together they take most of the height between the header and the
+  // bottom row, clear of both.
+  EXPECT_GE(plates[0].y1 - plates[4].y0,
+            rect_of(find("ProfileHeader/header")).y0 - rect_of(find("BottomButtons/achievements")).y1 - 150);
   for (const char* bar : {"Header/title", "TopButtons/rules", "BottomButtons/shop", "BottomButtons/exit"})
     for (const Rect& p : plates) EXPECT_FALSE(rect_of(find(bar)).overlaps(p)) << bar;
 }
@@ -227,6 +230,152 @@ TEST_F(TallTables, ShopRowsFillTheWindow) {
   EXPECT_TRUE(find("ShopPanel/BuyItemPopup")->active_self()) << "the click on a tile for sale asked nothing";
 }
 
+// The bottom row and the header's buttons at the top right. Their plates,
+// the titles and the tables, by name, with the captions that must stay on
+// one line.
+const char* const kBarPlates[] = {"ChestButtons/TimerButon", "BottomButtons/achievements", "BottomButtons/quests",
+                                  "BottomButtons/daily",     "BottomButtons/wheel",        "BottomButtons/shop",
+                                  "BottomButtons/exit",      "TopButtons/rules",           "TopButtons/settings",
+                                  "Header/freeCoins"};
+const char* const kOtherPlates[] = {"Header/title", "ProfileHeader/header", "Tables/menuContent/deck1",
+                                    "Tables/menuContent/deck2", "Tables/menuContent/deck3", "Tables/menuContent/deck4",
+                                    "CustomTableButton"};
+
+// Window pixels per canvas unit.
+float pixels_per_unit(int window_width) { return static_cast<float>(window_width) / engine::kBaseCanvasWidth; }
+
+// In a tall window each plate lies inside the window and clear of every
+// other plate, the header's and the tables' included.
+struct TallWindow {
+  const char* name;
+  int width, height;
+};
+void PrintTo(const TallWindow& w, std::ostream* os) { *os << w.name; }
+class TallBars : public MenuOnCanvas, public ::testing::WithParamInterface<TallWindow> {};
+
+TEST_P(TallBars, StandInsideTheWindowClearOfEachOther) {
+  use_canvas(engine::canvas_for_window(GetParam().width, GetParam().height));
+  ASSERT_TRUE(panel_fit::bars_in_lines());
+  MenuBehavior::isInternetAvailabel = [] { return true; };  // the free coins shown
+  start_menu();
+  driver.run_for(0.2);
+  std::vector<std::pair<const char*, Rect>> plates;
+  for (const char* path : kBarPlates) {
+    GameObject* o = find(path);
+    ASSERT_TRUE(o && o->active_in_hierarchy()) << path;
+    const Rect r = rect_of(o);
+    EXPECT_TRUE(r.inside(canvas_rect())) << path << " " << r;
+    expect_texts_inside(o);
+    plates.emplace_back(path, r);
+  }
+  for (const char* path : kOtherPlates) plates.emplace_back(path, rect_of(find(path)));
+  for (std::size_t i = 0; i < plates.size(); ++i)
+    for (std::size_t j = i + 1; j < plates.size(); ++j)
+      EXPECT_FALSE(plates[i].second.overlaps(plates[j].second))
+          << plates[i].first << " " << plates[i].second << " over " << plates[j].first << " " << plates[j].second;
+  // The bottom row in two lines: the timer and the blue buttons above the
+  // wheel, the shop and exit.
+  EXPECT_LT(rect_of(find("BottomButtons/wheel")).y1, rect_of(find("BottomButtons/achievements")).y0);
+  EXPECT_LT(rect_of(find("BottomButtons/exit")).y1, rect_of(find("ChestButtons/TimerButon")).y0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TallBars,
+                         ::testing::Values(TallWindow{"w1080x1350", 1080, 1350}, TallWindow{"w1080x1250", 1080, 1250},
+                                           TallWindow{"w1080x1920", 1080, 1920}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At 1080 x 1350 every caption of the bottom row and the top buttons is
+// drawn at least as large, in window pixels, as in a 1280 x 720 window, in a
+// box at least as wide for its text as there (a tenth wider in the bottom
+// row): a caption that stands on one line there does here.
+// (Before, the row was squeezed into the narrow window and "Daily Quests"
+// broke into two lines of tiny text in Hindi.)
+TEST_F(TallTables, BarCaptionsAreAsLargeAsInALandscapeWindow) {
+  ASSERT_TRUE(panel_fit::bars_in_lines());
+  MenuBehavior::isInternetAvailabel = [] { return true; };
+  start_menu();
+  driver.run_for(0.2);
+  struct Caption {
+    float pixels;  // the font's size in window pixels
+    float box;     // the caption's width in window pixels
+    bool widened;  // a button of the bottom row, wider in the two lines
+  };
+  auto captions = [&](int window_width) {
+    std::vector<Caption> out;
+    for (const char* path : kBarPlates) {
+      std::vector<GameObject*> labels;
+      labels_under(find(path), labels);
+      for (GameObject* l : labels) {
+        const float scale = l->transform().lossy_scale().x * pixels_per_unit(window_width);
+        out.push_back({l->get_component<engine::Label>()->font_size * scale, l->transform().size().x * scale,
+                       std::string_view(path).starts_with("BottomButtons/")});
+      }
+    }
+    return out;
+  };
+  const std::vector<Caption> tall = captions(1080);
+  // The same plates on the 1280 x 720 window's canvas.
+  canvas.reset();
+  use_canvas(engine::canvas_for_window(1280, 720));
+  driver.run_for(0.1);
+  engine.scenes().load_scene(SceneController::MAINMENU);
+  driver.frame();
+  driver.frame();
+  root = engine.find("MainMenu");
+  ASSERT_TRUE(root && !panel_fit::tall());
+  const std::vector<Caption> landscape = captions(1280);
+  ASSERT_EQ(tall.size(), landscape.size());
+  ASSERT_FALSE(tall.empty());
+  for (std::size_t i = 0; i < tall.size(); ++i) {
+    EXPECT_GE(tall[i].pixels, landscape[i].pixels) << "caption " << i;
+    // The bottom row's buttons give their text a tenth more room than
+    // there: a caption's width does not shrink quite as fast as its font's
+    // size ("Daily Reward" in Hindi broke into two lines at 0.52 window pixels
+    // a unit without it).
+    const float room = tall[i].widened ? 1.1f : 1.0f;
+    EXPECT_GE(tall[i].box / tall[i].pixels, landscape[i].box / landscape[i].pixels * room - 1e-4f) << "caption " << i;
+  }
+}
+
+// A click where each moved plate is drawn reaches it and opens what it opens.
+struct BarClick {
+  const char* name;
+  const char* plate;
+  const char* opens;  // nullptr: only the click is checked (an ad)
+  bool online = false;
+};
+void PrintTo(const BarClick& c, std::ostream* os) { *os << c.name; }
+class TallBarClicks : public TallTables, public ::testing::WithParamInterface<BarClick> {};
+
+TEST_P(TallBarClicks, OpenWhatTheyOpen) {
+  if (GetParam().online) MenuBehavior::isInternetAvailabel = [] { return true; };
+  start_menu();
+  driver.run_for(0.2);
+  GameObject* plate = find(GetParam().plate);
+  ASSERT_TRUE(plate && plate->active_in_hierarchy());
+  int clicks = 0;
+  plate->get_component<engine::Button>()->on_click.subscribe([&clicks] { ++clicks; });
+  driver.tap(plate);
+  driver.run_for(0.5);
+  EXPECT_EQ(clicks, 1) << "the click did not reach " << GetParam().plate;
+  if (GetParam().opens) {
+    EXPECT_TRUE(find(GetParam().opens)->active_self()) << GetParam().opens;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plates, TallBarClicks,
+                         ::testing::Values(BarClick{"timer", "ChestButtons/TimerButon", "ChestPanel"},
+                                           BarClick{"achievements", "BottomButtons/achievements", "AchievementsPanel"},
+                                           BarClick{"quests", "BottomButtons/quests", "QuestsPanel"},
+                                           BarClick{"daily", "BottomButtons/daily", "CalendarPanel"},
+                                           BarClick{"wheel", "BottomButtons/wheel", "WheelPanel"},
+                                           BarClick{"shop", "BottomButtons/shop", "ShopPanel"},
+                                           BarClick{"exit", "BottomButtons/exit", "TryMoreApps"},
+                                           BarClick{"rules", "TopButtons/rules", "RulesPanel"},
+                                           BarClick{"settings", "TopButtons/settings", "SettingsPanel"},
+                                           BarClick{"freeCoins", "Header/freeCoins", nullptr, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // On the landscape canvases, and on one too little taller for the two
 // lines and the shop's tall rows (a 4:3 window), the deck row and the shop
 // are where they always were.
@@ -252,6 +401,21 @@ TEST_P(LandscapeTables, StayWhereTheyWere) {
       {"CustomTableButton", {-240, -348, 240, -252}},
   };
   for (const Place& p : places) {
+    const Rect r = rect_of(find(p.path));
+    EXPECT_TRUE(r.x0 == p.at.x0 && r.y0 == p.at.y0 && r.x1 == p.at.x1 && r.y1 == p.at.y1) << p.path << " " << r;
+  }
+  // The bottom row and the header's buttons in one line each, kept to the
+  // window's edges.
+  const float extra = (engine::canvas_size().y - engine::kBaseCanvasHeight) / 2;
+  const Place bars[] = {
+      {"ChestButtons/TimerButon", {-870, -475 - extra, -570, -365 - extra}},
+      {"BottomButtons/achievements", {-565, -495 - extra, -315, -395 - extra}},
+      {"BottomButtons/exit", {710, -495 - extra, 960, -395 - extra}},
+      {"TopButtons/settings", {750, 429 + extra, 950, 519 + extra}},
+      {"Header/freeCoins", {280, 429 + extra, 540, 519 + extra}},
+      {"Header/title", {-260, 387 + extra, 260, 537 + extra}},
+  };
+  for (const Place& p : bars) {
     const Rect r = rect_of(find(p.path));
     EXPECT_TRUE(r.x0 == p.at.x0 && r.y0 == p.at.y0 && r.x1 == p.at.x1 && r.y1 == p.at.y1) << p.path << " " << r;
   }
