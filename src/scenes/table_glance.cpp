@@ -41,6 +41,7 @@ void TableGlance::start() {
 
 void TableGlance::on_destroy() {
   if (board_ && BoardManager::instance == board_) board_->onRoundChanged.unsubscribe(changed_);
+  if (trick_ && TrickHelper::instance == trick_) trick_->onCardLanded.unsubscribe(landedToken_);
   Dealer::OnCardDealt.unsubscribe(dealt_);
 }
 
@@ -79,10 +80,12 @@ void TableGlance::nameTrump() {
 }
 
 void TableGlance::update() {
-  if (!landing_) {
-    sleep();  // until a card to mark is on its way (placeGlow)
+  if (!landed_) {
+    sleep();  // until the marked card lands (TrickHelper::onCardLanded)
     return;
   }
+  landed_ = false;
+  if (!landing_) return;
   if (!board_ || board_->currentTrick.empty()) {
     landing_ = false;
     return;
@@ -91,13 +94,25 @@ void TableGlance::update() {
   markDeadJokers();
 }
 
+void TableGlance::followLandings(TrickHelper* th) {
+  if (th == trick_) return;
+  if (trick_ && TrickHelper::instance == trick_) trick_->onCardLanded.unsubscribe(landedToken_);
+  trick_ = th;
+  if (!th) return;
+  landedToken_ = th->onCardLanded.subscribe([this](int seat) {
+    if (!landing_ || seat != marked_) return;
+    landed_ = true;
+    wake();
+  });
+}
+
 void TableGlance::placeGlow(int seat) {
   TrickHelper* th = TrickHelper::instance;
+  followLandings(th);
   const bool has = th && seat >= 1 && seat <= static_cast<int>(th->trickCards.size());
   marked_ = has ? seat : 0;
   // The glow shows once the card lies in its slot.
   landing_ = has && !th->landedCard(seat);
-  if (landing_) wake();
   if (!has || landing_) {
     if (glow_) glow_->set_active(false);
     return;

@@ -17,6 +17,7 @@
 namespace zorvi::game {
 
 class BoardManager;
+class TrickHelper;
 
 class TableGlance : public engine::Behaviour {
  public:
@@ -38,14 +39,15 @@ class TableGlance : public engine::Behaviour {
  protected:
   void start() override;
   void on_destroy() override;
-  // Asleep but for the few frames a taking card is still flying to its slot.
+  // Asleep but for the frame after the taking card lands in its slot.
   void update() override;
-  bool idle() const override { return !landing_; }
+  bool idle() const override { return !landed_; }
 
  private:
   void refresh();
   void dealt();
   void placeGlow(int seat);
+  void followLandings(TrickHelper* th);  // the trick area whose landings wake us
   void markDeadJokers();
   void nameTrump();
 
@@ -53,6 +55,9 @@ class TableGlance : public engine::Behaviour {
   engine::ObjectRef<engine::GameObject> glow_;
   int marked_ = 0;
   bool landing_ = false;  // the marked card is not in its slot yet
+  bool landed_ = false;   // ... and has just landed: the glow is placed next frame
+  TrickHelper* trick_ = nullptr;
+  engine::Event<int>::Token landedToken_ = 0;
   int trumpNamed_ = 0;
   engine::Event<>::Token changed_ = 0;
   engine::Event<>::Token dealt_ = 0;

@@ -19,6 +19,7 @@ void TrickHelper::addCardToTricksHand(engine::GameObject* g, int pId) {
   g->transform().set_local_rotation(engine::Quat::identity());
   if (landed_.size() < trickCards.size()) landed_.resize(trickCards.size());
   landed_[static_cast<std::size_t>(pId - 1)] = g;
+  onCardLanded.raise(pId);
 }
 
 engine::GameObject* TrickHelper::landedCard(int pId) const {

@@ -27,6 +27,7 @@ class TrickHelper : public engine::MakeSingleton<TrickHelper> {
   // The card that has landed in seat pId's slot, or nullptr while none has
   // (a card flies as a child of its slot, so the slot's children say less).
   engine::GameObject* landedCard(int pId) const;
+  engine::Event<int> onCardLanded;  // the seat whose card was just laid in its slot
 
  protected:
   void awake() override { claim_instance(); }
