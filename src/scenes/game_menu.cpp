@@ -21,6 +21,13 @@ constexpr Color kOnGold{0.2f, 0.12f, 0.02f, 1};  // dark letters read on the gol
 constexpr Vec3 kMenuOpen{760, 0, 0};
 constexpr Vec3 kMenuClosed{1200, 0, 0};
 
+// The label follows the player's language from now on; its authored text is
+// the English of the key.
+void keyed(engine::Label* label, const char* key) {
+  if (label) label->game_object()->add_component<LocalizedText>()->key = key;
+}
+void keyed(engine::Button* button, const char* key) { keyed(engine::first_label(button->game_object()), key); }
+
 // A panel over a dimmed table that catches every click behind it.
 GameObject* modal(GameObject* parent, const char* name, engine::Vec2 size) {
   GameObject* holder = engine::create_object(name, parent);
@@ -35,6 +42,8 @@ void buildExitQuestion(GameObject* root, GameSettings* menu) {
   menu->warningText = widgets::label(panel, "Question", {0, 70}, {700, 120}, "", 48);
   auto* yes = widgets::button(panel, "Yes", {-160, -110}, {260, 100}, "ui/button_red", "Yes", 44);
   auto* no = widgets::button(panel, "No", {160, -110}, {260, 100}, "ui/button_green", "No", 44);
+  keyed(yes, "yes");
+  keyed(no, "no");
   yes->on_click.subscribe([menu, exit] {
     exit->set_active(false);
     menu->DoConfirmQuitYes();
@@ -49,10 +58,10 @@ void buildExitQuestion(GameObject* root, GameSettings* menu) {
 void buildCoinsWarning(GameObject* root, GameSettings* menu) {
   GameObject* popup = modal(root, "WarningPopup", {780, 400});
   GameObject* panel = popup->find_child("panel");
-  widgets::label(panel, "Text", {0, 60}, {700, 160}, "Not enough coins for this table", 44);
-  widgets::button(panel, "Ok", {0, -110}, {260, 100}, "ui/button_gold", "OK", 44)->on_click.subscribe([popup] {
-    popup->set_active(false);
-  });
+  keyed(widgets::label(panel, "Text", {0, 60}, {700, 160}, "Not enough coins for this table", 44), "table_not_enough_coins");
+  engine::Button* ok = widgets::button(panel, "Ok", {0, -110}, {260, 100}, "ui/button_gold", "OK", 44);
+  keyed(ok, "ok");
+  ok->on_click.subscribe([popup] { popup->set_active(false); });
   popup->set_active(false);
   menu->warningPopup = popup;
 }
@@ -69,19 +78,21 @@ void buildSlideIn(GameObject* root, GameSettings* menu, SoundManager* sound) {
   slide->closedPosition = kMenuClosed;
   slide->openPosition = kMenuOpen;
   menu->animator = animator;
-  widgets::label(panel, "Title", {0, 250}, {340, 70}, "Menu", 48, {1, 0.85f, 0.45f, 1});
-  widgets::button(panel, "Resume", {0, 140}, {300, 96}, "ui/button_green", "Resume", 40)
-      ->on_click.subscribe([menu] { menu->Toggle(); });
+  keyed(widgets::label(panel, "Title", {0, 250}, {340, 70}, "Menu", 48, {1, 0.85f, 0.45f, 1}), "menu");
+  engine::Button* resume = widgets::button(panel, "Resume", {0, 140}, {300, 96}, "ui/button_green", "Resume", 40);
+  keyed(resume, "table_resume");
+  resume->on_click.subscribe([menu] { menu->Toggle(); });
   engine::Button* speaker = widgets::button(panel, "Speaker", {0, 10}, {110, 110}, "ui/speaker_on", "");
   speaker->on_click.subscribe([] {
     if (SoundManager::instance) SoundManager::instance->changeStatus();
   });
   if (sound) sound->volumeImage = speaker->game_object()->get_component<engine::Image>();
-  widgets::button(panel, "Quit", {0, -140}, {300, 96}, "ui/button_red", "Quit", 40)
-      ->on_click.subscribe([menu] {
-        if (GameObject* e = menu->exit.get()) e->set_active(true);
-        menu->OnExitClick();
-      });
+  engine::Button* quit = widgets::button(panel, "Quit", {0, -140}, {300, 96}, "ui/button_red", "Quit", 40);
+  keyed(quit, "table_quit");
+  quit->on_click.subscribe([menu] {
+    if (GameObject* e = menu->exit.get()) e->set_active(true);
+    menu->OnExitClick();
+  });
 }
 
 // While the table is paused the pause button is lit gold and a plate in the
@@ -124,26 +135,29 @@ class PausedLook : public engine::Behaviour {
 void buildTableControls(GameObject* root, GameSettings* menu) {
   engine::Button* open = widgets::button(root, "MenuButton", {850, -490}, {200, 78}, "ui/button_gold", "Menu", 30);
   if (engine::Label* caption = engine::first_label(open->game_object())) caption->color = kOnGold;
+  keyed(open, "menu");
   open->on_click.subscribe([menu] { menu->Toggle(); });
   menu->settinButtonImage = open->game_object()->get_component<engine::Image>();
   menu->slideOutImg = "ui/button_gold";
   menu->slideInImg = "ui/button_grey";
   engine::Button* pause = widgets::button(root, "PauseGame", {850, -405}, {200, 70}, "ui/button_blue", "Pause", 30);
+  keyed(pause, "table_pause");
   pause->on_click.subscribe([] {
     if (BoardManager::instance) BoardManager::instance->PauseGame();
   });
   GameObject* banner = widgets::picture(root, "PausedBanner", {0, 0}, {320, 96}, "ui/panel");
   engine::Label* paused = widgets::label(banner, "Text", {0, 2}, {290, 70}, "Paused", 48, {1, 0.85f, 0.45f, 1});
-  paused->game_object()->add_component<LocalizedText>()->key = "table_paused";
+  keyed(paused, "table_paused");
   banner->set_active(false);
   auto* look = root->add_component<PausedLook>();
   look->button = pause->game_object()->get_component<engine::Image>();
   look->caption = engine::first_label(pause->game_object());
   look->banner = banner;
-  widgets::button(root, "HideBotsCard", {850, -325}, {200, 70}, "ui/button_blue", "Bots' cards", 30)
-      ->on_click.subscribe([] {
-        if (BoardManager::instance) BoardManager::instance->HideBotsCard();
-      });
+  engine::Button* bots = widgets::button(root, "HideBotsCard", {850, -325}, {200, 70}, "ui/button_blue", "Bots' cards", 30);
+  keyed(bots, "table_bots_cards");
+  bots->on_click.subscribe([] {
+    if (BoardManager::instance) BoardManager::instance->HideBotsCard();
+  });
 }
 
 void buildScoreBoardButtons(GameSettings* menu, ScoreBoard* sb) {
@@ -151,10 +165,12 @@ void buildScoreBoardButtons(GameSettings* menu, ScoreBoard* sb) {
   GameObject* board = sb->scoreBoardPopup->find_child("Panel");
   if (!board) board = sb->scoreBoardPopup;
   const float y = ScoreBoardLayout::forSeats(8).buttons;  // moved with the board (ScoreBoard::fitToSeats)
-  widgets::button(board, "NextRound", {-190, y}, {320, 100}, "ui/button_green", "Next Round", 40)
-      ->on_click.subscribe([menu] { menu->NextRound(); });
-  widgets::button(board, "MainMenu", {190, y}, {320, 100}, "ui/button_blue", "Main Menu", 40)
-      ->on_click.subscribe([menu] { menu->DoConfirmQuitYes(); });
+  engine::Button* next = widgets::button(board, "NextRound", {-190, y}, {320, 100}, "ui/button_green", "Next Round", 40);
+  keyed(next, "next_round");
+  next->on_click.subscribe([menu] { menu->NextRound(); });
+  engine::Button* leave = widgets::button(board, "MainMenu", {190, y}, {320, 100}, "ui/button_blue", "Main Menu", 40);
+  keyed(leave, "main_menu");
+  leave->on_click.subscribe([menu] { menu->DoConfirmQuitYes(); });
 }
 
 }  // namespace

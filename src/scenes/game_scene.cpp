@@ -27,6 +27,7 @@
 #include "scenes/menu_widgets.h"
 #include "scenes/table_cards.h"
 #include "text/localization_manager.h"
+#include "text/localized_text.h"
 #include "engine/canvas_size.h"
 #include "engine/ui.h"
 #include "seats/bot.h"
@@ -215,6 +216,7 @@ void buildScoreLabels(GameObject* root, ScoreBoard* sb) {
     const std::string t = "Team" + std::to_string(team);
     Label* name = label(t + "Name", panel, team == 1 ? "Us" : "Them", {-160, y, 0}, {90, 40}, 28);
     name->color = team == 1 ? Color{0.55f, 0.8f, 1, 1} : Color{1, 0.6f, 0.5f, 1};
+    name->game_object()->add_component<LocalizedText>()->key = team == 1 ? "table_team_us" : "table_team_them";
     hand = label(t + "Hand", panel, "0", {-85, y, 0}, {50, 40}, 30);
     hand->game_object()->add_component<Animator>();
     c = label(t + "ClubZorvi", panel, "0", {-15, y, 0}, {50, 40}, 30);
@@ -296,6 +298,8 @@ GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* k
   managers->add_component<AdManager>();
   managers->add_component<IAPManager>();
   managers->add_component<UserDP>();
+  // The table's keyed labels ask it (the menu's, when it is still there).
+  if (!LocalizationManager::instance) managers->add_component<LocalizationManager>();
   managers->add_component<MediaSelector>();  // the player's own picture on the seat
   if (!CardSpriteHolder::instance) managers->add_component<CardSpriteHolder>()->fillAuthoredPictures();
   managers->add_component<CardModel>();
@@ -313,7 +317,9 @@ GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* k
   // as three separate chips on one strip.
   auto* setup = object("TableSetup", root)->add_component<SetupGameBoard>();
   image("TableInfo", root, "ui/panel", {-735, 503, 0}, {420, 60});  // TableLayout::kInfoStrip
-  label("DecksCaption", root, "Decks", {-888, 503, 0}, {80, 40}, 28)->color = kGold;
+  Label* decks = label("DecksCaption", root, "Decks", {-888, 503, 0}, {80, 40}, 28);
+  decks->color = kGold;
+  decks->game_object()->add_component<LocalizedText>()->key = "menu_choose_decks";
   setup->deckCountText = label("DeckCount", root, "", {-833, 503, 0}, {30, 40}, 30);
   image("InfoDot1", root, "solid", {-806, 503, 0}, {3, 34})->tint = Color{0.85f, 0.68f, 0.3f, 0.8f};
   setup->gameModeText = label("GameMode", root, "", {-712, 503, 0}, {170, 40}, 28);
@@ -392,14 +398,17 @@ GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* k
   trump->hakamDisplay = badge;
   buildResultPanels(root, score);
   GameObject* rate = image("RateUs", root, "ui/panel", {0, 0, 0}, {800, 500})->game_object();
-  label("Text", rate, "Rate Us", {0, 120, 0}, {700, 80}, 56);
-  label("Ask", rate, "Enjoying the game? A rating helps us a lot.", {0, 20, 0}, {700, 60}, 32);
+  label("Text", rate, "Rate Us", {0, 120, 0}, {700, 80}, 56)->game_object()->add_component<LocalizedText>()->key = "rate_us";
+  label("Ask", rate, "Enjoying the game? A rating helps us a lot.", {0, 20, 0}, {700, 60}, 32)
+      ->game_object()->add_component<LocalizedText>()->key = "table_rate_ask";
   rate->add_component<Button>();  // the panel takes the clicks meant for what lies under it
   auto* rateUs = rate->add_component<RateUsPopup>();
-  widgets::button(rate, "Rate", {-170, -110}, {260, 100}, "ui/button_green", RateUsPopup::kRateCaption, 44)
-      ->on_click.subscribe([rateUs] { rateUs->Rate(); });
-  widgets::button(rate, "Later", {170, -110}, {260, 100}, "ui/button_grey", RateUsPopup::kLaterCaption, 44)
-      ->on_click.subscribe([rateUs] { rateUs->Later(); });
+  Button* rateNow = widgets::button(rate, "Rate", {-170, -110}, {260, 100}, "ui/button_green", RateUsPopup::kRateCaption, 44);
+  engine::first_label(rateNow->game_object())->game_object()->add_component<LocalizedText>()->key = "rate";
+  rateNow->on_click.subscribe([rateUs] { rateUs->Rate(); });
+  Button* later = widgets::button(rate, "Later", {170, -110}, {260, 100}, "ui/button_grey", RateUsPopup::kLaterCaption, 44);
+  engine::first_label(later->game_object())->game_object()->add_component<LocalizedText>()->key = "later";
+  later->on_click.subscribe([rateUs] { rateUs->Later(); });
   rate->set_active(false);
   board->rateUsPopup = rate;
 
