@@ -16,6 +16,7 @@
 #include "table/board_manager.h"
 #include "table/dealer.h"
 #include "table/score_board.h"
+#include "text/localization_manager.h"
 
 namespace zorvi::sim {
 
@@ -64,6 +65,8 @@ PlayTotals playEngineGames(const PlayOptions& o, EngineGameWatch* watch) {
     engine::GameObject* pictures = engine.create("CardPictures");
     pictures->set_dont_destroy_on_load(true);
     pictures->add_component<game::CardSpriteHolder>();  // its awake fills the authored pictures
+    // So is the text table, which the table's labels ask.
+    pictures->add_component<game::LocalizationManager>();
     for (std::int64_t i = 0; i < o.games; ++i) {
       engine::Random::seed(engineGameSeed(o.seed, i));
       // The set-up passes the deal to the seat after this one.
