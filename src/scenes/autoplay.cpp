@@ -20,23 +20,23 @@ bool anyFaceDown(const Player& human) {
   return false;
 }
 
+int turnKey(const Round& round) { return round.handsPlayed() * 8 + round.trick().size(); }
+
 }  // namespace
 
-engine::GameObject* AutoPlayer::chooseCard(const Player& human) {
-  BoardManager* board = BoardManager::instance;
+engine::GameObject* AutoPlayer::pick(const Player& human, bool* choiceDue) const {
+  if (human.hideCard) return human.handCards.empty() ? nullptr : human.handCards.front();
+  if (human.isPlayed) return nullptr;
+  const BoardManager* board = BoardManager::instance;
   const Round* round = board ? board->round() : nullptr;
   if (!round) return nullptr;
-  // Chosen once per turn, as the bots' strategy would (its random draws
-  // taken once), when the hand is open and something may be clicked.
-  const int turnKey = round->handsPlayed() * 8 + round->trick().size();
-  if (turnKey != chosenFor_) {
+  // Chosen once per turn, when the hand is open and something may be
+  // clicked.
+  if (turnKey(*round) != chosenFor_) {
     bool anyEnabled = false;
     for (engine::GameObject* g : human.handCards) anyEnabled = anyEnabled || Player::looksEnabled(g);
-    if (!anyEnabled || anyFaceDown(human)) return nullptr;
-    const BotDecision d =
-        zorvi::ChooseCard(round->hand(human.playerId), round->view(), round->knowledge(), engineRandom(), human.playerId);
-    chosen_ = d.card;
-    chosenFor_ = turnKey;
+    if (anyEnabled && !anyFaceDown(human) && choiceDue) *choiceDue = true;
+    return nullptr;
   }
   engine::GameObject* first = nullptr;
   for (engine::GameObject* g : human.handCards) {
@@ -50,28 +50,58 @@ engine::GameObject* AutoPlayer::chooseCard(const Player& human) {
   return first;
 }
 
+void AutoPlayer::choose(const Player& human) {
+  const Round* round = BoardManager::instance->round();
+  const BotDecision d =
+      zorvi::ChooseCard(round->hand(human.playerId), round->view(), round->knowledge(), engineRandom(), human.playerId);
+  chosen_ = d.card;
+  chosenFor_ = turnKey(*round);
+}
+
+bool AutoPlayer::follow(Player& human) {
+  if (followed_.get() == &human) return true;
+  if (!human.followTurn(this) || !human.followHand(this)) return false;
+  followed_ = &human;
+  return true;
+}
+
+namespace {
+
+bool turnUnderWay(const Player* human) { return human && human->isMyTurn() && (human->hideCard || !human->isPlayed); }
+
+}  // namespace
+
 bool AutoPlayer::idle() const {
   const Player* human = Player::instance;
-  return !human || !human->isMyTurn() || (!human->hideCard && human->isPlayed);
+  if (!turnUnderWay(human)) return true;
+  bool choiceDue = false;
+  const Card* card = cardOf(pick(*human, &choiceDue));
+  return !choiceDue && (!card || !card->button);
 }
 
 void AutoPlayer::update() {
   Player* human = Player::instance;
+  if (!human) return;
   // Nothing to click until the human's turn to hide or play begins, which
   // wakes us.
-  if (human && idle() && human->followTurn(this)) {
-    sleep();
+  if (!turnUnderWay(human)) {
+    if (follow(*human)) sleep();
     return;
   }
-  if (!human || !human->isMyTurn() || engine().input().pending() != 0 || BoardManager::isPaused()) return;
-  engine::GameObject* target = nullptr;
-  if (human->hideCard) {
-    if (!human->handCards.empty()) target = human->handCards.front();
-  } else if (!human->isPlayed) {
-    target = chooseCard(*human);
-  }
+  bool choiceDue = false;
+  engine::GameObject* target = pick(*human, &choiceDue);
   Card* card = cardOf(target);
-  if (!card || !card->button) return;
+  if (!choiceDue && (!card || !card->button)) {
+    // Nothing to click until the hand changes (a card opens or comes back).
+    if (follow(*human)) sleep();
+    return;
+  }
+  if (engine().input().pending() != 0 || BoardManager::isPaused()) return;
+  if (choiceDue) {
+    choose(*human);
+    card = cardOf(pick(*human, nullptr));
+    if (!card || !card->button) return;  // the chosen card on its way back: the next look
+  }
   engine().push_input(engine::InputEvent::click_on(card->button));
   ++clicks;
 }

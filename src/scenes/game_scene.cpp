@@ -369,6 +369,9 @@ GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* k
   row->raised = [](const GameObject* g) { return Player::instance && Player::instance->raisesCard(g); };
   row->mayRaise = [] { return Player::instance && Player::instance->raisesAnyCard(); };
   row->followRaise = [](engine::Behaviour* b) { return Player::instance && Player::instance->followTurn(b); };
+  row->followRaised = [](engine::Behaviour* b) {
+    return Player::instance && Player::instance->followTurn(b) && Player::instance->followHand(b);
+  };
   human->handTransform = hand;
   human->chatBox = chatBubble(seat, hp.bubble);
 

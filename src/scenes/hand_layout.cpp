@@ -10,7 +10,7 @@ void HandLayout::update() {
   const std::uint64_t version = game_object()->children_version();
   if (version == seenVersion_) {
     if (raisedChanged()) layOut();
-    restIfSettled();
+    restIfSettled(true);
     return;
   }
   seenVersion_ = version;
@@ -19,19 +19,29 @@ void HandLayout::update() {
   if (const std::size_t n = game_object()->children().size(); now_.capacity() < n) now_.reserve(std::max<std::size_t>(n, 32));
   for (const auto& c : game_object()->children())
     if (!c->is_destroyed()) now_.push_back(c.get());
+  bool laidOut = false;
   if (now_ != seen_) {
     seen_.swap(now_);
     layOut();
+    laidOut = true;
   }
-  restIfSettled();
+  restIfSettled(laidOut);
 }
 
-void HandLayout::restIfSettled() {
+void HandLayout::restIfSettled(bool raisedSettled) {
   if (game_object()->children_version() != seenVersion_) return;
   if (raised) {
+    if (!mayRaise || !followRaise || up_.size() != seen_.size()) return;
+    if (anyUp_ || mayRaise()) {
+      // Cards may stand raised: asleep only when what `raised` reads wakes
+      // us, and the cards stand as it says now.
+      if (!followRaised || (!raisedSettled && raisedChanged())) return;
+      if (!followsRaised_ && !followRaised(this)) return;
+      followsRaised_ = true;
+    }
     // Raised cards stand only while mayRaise holds; a change of it wakes us.
-    if (!mayRaise || !followRaise || up_.size() != seen_.size() || anyUp_ || mayRaise()) return;
-    if (!followRaise(this)) return;
+    if (!followsRaise_ && !followRaise(this)) return;
+    followsRaise_ = true;
   }
   if (!followsChildren_) game_object()->wake_on_change(this);
   followsChildren_ = true;

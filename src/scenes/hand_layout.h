@@ -25,6 +25,10 @@ class HandLayout : public engine::Behaviour {
   // Asks what mayRaise reads to wake the layout when it changes; true when
   // it will. Unset, a layout with `raised` looks in every frame.
   std::function<bool(engine::Behaviour*)> followRaise;
+  // Asks what `raised` reads (for each card) to wake the layout when it
+  // changes; true when it will. Set (with followRaise), the layout sleeps
+  // also while cards stand raised, until a wake.
+  std::function<bool(engine::Behaviour*)> followRaised;
 
   void layOut();
 
@@ -39,10 +43,15 @@ class HandLayout : public engine::Behaviour {
   std::vector<std::uint8_t> up_;                 // which of seen_ stand raised
   bool anyUp_ = false;
   bool followsChildren_ = false;                 // the hand wakes us
+  bool followsRaise_ = false;                    // followRaise said it wakes us
+  bool followsRaised_ = false;                   // so did followRaised
   bool raisedChanged() const;
   // Asleep while nothing it reads can change unwoken: the children (the
-  // hand wakes it) and the raised cards, all down until mayRaise turns true.
-  void restIfSettled();
+  // hand wakes it) and the raised cards, all down until mayRaise turns true
+  // (or, with followRaised, standing as `raised` says until a wake).
+  // `raisedSettled`: the raised cards were just found standing as `raised`
+  // says.
+  void restIfSettled(bool raisedSettled);
 };
 
 }  // namespace zorvi::game

@@ -81,12 +81,16 @@ bool HintControl::settled(bool waits) const {
 bool HintControl::idle() const { return settled(humanWaits()); }
 
 void HintControl::rest(bool waits) {
-  // Nothing shown and no turn of the human's under way: nothing changes
-  // here until that turn begins, which wakes us.
+  // Settled, shown or not: nothing changes here until the human's turn
+  // fields or the Round change (what humanWaits() and the turn read), which
+  // wake us.
   Player* human = Player::instance;
-  if (waits || !settled(false) || !human) return;
-  if (human->isMyTurn() && !human->isPlayed && !human->hideCard) return;  // the Round's state decides
-  if (human->followTurn(this)) sleep();
+  if (!human || !settled(waits)) return;
+  if (followed_.get() != human) {
+    if (!human->followTurn(this) || !human->followRound(this)) return;
+    followed_ = human;
+  }
+  sleep();
 }
 
 void HintControl::update() {

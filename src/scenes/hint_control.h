@@ -22,6 +22,8 @@ class Label;
 
 namespace zorvi::game {
 
+class Player;
+
 class HintControl : public engine::MakeSingleton<HintControl> {
  public:
   // The stored count of hints used (an integer).
@@ -50,8 +52,11 @@ class HintControl : public engine::MakeSingleton<HintControl> {
   // What update() settles: the button shown while the human waits, the
   // mark and the line gone once their turn is over.
   bool settled(bool waits) const;
+  // Asleep once settled: the turn's fields and the Round wake us
+  // (Player::followTurn, followRound).
   void rest(bool waits);
   void clear();
+  engine::ObjectRef<Player> followed_;  // the seat whose turn and Round wake us
   engine::GameObject* marked_ = nullptr;
   int countedTurn_ = -1;  // the turn the last hint was counted for
   int shownTurn_ = -1;

@@ -43,10 +43,14 @@ void Player::start() {
   setDp();
   // Whatever changes the Round during the human's turn (dead jokers, a
   // reveal) changes which cards it may click at once.
-  if (BoardManager* board = need<BoardManager>("BoardManager"))
+  if (BoardManager* board = need<BoardManager>("BoardManager")) {
     roundToken_ = board->onRoundChanged.subscribe([this] {
       if (waitsForCard()) refreshLooks();
+      if (turnUnderWay()) roundFollowers_.wake();
+      handChanged();
     });
+    followsRound_ = true;
+  }
 }
 
 void Player::on_destroy() {
@@ -71,6 +75,7 @@ void Player::addCard(CardValue cv) {
   // The human's cards may be dragged about (and go back when let go).
   if (auto* drag = card->game_object()->get_component<Draggable>()) drag->set_enabled(true);
   handCards.push_back(card->game_object());
+  handChanged();
 }
 
 void Player::OnCardDealt() {
@@ -91,6 +96,18 @@ bool Player::followTurn(engine::Behaviour* b) {
   return true;
 }
 
+bool Player::followHand(engine::Behaviour* b) {
+  if (!followsRound_ || !BoardManager::instance) return false;
+  handFollowers_.add(b);
+  return true;
+}
+
+bool Player::followRound(engine::Behaviour* b) {
+  if (!followsRound_ || !BoardManager::instance) return false;
+  roundFollowers_.add(b);
+  return true;
+}
+
 bool Player::isMyTurn() const { return BoardManager::instance && playerId == BoardManager::instance->currentTurn; }
 
 int Player::SortCards(GameObject* a, GameObject* b) { return cardOf(a)->CompareTo(*cardOf(b)); }
@@ -98,6 +115,7 @@ int Player::SortCards(GameObject* a, GameObject* b) { return cardOf(a)->CompareT
 void Player::SortHand() {
   std::stable_sort(handCards.begin(), handCards.end(), [](GameObject* a, GameObject* b) { return SortCards(a, b) < 0; });
   for (GameObject* g : handCards) g->set_as_last_sibling();
+  handChanged();
 }
 
 Sequence Player::OpenCards() {
@@ -160,18 +178,25 @@ bool Player::mayClick(GameObject* g) const {
 void Player::refreshLooks() {
   // mayClick for each card of the hand, the Round asked once.
   if (!waitsForCard()) {
-    for (GameObject* g : handCards) setLook(g, true);
+    for (GameObject* g : handCards) applyLook(g, true);
+    handChanged();
     return;
   }
   const Round* round = BoardManager::instance ? BoardManager::instance->round() : nullptr;
   const LegalPlay legal = round ? round->legalCards(playerId) : LegalPlay{};  // allows nothing without a Round
   for (GameObject* g : handCards) {
     const Card* c = cardOf(g);
-    setLook(g, c && c->isFaceUp && legal.allows(c->CV));
+    applyLook(g, c && c->isFaceUp && legal.allows(c->CV));
   }
+  handChanged();
 }
 
 void Player::setLook(GameObject* g, bool enabled) {
+  applyLook(g, enabled);
+  handChanged();
+}
+
+void Player::applyLook(GameObject* g, bool enabled) {
   Card* c = cardOf(g);
   if (!c) return;
   if (c->cardImage) c->cardImage->tint = enabled ? kEnabledTint : kDisabledTint;
@@ -180,7 +205,7 @@ void Player::setLook(GameObject* g, bool enabled) {
 
 bool Player::raisesCard(const GameObject* g) const {
   auto* card = const_cast<GameObject*>(g);
-  return waitsForCard() && inHand(card) && looksEnabled(card);
+  return waitsForCard() && looksEnabled(card) && inHand(card);
 }
 
 bool Player::looksEnabled(GameObject* g) {
@@ -200,16 +225,19 @@ std::vector<CardValue> valuesOf(const std::vector<GameObject*>& cards) {
 
 void Player::enableCards(bool enableJoker) {
   const CardMask mask = zorvi::enableCards(valuesOf(handCards), enableJoker);
-  for (std::size_t i = 0; i < handCards.size(); ++i) setLook(handCards[i], (mask >> i) & 1u);
+  for (std::size_t i = 0; i < handCards.size(); ++i) applyLook(handCards[i], (mask >> i) & 1u);
+  handChanged();
 }
 
 void Player::enableOnlyThis(int suit) {
   const CardMask mask = zorvi::enableOnlyThis(valuesOf(handCards), suit);
-  for (std::size_t i = 0; i < handCards.size(); ++i) setLook(handCards[i], (mask >> i) & 1u);
+  for (std::size_t i = 0; i < handCards.size(); ++i) applyLook(handCards[i], (mask >> i) & 1u);
+  handChanged();
 }
 
 void Player::disableCards() {
-  for (GameObject* g : handCards) setLook(g, false);
+  for (GameObject* g : handCards) applyLook(g, false);
+  handChanged();
 }
 
 bool Player::inHand(GameObject* g) const { return std::find(handCards.begin(), handCards.end(), g) != handCards.end(); }
@@ -231,6 +259,7 @@ void Player::OnCardClick(GameObject* g) {
     playSound(Enums::Sound::CardPut);
     card->setInteractable(false);
     handCards.erase(std::find(handCards.begin(), handCards.end(), g));
+    handChanged();
     if (o.fixedHakam) ChooseHakam(g);
     hakamPadvani = board->round()->hakamPadvani(playerId);
     isPlayed = true;
@@ -275,6 +304,7 @@ void Player::OnHideCard(GameObject* g) {
   card->isFaceUp = false;
   card->ShowCard();
   handCards.erase(std::find(handCards.begin(), handCards.end(), g));
+  handChanged();
   start_sequence(animateHiddenCard(g).named("Player.animateHiddenCard"));
 }
 
@@ -343,7 +373,7 @@ Sequence Player::animateHiddenCardOpen() {
       card->ShowCard();
     }
     handCards.push_back(g);
-    SortHand();
+    SortHand();  // tells the hand's followers
     // Back in the hand: clickable if the turn under way allows it.
     setLook(g, mayClick(g));
   }

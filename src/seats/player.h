@@ -82,6 +82,18 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   // and the hidden card's wait read). False, and nothing registered, while
   // the table has no BoardManager.
   bool followTurn(engine::Behaviour* b);
+  // While the human's turn to play or hide is under way (outside it the
+  // turn's fields wake what followTurn registered), wakes `b` whenever what
+  // may be clicked in the hand may have changed: a card comes or goes, the
+  // hand is sorted, a card's look (enabled or not, face up or not) is set,
+  // or the Round changes. With followTurn, all that raisesCard() and
+  // looksEnabled() over the hand read.
+  bool followHand(engine::Behaviour* b);
+  // Wakes `b` whenever the table's Round changes (BoardManager::sync) while
+  // the human's turn to play or hide is under way.
+  // Both false, and nothing registered, until the seat has started and
+  // follows the table's Round.
+  bool followRound(engine::Behaviour* b);
 
  protected:
   void awake() override;
@@ -99,11 +111,22 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   bool mayClick(engine::GameObject* g) const;
   // Gives every card of the hand the look mayClick says.
   void refreshLooks();
-  void setLook(engine::GameObject* g, bool enabled);
+  void setLook(engine::GameObject* g, bool enabled);  // applyLook, and the hand's followers told
+  void applyLook(engine::GameObject* g, bool enabled);
   bool inHand(engine::GameObject* g) const;
+  // The human's turn to play or to hide is under way.
+  bool turnUnderWay() const { return isMyTurn() && (!isPlayed || hideCard); }
+  // Tells what follows the hand (followHand) that it may have changed.
+  void handChanged() {
+    if (turnUnderWay()) handFollowers_.wake();
+  }
+
+  engine::Wakers handFollowers_;
+  engine::Wakers roundFollowers_;
 
   engine::Event<>::Token dealtToken_ = 0;
   engine::Event<>::Token roundToken_ = 0;
+  bool followsRound_ = false;  // roundToken_ is a subscription to the table's Round
 };
 
 }  // namespace zorvi::game
