@@ -65,15 +65,9 @@ bool AutoPlayer::follow(Player& human) {
   return true;
 }
 
-namespace {
-
-bool turnUnderWay(const Player* human) { return human && human->isMyTurn() && (human->hideCard || !human->isPlayed); }
-
-}  // namespace
-
 bool AutoPlayer::idle() const {
   const Player* human = Player::instance;
-  if (!turnUnderWay(human)) return true;
+  if (!human || !human->turnUnderWay()) return true;
   bool choiceDue = false;
   const Card* card = cardOf(pick(*human, &choiceDue));
   return !choiceDue && (!card || !card->button);
@@ -84,7 +78,7 @@ void AutoPlayer::update() {
   if (!human) return;
   // Nothing to click until the human's turn to hide or play begins, which
   // wakes us.
-  if (!turnUnderWay(human)) {
+  if (!human->turnUnderWay()) {
     if (follow(*human)) sleep();
     return;
   }

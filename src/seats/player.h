@@ -77,6 +77,8 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   bool raisesCard(const engine::GameObject* g) const;
   // False while raisesCard is false for every card (outside the turn's wait).
   bool raisesAnyCard() const { return waitsForCard(); }
+  // The human's turn to play or to hide a card is under way.
+  bool turnUnderWay() const { return isMyTurn() && (!isPlayed || hideCard); }
   // Wakes `b` whenever the human's turn may have begun or ended: the table's
   // turn, isPlayed or hideCard changes (what isMyTurn(), raisesAnyCard()
   // and the hidden card's wait read). False, and nothing registered, while
@@ -114,8 +116,6 @@ class Player : public engine::MakeSingleton<Player>, public Seat {
   void setLook(engine::GameObject* g, bool enabled);  // applyLook, and the hand's followers told
   void applyLook(engine::GameObject* g, bool enabled);
   bool inHand(engine::GameObject* g) const;
-  // The human's turn to play or to hide is under way.
-  bool turnUnderWay() const { return isMyTurn() && (!isPlayed || hideCard); }
   // Tells what follows the hand (followHand) that it may have changed.
   void handChanged() {
     if (turnUnderWay()) handFollowers_.wake();
