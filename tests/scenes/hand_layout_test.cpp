@@ -71,5 +71,39 @@ TEST(HandLayout, LaysOutAndRaisesTheFrameAfterTheChange) {
   }
 }
 
+// With followRaised the row sleeps with a card raised too, and a change of
+// which card stands raised (the hand's looks, which wake it) shows the
+// frame after it, as it did when the row looked in every frame.
+TEST(HandLayout, AsleepWithACardRaisedRaisesTheNextTheFrameAfterTheHandChanges) {
+  for (bool skip : {false, true}) {
+    Row r(skip);
+    engine::Watched<int> looks{0};  // the hand's looks, as the human seat's
+    r.row->followRaised = [&looks](engine::Behaviour* b) {
+      looks.wake_on_change(b);
+      return true;
+    };
+    GameObject* first = r.e.create("a", r.hand);
+    GameObject* second = r.e.create("b", r.hand);
+    r.raisedCard = first;
+    r.waits = true;
+    r.driver.frame();
+    ASSERT_EQ(r.y(first), 5) << "skip " << skip;
+    EXPECT_TRUE(r.row->asleep()) << "skip " << skip << ": asleep with a card raised";
+    std::uint64_t changed = 0;
+    r.hand->start_sequence(engine::make_sequence([&]() -> engine::Sequence {
+      co_await engine::wait_seconds(1);
+      r.raisedCard = second;  // the looks change: the other card may be played
+      looks = 1;
+      changed = r.e.time().frame_count;
+    }));
+    r.driver.run_until([&] { return changed != 0; }, 5);
+    EXPECT_EQ(r.y(first), 5) << "skip " << skip << ": not before the layout's update";
+    r.driver.frame();
+    EXPECT_EQ(r.y(first), 0) << "skip " << skip;
+    EXPECT_EQ(r.y(second), 5) << "skip " << skip;
+    EXPECT_TRUE(r.row->asleep()) << "skip " << skip;
+  }
+}
+
 }  // namespace
 }  // namespace zorvi::game
