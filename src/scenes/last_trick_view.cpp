@@ -5,6 +5,7 @@
 #include "table/board_manager.h"
 #include "table/seat.h"
 #include "text/localization_manager.h"
+#include "text/localized_text.h"
 
 namespace zorvi::game {
 
@@ -33,6 +34,15 @@ void LastTrickView::start() {
   BoardManager* board = board_;
   token_ = board->onTrickEvaluated.subscribe([this, board](const Trick& trick, int winner) { record(board, trick, winner); });
 }
+
+void LastTrickView::on_enable() {
+  // Open during a language change: its lines are written again.
+  languageToken_ = LocalizationManager::OnChangeFonts.subscribe([this] {
+    if (isOpen()) build();
+  });
+}
+
+void LastTrickView::on_disable() { LocalizationManager::OnChangeFonts.unsubscribe(languageToken_); }
 
 void LastTrickView::on_destroy() {
   if (board_ && BoardManager::instance == board_) board_->onTrickEvaluated.unsubscribe(token_);
@@ -102,7 +112,8 @@ void LastTrickView::build() {
 LastTrickView* build_last_trick_view(GameObject* root) {
   GameObject* view = engine::create_object("LastTrick", root);
   GameObject* panel = widgets::picture(view, "panel", {0, 120}, kPanel, "ui/panel");
-  written(panel, "title", text_in_language("last_trick"), {0, kPanel.y / 2 - 50}, {kPanel.x - 200, 70}, 44, kGold);
+  follow_language(written(panel, "title", text_in_language("last_trick"), {0, kPanel.y / 2 - 50}, {kPanel.x - 200, 70}, 44, kGold),
+                  "last_trick");
   auto* manager = view->add_component<LastTrickView>();
   manager->panel = panel;
   manager->content = engine::create_object("content", panel);

@@ -1,8 +1,8 @@
 #pragma once
 // The last finished trick, on demand: a control at the table (and the key
 // L, where the front-end sends keys) shows who played what and who took it,
-// until it is clicked again. It only looks: the game goes on behind it and
-// nothing it does reaches the rules.
+// until it is clicked again, in the language of the moment. It only looks:
+// the game goes on behind it and nothing it does reaches the rules.
 //
 //   LastTrickView* v = build_last_trick_view(tableRoot);
 //   v->Toggle();
@@ -43,6 +43,8 @@ class LastTrickView : public engine::Behaviour {
 
  protected:
   void start() override;
+  void on_enable() override;
+  void on_disable() override;
   void on_destroy() override;
   bool idle() const override { return true; }
 
@@ -54,6 +56,7 @@ class LastTrickView : public engine::Behaviour {
   int winner_ = 0;
   BoardManager* board_ = nullptr;
   engine::Event<>::Token token_ = 0;
+  engine::Event<>::Token languageToken_ = 0;
 };
 
 LastTrickView* build_last_trick_view(engine::GameObject* root);
