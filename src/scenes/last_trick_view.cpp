@@ -5,7 +5,6 @@
 #include "table/board_manager.h"
 #include "table/seat.h"
 #include "text/localization_manager.h"
-#include "text/localized_text.h"
 
 namespace zorvi::game {
 
@@ -36,8 +35,12 @@ void LastTrickView::start() {
 }
 
 void LastTrickView::on_enable() {
-  // Open during a language change: its lines are written again.
+  // A language change writes the title again, and the lines too while open.
   languageToken_ = LocalizationManager::OnChangeFonts.subscribe([this] {
+    if (engine::Label* t = title.get()) {
+      t->text = text_in_language("last_trick");
+      t->font = font_in_language();
+    }
     if (isOpen()) build();
   });
 }
@@ -112,10 +115,11 @@ void LastTrickView::build() {
 LastTrickView* build_last_trick_view(GameObject* root) {
   GameObject* view = engine::create_object("LastTrick", root);
   GameObject* panel = widgets::picture(view, "panel", {0, 120}, kPanel, "ui/panel");
-  follow_language(written(panel, "title", text_in_language("last_trick"), {0, kPanel.y / 2 - 50}, {kPanel.x - 200, 70}, 44, kGold),
-                  "last_trick");
+  engine::Label* title =
+      written(panel, "title", text_in_language("last_trick"), {0, kPanel.y / 2 - 50}, {kPanel.x - 200, 70}, 44, kGold);
   auto* manager = view->add_component<LastTrickView>();
   manager->panel = panel;
+  manager->title = title;
   manager->content = engine::create_object("content", panel);
   // A click anywhere on it closes it.
   panel->add_component<engine::Button>()->on_click.subscribe([manager] { manager->Hide(); });

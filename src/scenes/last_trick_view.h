@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "engine/ui.h"
 #include "rules/card_value.h"
 #include "rules/trick.h"
 
@@ -30,6 +31,7 @@ class LastTrickView : public engine::Behaviour {
 
   engine::ObjectRef<engine::GameObject> panel;    // shown while open
   engine::ObjectRef<engine::GameObject> content;  // the cards, rebuilt on each opening
+  engine::ObjectRef<engine::Label> title;
 
   void Toggle();
   void Show();
