@@ -69,7 +69,9 @@ const char* usage() {
          "writes the frame as a 1920x1080 PNG (or of --size); --autoplay lets the computer play your seat.\n"
          "--moment waits first for a moment of the game: trump (the trump badge appears),\n"
          "trick (a trick is decided), last-trick (the first trick ended, its view open), flash (tens are taken), result (the result shows),\n"
-         "scoreboard (the score board shows); S seconds are counted from there.\n"
+         "scoreboard (the score board shows), quit (the quit question, asked by the back key once dealt),\n"
+         "coins (over the score board, the warning that the balance is short of the boot); S seconds are counted\n"
+         "from there.\n"
          "--language english|hindi|gujarati plays the screenshot's run in that language;\n"
          "--toast TEXT shows TEXT as a toast, at full strength when the shot is taken.\n"
          "--panel NAME opens that panel of the main menu: menu (none), language, settings,\n"
@@ -130,9 +132,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       seconds_given = true;
     } else if (a == "--moment") {
       if (!value(o.moment)) return r;
-      static const char* known[] = {"trump", "trick", "last-trick", "flash", "result", "scoreboard"};
+      static const char* known[] = {"trump", "trick", "last-trick", "flash", "result", "scoreboard", "quit", "coins"};
       if (std::find(std::begin(known), std::end(known), o.moment) == std::end(known))
-        return r.error = "--moment takes trump, trick, last-trick, flash, result or scoreboard, not '" + o.moment + "'", r;
+        return r.error = "--moment takes trump, trick, last-trick, flash, result, scoreboard, quit or coins, not '" +
+                         o.moment + "'",
+               r;
     } else if (a == "--seed") {
       std::uint64_t s = 0;
       if (!value(v)) return r;

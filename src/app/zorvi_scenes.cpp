@@ -28,12 +28,14 @@
 #include "online/store_links.h"
 #include "online/player_records.h"
 #include "online/web_requests.h"
+#include "menu/game_settings.h"
 #include "menu/menu_behavior.h"
 #include "rewards/daily_reward_calendar.h"
 #include "text/notification_manager.h"
 #include "shop/theme_manager.h"
 #include "rewards/fortune_wheel_manager.h"
 #include "scenes/last_trick_view.h"
+#include "seats/player.h"
 #include "scenes/menu_scene.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_flow.h"
@@ -125,6 +127,7 @@ bool MomentWatch::now() {
     if (!last->isOpen()) last->Show();
     return true;
   }
+  if (name_ == "quit" || name_ == "coins") return tablePanelShown();
   // The panels below are up for a moment while the table is built.
   ScoreBoard* sb = ScoreBoard::instance;
   if (!sb || !BoardManager::instance || BoardManager::instance->handsPlayed == 0) return false;
@@ -132,6 +135,35 @@ bool MomentWatch::now() {
   if (name_ == "result") return active(sb->winnerAnimationPopup);
   if (name_ == "scoreboard") return active(sb->scoreBoardPopup);
   return false;
+}
+
+// The table's own panels: the quit question by the back key once the deal
+// is done, as a player asks it; the coins warning over the score board, as
+// Next Round shows it when the balance is short of the boot. Either counts
+// from the frame after it was asked for, so the shot shows its first picture.
+bool MomentWatch::tablePanelShown() {
+  using namespace zorvi::game;
+  engine::Engine* e = engine::Engine::current();
+  engine::GameObject* game = e ? e->find("Game") : nullptr;
+  const BoardManager* board = BoardManager::instance;
+  if (!game || !board || !board->round()) return false;
+  if (name_ == "quit" && (Player::instance == nullptr || Player::instance->handCards.size() < 13)) return false;
+  const ScoreBoard* sb = ScoreBoard::instance;
+  if (name_ == "coins" && (!sb || board->handsPlayed == 0 || !sb->scoreBoardPopup || !sb->scoreBoardPopup->active_in_hierarchy()))
+    return false;
+  const auto menus = game->get_components_in_children<GameSettings>(true);
+  if (menus.empty()) return false;
+  engine::GameObject* panel = name_ == "quit" ? menus.front()->exit.get() : menus.front()->warningPopup.get();
+  if (!panel) return false;
+  if (!asked_) {
+    asked_ = true;
+    if (name_ == "quit")
+      e->push_input(engine::InputEvent::back());
+    else
+      panel->set_active(true);
+    return false;
+  }
+  return panel->active_in_hierarchy();
 }
 
 void mark_process_start() { g_main_start = std::chrono::steady_clock::now(); }

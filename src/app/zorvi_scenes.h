@@ -91,9 +91,11 @@ class MomentWatch {
   bool now();
 
  private:
+  bool tablePanelShown();
   std::string name_;
   void* subscribed_to_ = nullptr;
   bool trick_decided_ = false;
+  bool asked_ = false;  // the quit question or the coins warning asked for
 };
 
 void mark_process_start();

@@ -264,8 +264,9 @@ void Engine::list_for_update(Behaviour* b) {
   }
 }
 
-void Engine::run_updates() {
-  std::size_t n = to_start_.size();
+// The first `n` start()s queued, in the order their behaviours became live;
+// those queued meanwhile wait for the next call.
+void Engine::run_starts(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = to_start_[i];
     if (!b || !b->live_ || b->started_ || b->is_destroyed()) continue;
@@ -274,6 +275,15 @@ void Engine::run_updates() {
     b->start();
   }
   to_start_.erase(to_start_.begin(), to_start_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void Engine::start_before_drawing() {
+  // A start() that makes more behaviours live starts those too.
+  while (!to_start_.empty()) run_starts(to_start_.size());
+}
+
+void Engine::run_updates() {
+  run_starts(to_start_.size());
 
   updating_ = true;
   update_end_ = behaviours_.size();
@@ -640,9 +650,15 @@ void Engine::frame(double dt) {
   run_invokes();
   run_sequences();
   phase_ = Phase::Render;
+  // What became live since the update phase (shown by an update, a
+  // sequence, a tween's end) starts before it is drawn: nothing is drawn as
+  // authored before its start() has run (a label's language). Its first
+  // update() comes in the next frame, as before.
+  start_before_drawing();
   if (render_) render_(*this);
   phase_ = Phase::EndOfFrame;
   run_end_of_frame();
+  start_before_drawing();  // the front-end draws after the frame
   phase_ = Phase::Destruction;
   run_destruction();
   scenes_.perform_pending(*this);

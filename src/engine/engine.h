@@ -44,8 +44,10 @@ struct TimeState {
 //   3. update phase: start() of behaviours not started yet, then update() of
 //      every active and enabled behaviour, in the order they were added;
 //   4. sequence phase: delayed calls due, then sequences due, in start order;
-//   5. the render callback;
-//   6. end-of-frame waits, in start order;
+//   5. start() of what became live since the update phase, then the render
+//      callback;
+//   6. end-of-frame waits, in start order, then start() of what they made
+//      live (the front-end draws after the frame);
 //   7. destruction of what was destroyed this frame, then a requested scene
 //      load (the old scene's objects are destroyed, the builder runs, the
 //      scene-loaded event is raised).
@@ -156,6 +158,10 @@ class Engine {
   void finish(detail::Runner* r);
   bool due(detail::Runner& r);
   void run_updates();
+  void run_starts(std::size_t n);
+  // Runs every start() still queued (in the render phase, and after the
+  // end-of-frame waits).
+  void start_before_drawing();
   bool idle_now() const;
   std::uint64_t pass_frames(double dt, std::uint64_t max_frames, bool slept);
   void run_sequences();

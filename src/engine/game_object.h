@@ -160,7 +160,9 @@ T* component_cast(Component* c) {
 //   awake      once, when the object is first active in the hierarchy (at once
 //              when added to an active object);
 //   on_enable  each time it becomes enabled and active in the hierarchy;
-//   start      once, at the next update phase, before its first update;
+//   start      once, before its first update and before its object is next
+//              drawn: at the next update phase, or, when it became live
+//              later in a frame, before that frame is drawn;
 //   update     each frame, while enabled and active;
 //   on_disable each time it stops being enabled-and-active, and before
 //              on_destroy;

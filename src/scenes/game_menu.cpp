@@ -131,6 +131,18 @@ class PausedLook : public engine::Behaviour {
   bool following_ = false;
 };
 
+// The caption of a button at the table's edge may take its whole width but
+// for the rounded ends: "Bots' cards" in Gujarati and Hindi needs nearly
+// all of it, and at the sizes a small or tall window rounds its letters to
+// it would otherwise wrap onto two lines. Centred, the shorter captions lie
+// where they did.
+void roomyCaption(engine::Button* button) {
+  engine::Label* caption = engine::first_label(button->game_object());
+  if (!caption) return;
+  engine::Transform& t = caption->game_object()->transform();
+  t.set_size({button->transform().size().x * 0.96f, t.size().y});
+}
+
 // Small buttons at the right edge for the table itself.
 void buildTableControls(GameObject* root, GameSettings* menu) {
   engine::Button* open = widgets::button(root, "MenuButton", {850, -490}, {200, 78}, "ui/button_gold", "Menu", 30);
@@ -155,6 +167,7 @@ void buildTableControls(GameObject* root, GameSettings* menu) {
   look->banner = banner;
   engine::Button* bots = widgets::button(root, "HideBotsCard", {850, -325}, {200, 70}, "ui/button_blue", "Bots' cards", 30);
   keyed(bots, "table_bots_cards");
+  for (engine::Button* b : {open, pause, bots}) roomyCaption(b);
   bots->on_click.subscribe([] {
     if (BoardManager::instance) BoardManager::instance->HideBotsCard();
   });

@@ -419,8 +419,10 @@ GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* k
   LastTrickView* lastTrick = build_last_trick_view(root);
   engine::Button* showLast =
       widgets::button(controls, "LastTrickButton", {-815, 275}, {190, 64}, "ui/button_blue", text_in_language("last_trick"), 24);
-  if (GameObject* caption = showLast->game_object()->find_child("caption"))
+  if (GameObject* caption = showLast->game_object()->find_child("caption")) {
     caption->get_component<Label>()->font = font_in_language();
+    follow_language(caption->get_component<Label>(), "last_trick");
+  }
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
   keepToEdge(layout, showLast->game_object());
   {

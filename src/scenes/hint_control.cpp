@@ -101,12 +101,7 @@ void HintControl::update() {
   }
   if (button && button->active_self() != waits) {
     button->set_active(waits);
-    // The caption in the language of the moment (it may change in a game).
-    if (waits && caption) {
-      std::string font;
-      caption->text = localText("hint", "Hint", font);
-      caption->font = font;
-    }
+    if (waits) writeCaption();
   }
   const BoardManager* board = BoardManager::instance;
   const Round* round = board ? board->round() : nullptr;
@@ -116,6 +111,32 @@ void HintControl::update() {
     shownTurn_ = -1;
   }
   rest(waits);
+}
+
+void HintControl::on_enable() {
+  languageToken_ = LocalizationManager::OnChangeFonts.subscribe([this] {
+    writeCaption();
+    if (reasonBox && reasonBox->active_self()) writeReason();
+  });
+}
+
+void HintControl::on_disable() { LocalizationManager::OnChangeFonts.unsubscribe(languageToken_); }
+
+void HintControl::writeCaption() {
+  // In the language of the moment: it may change during a game.
+  if (!caption) return;
+  std::string font;
+  caption->text = localText("hint", "Hint", font);
+  caption->font = font;
+}
+
+void HintControl::writeReason() {
+  // The line in the player's language; English while the table is missing.
+  if (!reason) return;
+  std::string font;
+  reason->text = localText(expertReasonKey(reason_), expertReasonText(reason_), font);
+  reason->font = font;
+  reason->font_size = font == kFontEnglish ? kLineSize : kIndicLineSize;
 }
 
 void HintControl::OnHint() {
@@ -141,14 +162,9 @@ void HintControl::OnHint() {
     mark->transform().set_size(target->transform().size());
     mark->set_active(true);
   }
-  if (reasonBox && reason) {
-    // The line in the player's language; English while the table is missing.
-    std::string font;
-    reason->text = localText(expertReasonKey(hint.reason), expertReasonText(hint.reason), font);
-    reason->font = font;
-    reason->font_size = font == kFontEnglish ? kLineSize : kIndicLineSize;
-    reasonBox->set_active(true);
-  }
+  reason_ = hint.reason;
+  writeReason();
+  if (reasonBox && reason) reasonBox->set_active(true);
   if (countedTurn_ != turn) {
     countedTurn_ = turn;
     platform::SettingsStore& store = UserPrefs::store();

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/singleton.h"
+#include "rules/bot_expert.h"
 
 namespace zorvi::engine {
 class Label;
@@ -47,8 +49,13 @@ class HintControl : public engine::MakeSingleton<HintControl> {
 
  protected:
   void update() override;
+  // While enabled, a language change writes the caption and the line again.
+  void on_enable() override;
+  void on_disable() override;
 
  private:
+  void writeCaption();
+  void writeReason();
   // What update() settles: the button shown while the human waits, the
   // mark and the line gone once their turn is over.
   bool settled(bool waits) const;
@@ -60,6 +67,8 @@ class HintControl : public engine::MakeSingleton<HintControl> {
   engine::GameObject* marked_ = nullptr;
   int countedTurn_ = -1;  // the turn the last hint was counted for
   int shownTurn_ = -1;
+  ExpertReason reason_ = ExpertReason::BestChance;  // of the line shown
+  engine::Event<>::Token languageToken_ = 0;
 };
 
 // The control on `parent` (the table's root): the button, the line, the

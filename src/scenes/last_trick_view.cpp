@@ -34,6 +34,19 @@ void LastTrickView::start() {
   token_ = board->onTrickEvaluated.subscribe([this, board](const Trick& trick, int winner) { record(board, trick, winner); });
 }
 
+void LastTrickView::on_enable() {
+  // A language change writes the title again, and the lines too while open.
+  languageToken_ = LocalizationManager::OnChangeFonts.subscribe([this] {
+    if (engine::Label* t = title.get()) {
+      t->text = text_in_language("last_trick");
+      t->font = font_in_language();
+    }
+    if (isOpen()) build();
+  });
+}
+
+void LastTrickView::on_disable() { LocalizationManager::OnChangeFonts.unsubscribe(languageToken_); }
+
 void LastTrickView::on_destroy() {
   if (board_ && BoardManager::instance == board_) board_->onTrickEvaluated.unsubscribe(token_);
 }
@@ -102,9 +115,11 @@ void LastTrickView::build() {
 LastTrickView* build_last_trick_view(GameObject* root) {
   GameObject* view = engine::create_object("LastTrick", root);
   GameObject* panel = widgets::picture(view, "panel", {0, 120}, kPanel, "ui/panel");
-  written(panel, "title", text_in_language("last_trick"), {0, kPanel.y / 2 - 50}, {kPanel.x - 200, 70}, 44, kGold);
+  engine::Label* title =
+      written(panel, "title", text_in_language("last_trick"), {0, kPanel.y / 2 - 50}, {kPanel.x - 200, 70}, 44, kGold);
   auto* manager = view->add_component<LastTrickView>();
   manager->panel = panel;
+  manager->title = title;
   manager->content = engine::create_object("content", panel);
   // A click anywhere on it closes it.
   panel->add_component<engine::Button>()->on_click.subscribe([manager] { manager->Hide(); });

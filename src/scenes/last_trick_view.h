@@ -1,8 +1,8 @@
 #pragma once
 // The last finished trick, on demand: a control at the table (and the key
 // L, where the front-end sends keys) shows who played what and who took it,
-// until it is clicked again. It only looks: the game goes on behind it and
-// nothing it does reaches the rules.
+// until it is clicked again, in the language of the moment. It only looks:
+// the game goes on behind it and nothing it does reaches the rules.
 //
 //   LastTrickView* v = build_last_trick_view(tableRoot);
 //   v->Toggle();
@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "engine/ui.h"
 #include "rules/card_value.h"
 #include "rules/trick.h"
 
@@ -30,6 +31,7 @@ class LastTrickView : public engine::Behaviour {
 
   engine::ObjectRef<engine::GameObject> panel;    // shown while open
   engine::ObjectRef<engine::GameObject> content;  // the cards, rebuilt on each opening
+  engine::ObjectRef<engine::Label> title;
 
   void Toggle();
   void Show();
@@ -43,6 +45,8 @@ class LastTrickView : public engine::Behaviour {
 
  protected:
   void start() override;
+  void on_enable() override;
+  void on_disable() override;
   void on_destroy() override;
   bool idle() const override { return true; }
 
@@ -54,6 +58,7 @@ class LastTrickView : public engine::Behaviour {
   int winner_ = 0;
   BoardManager* board_ = nullptr;
   engine::Event<>::Token token_ = 0;
+  engine::Event<>::Token languageToken_ = 0;
 };
 
 LastTrickView* build_last_trick_view(engine::GameObject* root);

@@ -8,6 +8,7 @@
 #include "table/seat.h"
 #include "table/trick_helper.h"
 #include "text/localization_manager.h"
+#include "text/localized_text.h"
 
 namespace zorvi::game {
 
@@ -61,15 +62,28 @@ void TableGlance::refresh() {
   nameTrump();
 }
 
+void TableGlance::on_enable() {
+  languageToken_ = LocalizationManager::OnChangeFonts.subscribe([this] { writeTrumpName(); });
+}
+
+void TableGlance::on_disable() { LocalizationManager::OnChangeFonts.unsubscribe(languageToken_); }
+
+void TableGlance::writeTrumpName() {
+  auto* l = trumpName ? trumpName->get_component<engine::Label>() : nullptr;
+  if (!l || trumpNamed_ == 0) return;
+  std::string line = text_in_language("glance_hakam");
+  if (auto at = line.find("{0}"); at != std::string::npos)
+    line.replace(at, 3, text_in_language("glance_suit_" + std::to_string(trumpNamed_)));
+  l->text = line;
+  l->font = font_in_language();
+}
+
 void TableGlance::nameTrump() {
   const int suit = board_->round()->Hakam();
   if (suit < 1 || suit > 4 || suit == trumpNamed_ || !trumpName) return;
   const bool first = trumpNamed_ == 0;
   trumpNamed_ = suit;
-  std::string line = text_in_language("glance_hakam");
-  if (auto at = line.find("{0}"); at != std::string::npos)
-    line.replace(at, 3, text_in_language("glance_suit_" + std::to_string(suit)));
-  if (auto* l = trumpName->get_component<engine::Label>()) l->text = line;
+  writeTrumpName();
   trumpName->set_active(true);
   if (!first || !trumpCaption) return;
   platform::SettingsStore& store = UserPrefs::store();
@@ -157,6 +171,7 @@ TableGlance* build_table_glance(GameObject* root) {
   engine::Label* line = widgets::label(holder, "HideLine", {0, -170}, {900, 70}, text_in_language("glance_hide_prompt"), 40,
                                        {1.0f, 0.86f, 0.4f, 1});
   line->font = font_in_language();
+  follow_language(line, "glance_hide_prompt");
   line->raycast_target = false;
   glance->hideLine = line->game_object();
   line->game_object()->set_active(false);
@@ -173,7 +188,9 @@ TableGlance* build_table_glance(GameObject* root) {
     name->game_object()->set_active(false);
     GameObject* caption = widgets::picture(note, "Caption", {-110, -170}, {360, 110}, "solid", {0.05f, 0.06f, 0.16f, 0.85f});
     caption->get_component<engine::Image>()->raycast_target = false;
-    widgets::label(caption, "text", {0, 0}, {340, 100}, text_in_language("glance_hakam_caption"), 24)->font = font_in_language();
+    engine::Label* explained = widgets::label(caption, "text", {0, 0}, {340, 100}, text_in_language("glance_hakam_caption"), 24);
+    explained->font = font_in_language();
+    follow_language(explained, "glance_hakam_caption");
     glance->trumpCaption = caption;
     caption->set_active(false);
   }

@@ -5,7 +5,8 @@
 // the card to hide. All of it follows the round's changed event and the
 // end of the deal: nothing updates per frame, and nothing it does reaches
 // the rules. The trump badge carries the suit's name beside "Hakam", and
-// a caption explaining it in the first games.
+// a caption explaining it in the first games. Its texts follow a language
+// change made while the table is open.
 //
 //   TableGlance* g = build_table_glance(tableRoot);
 //   g->markedSeat();  // the seat whose card glows, 0 none
@@ -38,6 +39,9 @@ class TableGlance : public engine::Behaviour {
 
  protected:
   void start() override;
+  // While enabled, a language change writes the trump's name again.
+  void on_enable() override;
+  void on_disable() override;
   void on_destroy() override;
   // Asleep but for the frame after the taking card lands in its slot.
   void update() override;
@@ -50,6 +54,7 @@ class TableGlance : public engine::Behaviour {
   void followLandings(TrickHelper* th);  // the trick area whose landings wake us
   void markDeadJokers();
   void nameTrump();
+  void writeTrumpName();  // "Hakam: <suit>" in the language of the moment
 
   BoardManager* board_ = nullptr;
   engine::ObjectRef<engine::GameObject> glow_;
@@ -61,6 +66,7 @@ class TableGlance : public engine::Behaviour {
   int trumpNamed_ = 0;
   engine::Event<>::Token changed_ = 0;
   engine::Event<>::Token dealt_ = 0;
+  engine::Event<>::Token languageToken_ = 0;
 };
 
 TableGlance* build_table_glance(engine::GameObject* root);

@@ -1,5 +1,7 @@
 #include "text/localized_text.h"
 
+#include <utility>
+
 #include "engine/ui.h"
 #include "text/localization_manager.h"
 
@@ -87,6 +89,14 @@ void LocalizedTextEdited::setFonts() {
     if (!customeFonts[i].empty()) l->font = customeFonts[i];
   }
   setText();
+}
+
+LocalizedTextEdited* follow_language(engine::Label* label, std::string key) {
+  if (!label) return nullptr;
+  auto* t = label->game_object()->add_component<LocalizedTextEdited>();
+  t->key = std::move(key);
+  t->customeFonts = {kFontEnglish, kFontHindi, kFontGujarati};
+  return t;
 }
 
 }  // namespace zorvi::game

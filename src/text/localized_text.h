@@ -72,4 +72,9 @@ class LocalizedTextEdited : public LocalizedLabel {
   void setFonts() override;
 };
 
+// A label that follows the language at the size it was made with: a
+// LocalizedTextEdited with the game's three faces (the table's small notes,
+// whose sizes are chosen for all three scripts).
+LocalizedTextEdited* follow_language(engine::Label* label, std::string key);
+
 }  // namespace zorvi::game

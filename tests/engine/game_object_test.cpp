@@ -1,6 +1,8 @@
 #include "engine/game_object.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -52,6 +54,128 @@ TEST_F(GameObjectTest, AllStartsOfAFrameRunBeforeItsUpdates) {
   trace.clear();
   driver.frame();
   EXPECT_THAT(trace.lines, ElementsAre("a.start", "b.start", "a.update", "b.update"));
+}
+
+// A panel shown in the middle of a frame is drawn as its start() leaves it:
+// a caption that takes its text in start() (as a label takes its language)
+// never shows its authored text. Drawn means both the render phase and the
+// front-end's picture after the frame.
+class Caption : public Behaviour {
+ public:
+  explicit Caption(Trace& t) : trace_(t) {}
+
+ protected:
+  void start() override {
+    trace_.add("caption.start");
+    if (auto* l = game_object()->get_component<Label>()) l->text = "translated";
+  }
+  void update() override { trace_.add("caption.update"); }
+
+ private:
+  Trace& trace_;
+};
+
+// Calls `fn` from its update(), once, when told to.
+class Shower : public Behaviour {
+ public:
+  std::function<void()> fn;
+
+ protected:
+  void update() override {
+    if (fn) std::exchange(fn, nullptr)();
+  }
+};
+
+// Shows its target in its start().
+class Opener : public Behaviour {
+ public:
+  GameObject* target = nullptr;
+
+ protected:
+  void start() override { target->set_active(true); }
+};
+
+struct ShownCase {
+  const char* name;
+  // Shows `panel` during frame 2 of the engine.
+  void (*show)(GameObject* panel, GameObject* holder);
+};
+void PrintTo(const ShownCase& c, std::ostream* out) { *out << c.name; }
+
+class StartBeforeDrawn : public GameObjectTest, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(StartBeforeDrawn, ACaptionShownDuringAFrameIsDrawnAsItsStartLeavesIt) {
+  GameObject* holder = engine.create("holder");
+  GameObject* panel = engine.create("panel");
+  auto* label = panel->add_component<Label>();
+  label->text = "authored";
+  panel->add_component<Caption>(trace);
+  panel->set_active(false);
+  std::vector<std::string> drawn;  // "<frame>: <text>" of each drawing that shows the panel
+  auto look = [&] {
+    if (panel->active_in_hierarchy()) drawn.push_back(std::to_string(engine.time().frame_count) + ": " + label->text);
+  };
+  engine.set_render_callback([&](Engine&) { look(); });
+  driver.frame();
+  GetParam().show(panel, holder);
+  for (int i = 0; i < 3; ++i) {
+    driver.frame();
+    look();  // the window draws after each frame
+  }
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.front().substr(0, 2), "2:") << "shown in frame 2";
+  for (const std::string& d : drawn) EXPECT_TRUE(d.ends_with(": translated")) << d;
+  // The order of the hooks is kept: start() once, update() from the next frame.
+  EXPECT_THAT(trace.lines, ElementsAre("caption.start", "caption.update", "caption.update"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhereItIsShown, StartBeforeDrawn,
+    ::testing::Values(
+        ShownCase{"ByAnotherBehavioursUpdate",
+                  [](GameObject* panel, GameObject* holder) {
+                    holder->add_component<Shower>()->fn = [panel] { panel->set_active(true); };
+                  }},
+        ShownCase{"ByASequence",
+                  [](GameObject* panel, GameObject* holder) {
+                    holder->start_sequence(make_sequence([panel]() -> Sequence {
+                      co_await next_frame();
+                      panel->set_active(true);
+                    }));
+                  }},
+        ShownCase{"AtTheEndOfTheFrame",
+                  [](GameObject* panel, GameObject* holder) {
+                    holder->start_sequence(make_sequence([panel]() -> Sequence {
+                      co_await next_frame();
+                      co_await end_of_frame();
+                      panel->set_active(true);
+                    }));
+                  }},
+        ShownCase{"ByADelayedCall",
+                  [](GameObject* panel, GameObject* holder) {
+                    holder->add_component<Shower>()->invoke("show", 0.01, [panel] { panel->set_active(true); });
+                  }},
+        ShownCase{"ByTheStartOfAnotherShownBehaviour",
+                  [](GameObject* panel, GameObject* holder) {
+                    // An outer panel shows; its own start() shows the caption.
+                    GameObject* outer = create_object("outer", holder);
+                    outer->set_active(false);
+                    outer->add_component<Opener>()->target = panel;
+                    holder->add_component<Shower>()->fn = [outer] { outer->set_active(true); };
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameObjectTest, ShownAgainDuringAFrameItDoesNotStartAgain) {
+  GameObject* panel = engine.create("panel");
+  auto* label = panel->add_component<Label>();
+  panel->add_component<Caption>(trace);
+  driver.frame();
+  label->text = "changed since";
+  panel->set_active(false);
+  engine.create("holder")->add_component<Shower>()->fn = [panel] { panel->set_active(true); };
+  driver.frames(2);
+  EXPECT_EQ(label->text, "changed since");
+  EXPECT_THAT(trace.lines, ElementsAre("caption.start", "caption.update", "caption.update"));
 }
 
 TEST_F(GameObjectTest, InactiveObjectDefersAwakeUntilFirstActivation) {

@@ -22,6 +22,7 @@ struct RateCase {
 class RateUsPopupTest : public TableFixture, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(RateUsPopupTest, AButtonOfThePopupClosesIt) {
+  UserPrefs::set_Language("English");  // keyed captions read "No string Found" while none is chosen
   UserPrefs::set_GamesPlayed(4);  // this game is the fifth
   UserPrefs::set_RateUs(0);
   configure({1, false, GameMode::Katte, 100, 1});

@@ -170,6 +170,7 @@ struct HideCase {
 class HidePrompt : public TableFixture, public ::testing::WithParamInterface<HideCase> {};
 
 TEST_P(HidePrompt, ShowsWhileTheHumanMustHideAndGoesOnceHidden) {
+  UserPrefs::set_Language("English");  // a keyed line reads "No string Found" while none is chosen
   configure(GetParam().table);
   build(false);  // the human's seat waits for its clicks
   TableGlance* g = glance();

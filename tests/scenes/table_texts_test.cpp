@@ -10,7 +10,11 @@
 
 #include "engine/ui.h"
 #include "menu/game_settings.h"
+#include "scenes/first_card_clicker.h"
+#include "scenes/hint_control.h"
+#include "scenes/last_trick_view.h"
 #include "scenes/table_fixture.h"
+#include "scenes/table_glance.h"
 #include "text/localization_manager.h"
 #include "text/localized_text.h"
 
@@ -124,6 +128,109 @@ TEST_P(TableTexts, TheControlsFollowALanguageChange) {
   EXPECT_EQ(menuCaption->text, "Menu");
   EXPECT_FLOAT_EQ(menuCaption->font_size, englishSize);
   EXPECT_EQ(caption("TableControls/HideBotsCard")->text, "Bots' cards");
+}
+
+// The panels the table shows in the middle of a frame (the quit question on
+// the back key, the score board from the game's own sequence, the coins
+// warning from a control the keyboard presses) are in the player's language
+// in the first picture that shows them: the window draws after each frame.
+TEST_P(TableTexts, APanelShownDuringAFrameIsInTheLanguageInItsFirstPicture) {
+  UserPrefs::set_Language(GetParam().language);
+  engine::Log::set_enabled(false);
+  configure({2, true, GameMode::Katte, 100, 2});
+  build(true);
+  GameSettings* menu = engine.find("Game")->get_components_in_children<GameSettings>(true).front();
+  auto firstPicture = [&](engine::GameObject* panel, const char* what) {
+    ASSERT_NE(panel, nullptr) << what;
+    ASSERT_FALSE(panel->active_in_hierarchy()) << what;
+    ASSERT_TRUE(driver.run_until([panel] { return panel->active_in_hierarchy(); }, 400)) << what;
+    int keyed = 0;
+    for (auto* t : panel->get_components_in_children<LocalizedText>()) {
+      const engine::Label* l = t->game_object()->get_component<engine::Label>();
+      EXPECT_EQ(l->text, LocalizationManager::instance->GetStringFromKey(t->key)) << what << ": " << pathOf(l->game_object());
+      EXPECT_EQ(l->font, font_in_language()) << what << ": " << pathOf(l->game_object());
+      ++keyed;
+    }
+    EXPECT_GT(keyed, 0) << what;
+  };
+
+  driver.frames(30);
+  driver.press_back();
+  firstPicture(menu->exit.get(), "the quit question");
+  menu->exit->set_active(false);
+  menu->DoConfirmQuitNo();
+
+  ASSERT_TRUE(runGame());
+  engine::GameObject* board = ScoreBoard::instance->scoreBoardPopup;
+  firstPicture(board, "the score board");
+
+  Wallet::change(50 - Wallet::balance());  // less than the boot of the next round
+  engine.find("Game")->start_sequence(engine::make_sequence([menu]() -> engine::Sequence {
+    co_await engine::next_frame();
+    menu->NextRound();
+  }));
+  firstPicture(menu->warningPopup.get(), "the coins warning");
+}
+
+// The table's own notes (the last-trick control and view, the hint and its
+// line, the line asking to hide, the trump's name and its caption) follow a
+// language changed while they show.
+TEST_P(TableTexts, TheTablesNotesFollowALanguageChangeWhileTheyShow) {
+  UserPrefs::set_Language("English");
+  engine::Log::set_enabled(false);
+  configure({2, true, GameMode::Hide, 100, 3});  // the human leads, and hides a card first
+  build(false);
+  const char* language = GetParam().language;
+  auto change = [&](const char* to) {
+    UserPrefs::set_Language(to);
+    LocalizationManager::instance->OnFontsChanged();
+    driver.frame();
+  };
+  auto expectKeyed = [](const engine::Label* l, const char* key) {
+    ASSERT_NE(l, nullptr) << key;
+    EXPECT_EQ(l->text, LocalizationManager::instance->GetStringFromKey(key)) << key;
+    EXPECT_EQ(l->font, font_in_language()) << key;
+  };
+  engine::GameObject* game = engine.find("Game");
+  auto* glance = game->find_child("TableGlance")->get_component<TableGlance>();
+  Player* human = Player::instance;
+
+  ASSERT_TRUE(driver.run_until([&] { return glance->asksToHide() && human->hideCard; }, 60));
+  change(language);
+  expectKeyed(glance->hideLine->get_component<engine::Label>(), "glance_hide_prompt");
+  expectKeyed(caption("TableControls/LastTrickButton"), "last_trick");
+
+  auto* lastTrick = game->find_child("LastTrick")->get_component<LastTrickView>();
+  lastTrick->Show();
+  driver.frame();
+  change("English");
+  expectKeyed(engine::first_label(lastTrick->panel->find_child("title")), "last_trick");
+  expectKeyed(engine::first_label(lastTrick->content->find_child("none")), "last_trick_none");
+  lastTrick->Hide();
+
+  human->OnCardClick(human->handCards.front());  // hidden: now the lead is awaited
+  HintControl* hint = HintControl::instance;
+  ASSERT_TRUE(driver.run_until([&] { return hint->button->active_self(); }, 10));
+  change(language);
+  expectKeyed(hint->caption, "hint");
+  hint->OnHint();
+  ASSERT_TRUE(hint->reasonBox->active_self());
+  EXPECT_FALSE(hasLatinLetter(hint->reason->text)) << hint->reason->text;
+  change("English");
+  EXPECT_TRUE(hasLatinLetter(hint->reason->text)) << hint->reason->text;
+  EXPECT_EQ(hint->reason->font, kFontEnglish);
+
+  engine.create("Clicker")->add_component<FirstCardClicker>();
+  ASSERT_TRUE(driver.run_until([&] { return glance->trumpName->active_self(); }, 400));
+  change(language);
+  const engine::Label* name = glance->trumpName->get_component<engine::Label>();
+  EXPECT_FALSE(hasLatinLetter(name->text)) << name->text;
+  EXPECT_NE(name->text.find(text_in_language("glance_suit_" + std::to_string(BoardManager::instance->Hakam))),
+            std::string::npos)
+      << name->text;
+  EXPECT_EQ(name->font, font_in_language());
+  ASSERT_TRUE(glance->trumpCaption->active_self()) << "the first games explain the trump";
+  expectKeyed(engine::first_label(glance->trumpCaption.get()), "glance_hakam_caption");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TableTexts,
