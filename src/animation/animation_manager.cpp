@@ -74,8 +74,16 @@ class PassiveCount {
 
 // Each end-of-frame moment ends the move once it has arrived, else steps it;
 // only the last step's position is set (frames passed over show nothing).
-Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType) {
+// With `fromHere` the move starts where the object is at its first step (and
+// does nothing if it is gone by then), in place of `startPos`: one sequence
+// per flight rather than one awaiting another.
+Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType,
+              bool fromHere = false) {
   ObjectRef<GameObject> target(obj);
+  if (fromHere) {
+    if (!target) co_return;
+    startPos = obj->transform().position();
+  }
   const double rate = moveRate(startPos, endPos, value, moveType);
   double t = 0;
   PassiveCount passive;
@@ -117,22 +125,16 @@ Sequence AnimationManager::Translation2(GameObject* thisTransform, Vec3 startPos
 }
 
 Sequence AnimationManager::TranslateTo(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
-  ObjectRef<GameObject> target(thisTransform);
-  if (!target) co_return;
-  co_await Translation(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+  return move(thisTransform, {}, endPos, value, moveType, /*fromHere=*/true);
 }
 
 Sequence AnimationManager::TranslateDealerCardTo(GameObject* thisTransform, Vec3 endPos, float value,
                                                  MoveType moveType) {
-  ObjectRef<GameObject> target(thisTransform);
-  if (!target) co_return;
-  co_await TranslateDealerCardTo(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+  return move(thisTransform, {}, endPos, value, moveType, /*fromHere=*/true);
 }
 
 Sequence AnimationManager::TranslateTo2(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
-  ObjectRef<GameObject> target(thisTransform);
-  if (!target) co_return;
-  co_await Translation2(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+  return move(thisTransform, {}, endPos, value, moveType, /*fromHere=*/true);
 }
 
 Sequence AnimationManager::Translation(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
