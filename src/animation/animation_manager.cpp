@@ -43,9 +43,11 @@ double step(double t, double rate, double delta) { return std::isfinite(rate) ? 
 // t, at the frame time `delta`: the moments before the one that finds t at
 // 1 and ends it. Without end while time stands still.
 std::uint64_t passiveSteps(double t, double rate, double delta) {
-  if (std::isfinite(rate) && !(delta * rate > 0)) return t >= 1.0 ? 0 : UINT64_MAX;
+  if (!std::isfinite(rate)) return t < 1.0 ? 1 : 0;  // one step arrives
+  const double per = delta * rate;                   // each step adds this, as step() does
+  if (!(per > 0)) return t >= 1.0 ? 0 : UINT64_MAX;
   std::uint64_t n = 0;
-  for (; t < 1.0; ++n) t = step(t, rate, delta);
+  for (; t < 1.0; ++n) t += per;
   return n;
 }
 
