@@ -1,6 +1,7 @@
 // Cost of the runtime's frame loop, and of whole games through scene Game.
 #include <benchmark/benchmark.h>
 
+#include "animation/animation_manager.h"
 #include "app/sim/engine_path.h"
 #include "engine/runtime.h"
 
@@ -96,6 +97,53 @@ BENCHMARK(BM_GameSizedRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorvi::engine
+
+namespace zorvi::game {
+namespace {
+
+using engine::GameObject;
+using engine::Sequence;
+using engine::Vec3;
+
+// A played card's flight as the table makes it: from the pile to a trick
+// slot under a turned, scaled parent, moving for 0.5 s and turning beside it
+// for 0.3 s, at the headless step with the idle frames passed over (the
+// frames the flights leave to run, and their catch-ups). Items are flights.
+Sequence flyOnce(GameObject* card, GameObject* owner, Vec3 to) {
+  owner->start_sequence(AnimationManager::Rotation(card, {0, 0, 180}, 0.3f));
+  co_await AnimationManager::TranslateDealerCardTo(card, to, 0.5f, AnimationManager::MoveType::Time);
+}
+
+void BM_CardFlight(benchmark::State& state) {
+  engine::Engine engine;
+  engine::HeadlessDriver driver(engine);
+  driver.set_skip_idle_frames(true);
+  GameObject* table = engine.create("Table");
+  table->transform().set_local_scale({1.1f, 1.1f, 1});
+  GameObject* slot = engine.create("Slot", table);
+  slot->transform().set_local_position({-265, 30, 0});
+  slot->transform().set_local_euler_angles({0, 0, 12});
+  GameObject* card = engine.create("Card", slot);
+  bool landed = false;
+  for (auto _ : state) {
+    card->transform().set_position({0, 40, 0});
+    landed = false;
+    card->start_sequence(engine::make_sequence([card, slot, &landed]() -> Sequence {
+      co_await flyOnce(card, slot, {-265, 30, 0});
+      landed = true;
+    }));
+    if (!driver.run_until([&landed] { return landed; }, 5)) {
+      state.SkipWithError("the card did not land");
+      break;
+    }
+  }
+  if (card->transform().position() != Vec3(-265, 30, 0)) state.SkipWithError("the card landed elsewhere");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CardFlight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zorvi::game
 
 namespace zorvi::sim {
 namespace {

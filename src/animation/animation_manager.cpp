@@ -36,16 +36,18 @@ double moveRate(Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveT
   return value / d;
 }
 
-// One frame's step of a tween's progress t.
-double step(double t, double rate) { return std::isfinite(rate) ? t + engine::Time::delta_time() * rate : 1.0; }
+// One frame's step of a tween's progress t, `delta` being the frame time.
+double step(double t, double rate, double delta) { return std::isfinite(rate) ? t + delta * rate : 1.0; }
 
 // How many of the coming end-of-frame moments only step a tween at progress
-// t, at the present frame time: the moments before the one that finds t at
+// t, at the frame time `delta`: the moments before the one that finds t at
 // 1 and ends it. Without end while time stands still.
-std::uint64_t passiveSteps(double t, double rate) {
-  if (std::isfinite(rate) && !(engine::Time::delta_time() * rate > 0)) return t >= 1.0 ? 0 : UINT64_MAX;
+std::uint64_t passiveSteps(double t, double rate, double delta) {
+  if (!std::isfinite(rate)) return t < 1.0 ? 1 : 0;  // one step arrives
+  const double per = delta * rate;                   // each step adds this, as step() does
+  if (!(per > 0)) return t >= 1.0 ? 0 : UINT64_MAX;
   std::uint64_t n = 0;
-  for (; t < 1.0; ++n) t = step(t, rate);
+  for (; t < 1.0; ++n) t += per;
   return n;
 }
 
@@ -54,13 +56,12 @@ std::uint64_t passiveSteps(double t, double rate) {
 // same progress).
 class PassiveCount {
  public:
-  // After `moments` were taken, the tween at progress t.
-  std::uint64_t after(std::uint64_t moments, double t, double rate) {
-    const double d = engine::Time::delta_time();
+  // After `moments` were taken at the frame time d, the tween at progress t.
+  std::uint64_t after(std::uint64_t moments, double t, double rate, double d) {
     if (known_ && d == delta_ && left_ >= moments) {
       if (left_ != UINT64_MAX) left_ -= moments;
     } else {
-      left_ = passiveSteps(t, rate);
+      left_ = passiveSteps(t, rate, d);
       delta_ = d;
       known_ = true;
     }
@@ -75,16 +76,27 @@ class PassiveCount {
 
 // Each end-of-frame moment ends the move once it has arrived, else steps it;
 // only the last step's position is set (frames passed over show nothing).
-Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType) {
+// With `fromHere` the move starts where the object is at its first step (and
+// does nothing if it is gone by then), in place of `startPos`: one sequence
+// per flight rather than one awaiting another.
+Sequence move(GameObject* obj, Vec3 startPos, Vec3 endPos, float value, AnimationManager::MoveType moveType,
+              bool fromHere = false) {
   ObjectRef<GameObject> target(obj);
+  if (fromHere) {
+    if (!target) co_return;
+    startPos = obj->transform().position();
+  }
   const double rate = moveRate(startPos, endPos, value, moveType);
   double t = 0;
   PassiveCount passive;
-  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passive.after(moments, t, rate))) {
+  // The frame time, read once a moment: nothing runs between its steps.
+  double delta = 0;
+  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passive.after(moments, t, rate, delta))) {
+    delta = engine::Time::delta_time();
     for (std::uint64_t i = 0; i < moments; ++i) {
       if (t >= 1.0) co_return;
       if (!target) co_return;
-      t = step(t, rate);
+      t = step(t, rate, delta);
     }
     GameObject* g = target.get();
     if (t >= 1.0)
@@ -115,22 +127,16 @@ Sequence AnimationManager::Translation2(GameObject* thisTransform, Vec3 startPos
 }
 
 Sequence AnimationManager::TranslateTo(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
-  ObjectRef<GameObject> target(thisTransform);
-  if (!target) co_return;
-  co_await Translation(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+  return move(thisTransform, {}, endPos, value, moveType, /*fromHere=*/true);
 }
 
 Sequence AnimationManager::TranslateDealerCardTo(GameObject* thisTransform, Vec3 endPos, float value,
                                                  MoveType moveType) {
-  ObjectRef<GameObject> target(thisTransform);
-  if (!target) co_return;
-  co_await TranslateDealerCardTo(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+  return move(thisTransform, {}, endPos, value, moveType, /*fromHere=*/true);
 }
 
 Sequence AnimationManager::TranslateTo2(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
-  ObjectRef<GameObject> target(thisTransform);
-  if (!target) co_return;
-  co_await Translation2(thisTransform, thisTransform->transform().position(), endPos, value, moveType);
+  return move(thisTransform, {}, endPos, value, moveType, /*fromHere=*/true);
 }
 
 Sequence AnimationManager::Translation(GameObject* thisTransform, Vec3 endPos, float value, MoveType moveType) {
@@ -149,11 +155,14 @@ Sequence AnimationManager::Rotation(GameObject* thisTransform, Vec3 degrees, flo
   const double rate = time == 0 ? INFINITY : 1.0 / time;
   double t = 0;
   PassiveCount passive;
-  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passive.after(moments, t, rate))) {
+  // The frame time, read once a moment: nothing runs between its steps.
+  double delta = 0;
+  for (std::uint64_t moments = 1;; moments = co_await engine::frame_steps(passive.after(moments, t, rate, delta))) {
+    delta = engine::Time::delta_time();
     for (std::uint64_t i = 0; i < moments; ++i) {
       if (t >= 1.0) co_return;
       if (!target) co_return;
-      t = step(t, rate);
+      t = step(t, rate, delta);
     }
     target.get()->transform().set_rotation(path.at(static_cast<float>(std::min(t, 1.0))));
   }

@@ -675,19 +675,41 @@ const TimeState* time_state() {
 }
 }  // namespace
 
-double Time::time() { return time_state() ? time_state()->time : 0; }
-double Time::unscaled_time() { return time_state() ? time_state()->unscaled_time : 0; }
-double Time::delta_time() { return time_state() ? time_state()->delta_time : 0; }
-double Time::unscaled_delta_time() { return time_state() ? time_state()->unscaled_delta_time : 0; }
-double Time::time_scale() { return time_state() ? time_state()->time_scale : 1; }
-double Time::pace() { return time_state() ? time_state()->pace : 1; }
+// One look-up of the current engine each (the tweens ask in every step).
+double Time::time() {
+  const TimeState* t = time_state();
+  return t ? t->time : 0;
+}
+double Time::unscaled_time() {
+  const TimeState* t = time_state();
+  return t ? t->unscaled_time : 0;
+}
+double Time::delta_time() {
+  const TimeState* t = time_state();
+  return t ? t->delta_time : 0;
+}
+double Time::unscaled_delta_time() {
+  const TimeState* t = time_state();
+  return t ? t->unscaled_delta_time : 0;
+}
+double Time::time_scale() {
+  const TimeState* t = time_state();
+  return t ? t->time_scale : 1;
+}
+double Time::pace() {
+  const TimeState* t = time_state();
+  return t ? t->pace : 1;
+}
 void Time::set_pace(double p) {
   if (Engine* e = Engine::current()) e->set_pace(p);
 }
 void Time::set_time_scale(double s) {
   if (Engine* e = Engine::current()) e->set_time_scale(s);
 }
-std::uint64_t Time::frame_count() { return time_state() ? time_state()->frame_count : 0; }
+std::uint64_t Time::frame_count() {
+  const TimeState* t = time_state();
+  return t ? t->frame_count : 0;
+}
 
 GameObject* create_object(std::string name, GameObject* parent) {
   Engine* e = parent ? &parent->engine() : Engine::current();

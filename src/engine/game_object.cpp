@@ -76,9 +76,15 @@ bool Behaviour::receive(std::string_view name) {
 
 void Wakers::add(Behaviour* b) {
   if (!b) return;
-  std::erase_if(list_, [](const ObjectRef<Behaviour>& r) { return !r.get(); });
-  for (const auto& r : list_)
-    if (r.get() == b) return;
+  // One pass: a behaviour mostly adds itself again each time it sleeps. A
+  // reference gone dead never answers `b`; the dead ones go when one is added.
+  bool dead = false;
+  for (const auto& r : list_) {
+    const Behaviour* x = r.get();
+    if (x == b) return;
+    dead = dead || !x;
+  }
+  if (dead) std::erase_if(list_, [](const ObjectRef<Behaviour>& r) { return !r.get(); });
   list_.emplace_back(b);
 }
 

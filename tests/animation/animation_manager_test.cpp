@@ -94,6 +94,45 @@ TEST_F(MoveTest, TranslateToGoesToTheTargetFromWhereverTheObjectIs) {
   expectNear(card->transform().position(), {-100, 0, 0});
 }
 
+// The three forms that start where the object is: from its place at the
+// sequence's first step, not at the call, and nothing at all for an object
+// gone by then.
+struct FromHereCase {
+  const char* name;
+  Sequence (*make)(GameObject*, Vec3, float, MoveType);
+};
+
+class FromHereTest : public MoveTest, public ::testing::WithParamInterface<FromHereCase> {};
+
+TEST_P(FromHereTest, StartsFromThePlaceAtTheFirstStep) {
+  card->transform().set_position({10, 20, 0});
+  Sequence s = GetParam().make(card, {110, 20, 0}, 100.0f, MoveType::Speed);  // one second from x = 10
+  card->transform().set_position({-90, 20, 0});                            // two seconds from here
+  card->start_sequence(std::move(s));
+  driver.frames(23);  // 24 steps: halfway in time, halfway by the easing
+  EXPECT_FLOAT_EQ(card->transform().position().x, -90 + 200 * smoothstep01(24.0f / 48.0f));
+  driver.frames(30);
+  EXPECT_EQ(card->transform().position(), Vec3(110, 20, 0));
+}
+
+TEST_P(FromHereTest, DoesNothingForAnObjectGoneBeforeTheFirstStep) {
+  GameObject* owner = engine.create("owner");
+  card->transform().set_position({5, 5, 0});
+  Sequence s = GetParam().make(card, {100, 0, 0}, 1.0f, MoveType::Time);
+  engine::destroy(card);
+  auto h = owner->start_sequence(std::move(s));
+  EXPECT_FALSE(h.running());
+  EXPECT_EQ(card->transform().position(), Vec3(5, 5, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, FromHereTest,
+                         ::testing::Values(FromHereCase{"TranslateTo", &AnimationManager::TranslateTo},
+                                           FromHereCase{"TranslateTo2", &AnimationManager::TranslateTo2},
+                                           FromHereCase{"TranslateDealerCardTo",
+                                                        static_cast<Sequence (*)(GameObject*, Vec3, float, MoveType)>(
+                                                            &AnimationManager::TranslateDealerCardTo)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MoveTest, TargetUnderARotatedScaledParentIsReachedInWorldSpace) {
   GameObject* parent = engine.create("parent");
   parent->transform().set_position({100, 100, 0});

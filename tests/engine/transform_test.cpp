@@ -200,6 +200,37 @@ INSTANTIATE_TEST_SUITE_P(
                      m->set_parent(o, true);
                      (void)m->transform().position();
                      o->transform().set_local_euler_angles({0, 0, 10});
+                   }},
+        ChangeCase{"MiddleGetsALocalRotation", [](GameObject*, GameObject* m, GameObject*, GameObject*) {
+                     m->transform().set_local_rotation(Quat::from_euler({0, 0, 70}));
+                   }},
+        ChangeCase{"MiddleGetsLocalEulerAngles", [](GameObject*, GameObject* m, GameObject*, GameObject*) {
+                     m->transform().set_local_euler_angles({0, 0, -20});
+                   }},
+        ChangeCase{"RootTranslates", [](GameObject* r, GameObject*, GameObject*, GameObject*) {
+                     r->transform().translate({3, -8, 0});
+                   }},
+        ChangeCase{"LeafChangesAfterItWasAsked", [](GameObject*, GameObject*, GameObject* l, GameObject*) {
+                     l->transform().set_local_scale({3, 3, 1});
+                     (void)l->transform().position();
+                     l->transform().set_local_position({-6, 1, 0});
+                   }},
+        ChangeCase{"MiddleBecomesARootKeepingItsPlace", [](GameObject*, GameObject* m, GameObject*, GameObject*) {
+                     m->set_parent(nullptr, true);
+                   }},
+        ChangeCase{"MiddleBecomesARootAsItIs", [](GameObject*, GameObject* m, GameObject*, GameObject*) {
+                     m->set_parent(nullptr, false);
+                   }},
+        ChangeCase{"OldParentDestroyedAfterTheMove", [](GameObject* r, GameObject* m, GameObject* l, GameObject* o) {
+                     l->set_parent(o, true);
+                     (void)l->transform().position();
+                     destroy(m);
+                     r->engine().frame(0.1);  // the old parent is gone for good
+                     o->transform().set_local_position({40, 0, 0});
+                   }},
+        ChangeCase{"ParentDestroyedWithItsChildStillAsked", [](GameObject* r, GameObject* m, GameObject*, GameObject*) {
+                     destroy(m);  // still in the tree until the end of the frame
+                     r->transform().set_local_position({0, -30, 0});
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
