@@ -7,6 +7,7 @@
 // where each moved plate is drawn opens what it opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -18,6 +19,7 @@
 #include "engine/ui.h"
 #include "menu/menu_fixture.h"
 #include "rewards/magic_chest.h"
+#include "scenes/menu_scene.h"
 #include "scenes/panel_fit.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
@@ -235,6 +237,42 @@ TEST_P(SquareMenu, DeckOptionsOpenBesideTheirButtonClearOfTheColumn) {
   EXPECT_TRUE(driver.run_until([&] { return game_loaded(); }, 5)) << "Hide of deck 3 did not start its table";
   EXPECT_EQ(Dealer::deckCount, 3);
   EXPECT_EQ(BoardManager::gameMode, GameMode::Hide);
+}
+
+// The rules page is drawn at the menu's scale, its text wrapped to the
+// narrower width: inside the window and its panel, and no smaller in
+// window pixels than in a 1280 x 720 window. (Before, it kept its landscape
+// width and its text was drawn at about half that size at 900 x 1000.)
+TEST_P(SquareMenu, RulesPageIsAsLargeAsInALandscapeWindow) {
+  auto smallest_text = [&](int window_width, bool check_inside) {
+    EXPECT_TRUE(open_menu_panel(root, "rules"));
+    driver.run_for(0.2);
+    GameObject* panel = find("RulesPanel/panel");
+    const Rect window = rect_of(panel);
+    if (check_inside) {
+      EXPECT_TRUE(window.inside(canvas_rect())) << window;
+    }
+    std::vector<GameObject*> labels;
+    labels_under(panel, labels);
+    float smallest = 1e9f;
+    int shown = 0;
+    for (GameObject* l : labels) {
+      if (check_inside) {
+        EXPECT_TRUE(rect_of(l).inside(window)) << l->name() << " " << rect_of(l) << " leaves " << window;
+      }
+      if (l->parent()->name() != "Content") continue;
+      ++shown;
+      smallest = std::min(smallest, l->get_component<engine::Label>()->font_size * l->transform().lossy_scale().x *
+                                        static_cast<float>(window_width) / engine::kBaseCanvasWidth);
+    }
+    EXPECT_GE(shown, 3) << "the page shows little of itself";
+    return smallest;
+  };
+  open_in(1280, 720);
+  const float landscape = smallest_text(1280, false);
+  open_square();
+  const float square = smallest_text(GetParam().width, true);
+  EXPECT_GE(square, landscape - 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
