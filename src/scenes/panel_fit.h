@@ -92,7 +92,7 @@ inline constexpr float kTallTablesGap = 40;    // the tables to the bottom lines
 // True while the canvas has the height for the tables in two lines
 // (tables_in_lines), at least kTallTablesLeast times their size, with the
 // bottom row in two lines below them. Below that the tables' texts would be
-// drawn too small: the menu stands as in beside_bars.
+// drawn too small: the menu stands as in bars_beside.
 inline constexpr float kTallTablesLeast = 1.25f;
 bool bars_in_lines();
 
@@ -121,7 +121,7 @@ inline constexpr engine::Vec2 kBeside{2 * kBesideMargin + kBesideTables.x + kBes
                                       2 * kBesideMargin + kProfileHeader.y + kBesideGap + kBesideTables.y};
 bool bars_beside();
 
-// Where the block of beside_bars stands: its scale and the canvas point of
+// Where the block of bars_beside stands: its scale and the canvas point of
 // its top-left corner. at() turns a point of the block (x from its left
 // edge, y down from its top, in landscape units) into a canvas point.
 struct Beside {
