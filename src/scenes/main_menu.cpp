@@ -249,10 +249,10 @@ void lay_out_tall_tables(GameObject* root, MenuBehavior* menu) {
   const float s = lines.scale;
   if (GameObject* tables = root->find_child("Tables")) {
     tables->transform().set_local_scale({s, s, 1});
-    tables->transform().set_local_position({0, lines.centre_y, 0});
+    tables->transform().set_local_position({lines.centre_x, lines.centre_y, 0});
   }
   if (GameObject* custom = root->find_child("CustomTableButton")) {
-    custom->transform().set_local_position({0, lines.centre_y + lines.custom_y * s, 0});
+    custom->transform().set_local_position({lines.centre_x, lines.centre_y + lines.custom_y * s, 0});
     custom->transform().set_local_scale({s, s, 1});
   }
   menu->menuContent->transform().set_local_position({0, 0, 0});
@@ -320,6 +320,65 @@ void lay_out_tall_bars(GameObject* root) {
     const engine::Vec3 p = title->transform().local_position();
     title->transform().set_local_position({(left + free_left) / 2, p.y, p.z});
     title->transform().set_size({free_left - left - 2 * panel_fit::kTallTopGap, title->transform().size().y});
+  }
+}
+
+// In a window about as tall as it is wide (panel_fit::bars_beside) the
+// header and the bottom row stand in one block with the tables, scaled with
+// them: the profile and the top buttons along the top, the title and the
+// bottom row's plates in a column beside the tables.
+void lay_out_beside(GameObject* root) {
+  if (!panel_fit::bars_beside()) return;
+  const panel_fit::Beside b = panel_fit::beside();
+  const float s = b.scale;
+  auto place = [s](GameObject* o, engine::Vec2 at) {
+    if (!o) return;
+    o->transform().set_local_position({at.x, at.y, 0});
+    o->transform().set_local_scale({s, s, 1});
+  };
+  // The profile header, its top-left corner at the block's.
+  if (GameObject* anchor = root->find_child("ProfileHeader")) {
+    GameObject* header = anchor->find_child("header");
+    const engine::Vec3 off = header ? header->transform().local_position() : engine::Vec3{};
+    const engine::Vec2 centre =
+        b.at({panel_fit::kBesideMargin + panel_fit::kProfileHeader.x / 2,
+              panel_fit::kBesideMargin + panel_fit::kProfileHeader.y / 2});
+    place(anchor, {centre.x - off.x * s, centre.y - off.y * s});
+  }
+  // Settings, rules and free coins from the block's right edge, their tops
+  // on its top margin.
+  const float y = b.at({0, panel_fit::kBesideMargin + panel_fit::kTopButtonHeight / 2}).y;
+  float right = panel_fit::kBeside.x - panel_fit::kBesideMargin;
+  auto next = [&](float width) {
+    const float x = b.at({right - width / 2, 0}).x;
+    right -= width + panel_fit::kTallTopGap;
+    return x;
+  };
+  if (GameObject* top = root->find_child("TopButtons")) {
+    top->transform().set_local_position({0, 0, 0});
+    place(top->find_child("settings"), {next(200), y});
+    place(top->find_child("rules"), {next(200), y});
+  }
+  GameObject* header = root->find_child("Header");
+  if (header) place(header->find_child("freeCoins"), {next(260), y});
+  if (GameObject* title = header ? header->find_child("title") : nullptr) {
+    place(title, b.at(b.title));
+    title->transform().set_size({panel_fit::kBesideColumn, panel_fit::kBesideTitle});
+  }
+  // The column: the chest's timer (and its collect button, in one place),
+  // then the bottom row's buttons, as wide as the timer.
+  place(root->find_child("ChestButtons"), b.at(b.plates[0]));
+  if (GameObject* buttons = root->find_child("BottomButtons")) {
+    buttons->transform().set_local_position({0, 0, 0});
+    const char* names[6] = {"achievements", "quests", "daily", "wheel", "shop", "exit"};
+    const float grow = panel_fit::kBesideColumn / panel_fit::kBarButton.x;
+    for (int i = 0; i < 6; ++i) {
+      GameObject* o = buttons->find_child(names[i]);
+      place(o, b.at(b.plates[i + 1]));
+      if (!o) continue;
+      for (GameObject* part : {o, o->find_child("caption")})
+        if (part) part->transform().set_size({part->transform().size().x * grow, part->transform().size().y});
+    }
   }
 }
 
@@ -399,6 +458,7 @@ void build_MainMenu(engine::Engine& engine) {
   keep_bars_to_edges(root);
   lay_out_tall_tables(root, menu);
   lay_out_tall_bars(root);
+  lay_out_beside(root);
   // The menu's ads: the chest's interstitial, the videos of its controls.
   engine::create_object("Ads", root)->add_component<AdManager>();
   // Tab and Enter over the controls of the topmost panel; its ring over them all.

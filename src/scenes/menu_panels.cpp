@@ -3,6 +3,7 @@
 #include "engine/canvas_size.h"
 #include "profile/table_pace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -258,17 +259,18 @@ class PageBuilder {
 };
 
 // `taller`: what the panel has grown by in a tall window; the page's window
-// takes all of it, so more of the page shows at once.
-GameObject* rules_page(GameObject* panel, Language language, std::string name, float taller) {
+// takes all of it, so more of the page shows at once. `width`: the panel's
+// width, its text wrapped to it.
+GameObject* rules_page(GameObject* panel, Language language, std::string name, float taller, float width) {
   GameObject* page = engine::create_object(std::move(name), panel);
   GameObject* view = engine::create_object("Scroll", page);
   view->transform().set_local_position({-30, -40, 0});
-  view->transform().set_size({1500, 800 + taller});
+  view->transform().set_size({width - 280, 800 + taller});
   GameObject* content = engine::create_object("Content", view);
   auto* scroll = view->add_component<ScrollView>();
   scroll->content = content;
   scroll->viewHeight = 800 + taller;
-  PageBuilder b(content, language, 1460);
+  PageBuilder b(content, language, width - 320);
   b.heading("htp_h_seats");
   b.text("htp_seats");
   b.heading("htp_h_tens");
@@ -295,7 +297,7 @@ GameObject* rules_page(GameObject* panel, Language language, std::string name, f
   scroll->contentHeight = b.height();
   // Arrows beside the window: a chevron of two bars.
   auto arrow = [&](const char* n, float y, float dir, float step) {
-    engine::Button* a = widgets::button(page, n, {780, y}, {90, 90}, "ui/button_grey", "");
+    engine::Button* a = widgets::button(page, n, {width / 2 - 110, y}, {90, 90}, "ui/button_grey", "");
     for (int side = -1; side <= 1; side += 2) {
       GameObject* bar = widgets::picture(a->game_object(), side < 0 ? "left" : "right", {side * 11.0f, 0}, {34, 9},
                                          "solid", {0.15f, 0.15f, 0.2f, 1});
@@ -315,12 +317,20 @@ HowToPlay* build_rules_panel(GameObject* root) {
   GameObject* popup = engine::create_object("RulesPanel", root);
   popup->set_active(false);
   const Vec2 size{1780, 1040};
-  const float height = panel_fit::height_for(size);
-  GameObject* panel = window(popup, {size.x, height}, "how_to_play");
+  // In a window about as tall as it is wide the page is drawn at the
+  // menu's scale (panel_fit::beside), its text wrapped to the narrower
+  // width that leaves, as large as in a landscape window; elsewhere it
+  // keeps its width and grows in height.
+  const float scale = panel_fit::bars_beside() ? panel_fit::beside().scale : 1;
+  const Vec2 laid = scale == 1 ? Vec2{size.x, panel_fit::height_for(size)}
+                               : Vec2{std::min(size.x, panel_fit::room().x / scale),
+                                      std::max(size.y, panel_fit::room().y / scale)};
+  GameObject* panel = window(popup, laid, "how_to_play");
+  if (scale != 1) panel->transform().set_local_scale({scale, scale, 1});
   auto* rules = popup->add_component<HowToPlay>();
-  rules->texts[0] = rules_page(panel, Language::English, "English", height - size.y);
-  rules->texts[1] = rules_page(panel, Language::Hindi, "Hindi", height - size.y);
-  rules->texts[2] = rules_page(panel, Language::Gujarati, "Gujarati", height - size.y);
+  rules->texts[0] = rules_page(panel, Language::English, "English", laid.y - size.y, laid.x);
+  rules->texts[1] = rules_page(panel, Language::Hindi, "Hindi", laid.y - size.y, laid.x);
+  rules->texts[2] = rules_page(panel, Language::Gujarati, "Gujarati", laid.y - size.y, laid.x);
   return rules;
 }
 

@@ -79,8 +79,50 @@ TallBar tall_bar() {
   return b;
 }
 
+bool bars_beside() { return tables_in_lines() && !bars_in_lines(); }
+
+Beside beside() {
+  Beside b;
+  const engine::Vec2 canvas = engine::canvas_size();
+  b.scale = std::min(canvas.x / kBeside.x, canvas.y / kBeside.y);
+  b.left = -kBeside.x * b.scale / 2;
+  b.top = kBeside.y * b.scale / 2;
+  const float below_header = kBesideMargin + kProfileHeader.y + kBesideGap;
+  b.tables = {kBesideMargin + kBesideTables.x / 2, below_header + kBesideTables.y / 2};
+  // The column: the title under the top buttons, the plates spread evenly
+  // below it down to the tables' bottom edge.
+  const float x = kBeside.x - kBesideMargin - kBesideColumn / 2;
+  const float top = kBesideMargin + kTopButtonHeight + kBesideGap;
+  b.title = {x, top + kBesideTitle / 2};
+  const float bottom = kBeside.y - kBesideMargin;
+  const float heights[7] = {kChestButton.y, kBarButton.y, kBarButton.y, kBarButton.y,
+                            kBarButton.y,   kBarButton.y, kBarButton.y};
+  float used = 0;
+  for (float h : heights) used += h;
+  const float gap = (bottom - (top + kBesideTitle) - used) / 7;
+  float at = top + kBesideTitle;
+  for (int i = 0; i < 7; ++i) {
+    at += gap;
+    b.plates[i] = {x, at + heights[i] / 2};
+    at += heights[i];
+  }
+  return b;
+}
+
 TallTables tall_tables() {
   TallTables t;
+  if (bars_beside()) {
+    const Beside b = beside();
+    t.scale = b.scale;
+    const engine::Vec2 c = b.at(b.tables);
+    t.centre_x = c.x;
+    t.centre_y = c.y;
+    const float top = kBesideTables.y / 2;
+    t.line_y[0] = top - kDeckButton.y / 2;
+    t.line_y[1] = t.line_y[0] - kDeckButton.y - kBesideLineGap;
+    t.custom_y = -top + kCustomButton.y / 2;
+    return t;
+  }
   if (bars_in_lines()) {
     const Between space = between_bars();
     t.scale = scale_within(kTallTables, {room().x, space.height});

@@ -92,9 +92,50 @@ inline constexpr float kTallTablesGap = 40;    // the tables to the bottom lines
 // True while the canvas has the height for the tables in two lines
 // (tables_in_lines), at least kTallTablesLeast times their size, with the
 // bottom row in two lines below them. Below that the tables' texts would be
-// drawn too small: the bottom row stays one row.
-inline constexpr float kTallTablesLeast = 1.2f;
+// drawn too small: the menu stands as in bars_beside.
+inline constexpr float kTallTablesLeast = 1.25f;
 bool bars_in_lines();
+
+// The main menu in a window about as tall as it is wide (about 0.82 to 1.14
+// times: the tables in two lines, but not the height for the bottom row in
+// two lines below them). Everything is laid out at its landscape size in
+// one block and the block scaled as a whole to the canvas: the profile at
+// the top left, free coins, rules and settings at the top right; below the
+// profile the tables in their two lines with the custom table button under
+// them; at the right, under the top buttons, the title and then the bottom
+// row's seven plates in one column, each as wide as the chest's timer. So
+// nothing is squeezed: in a window of 900 x 1000 to 1200 x 1100 every
+// button and caption is drawn at least as large, in window pixels, as in a
+// 1280 x 720 window.
+inline constexpr float kBesideMargin = 20;     // the block's edges
+inline constexpr float kBesideGap = 20;        // the header to the tables, the tables to the column
+inline constexpr float kBesideLineGap = 40;    // the tables' two lines
+inline constexpr float kBesideCustomGap = 30;  // the lines to the custom table button
+inline constexpr engine::Vec2 kProfileHeader{480, 150};
+inline constexpr float kTopButtonHeight = 90;
+inline constexpr engine::Vec2 kBesideTables{kTallTables.x,
+                                            2 * kDeckButton.y + kBesideLineGap + kBesideCustomGap + kCustomButton.y};
+inline constexpr float kBesideColumn = kChestButton.x;  // the column's plates, the title's box
+inline constexpr float kBesideTitle = 150;              // the title's height in the column
+inline constexpr engine::Vec2 kBeside{2 * kBesideMargin + kBesideTables.x + kBesideGap + kBesideColumn,
+                                      2 * kBesideMargin + kProfileHeader.y + kBesideGap + kBesideTables.y};
+bool bars_beside();
+
+// Where the block of bars_beside stands: its scale and the canvas point of
+// its top-left corner. at() turns a point of the block (x from its left
+// edge, y down from its top, in landscape units) into a canvas point.
+struct Beside {
+  float scale = 1;
+  float left = 0, top = 0;
+  engine::Vec2 at(engine::Vec2 p) const { return {left + p.x * scale, top - p.y * scale}; }
+  // The centres, in the block, of the column's title and of its plates
+  // (the timer first, then achievements, daily quests, daily reward, the
+  // wheel, the shop, exit), and of the tables' block.
+  engine::Vec2 title;
+  engine::Vec2 plates[7];
+  engine::Vec2 tables;
+};
+Beside beside();
 
 // Where the bottom row's lines stand in a tall window (bars_in_lines), in
 // canvas units (origin at the canvas centre): the centre of the upper line
@@ -110,13 +151,15 @@ TallBar tall_bar();
 // Where the tables' objects go in a tall window, in the units of the
 // scaled "Tables" (origin at the canvas centre): the centre of line 0 (the
 // first two decks) and line 1, and of the custom table button; `centre_y`
-// is where "Tables" itself stands on the canvas (0 unless the bottom row
-// stands in two lines, which takes height from below the tables).
+// and `centre_x` are where "Tables" itself stands on the canvas (0 unless
+// the bottom row stands in two lines, which takes height from below the
+// tables, or beside them).
 struct TallTables {
   float scale = 1;
   float line_y[2]{};
   float custom_y = 0;
   float centre_y = 0;
+  float centre_x = 0;  // beside the column in bars_beside, else 0
 };
 TallTables tall_tables();
 

@@ -1,4 +1,5 @@
-// The menu's panels in a tall 1080 x 1350 window: each one takes the room
+// The menu's panels in a tall 1080 x 1350 window, and in a 1000 x 1000 one
+// (the menu laid out as one block there): each one takes the room
 // the taller canvas gives it (grown in height where its content can use it,
 // else scaled up as a whole), lies inside the window, and every text it
 // holds is drawn inside its border; its close button is hit where it is
@@ -10,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/canvas_size.h"
@@ -33,7 +35,13 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr int kWidth = 1080, kHeight = 1350;
+// The windows the panels are opened in.
+struct WindowSize {
+  const char* name;
+  int width, height;
+};
+constexpr WindowSize kWindows[] = {{"w1080x1350", 1080, 1350}, {"w1000x1000", 1000, 1000}};
+void PrintTo(const WindowSize& w, std::ostream* os) { *os << w.name; }
 
 // A panel by its --panel name: how it is opened over the menu, and the
 // object that is its window.
@@ -72,20 +80,24 @@ const PanelCase kPanels[] = {
 };
 
 class TallMenuPanels : public game::testing_support::MainMenuTest,
-                       public ::testing::WithParamInterface<PanelCase>,
+                       public ::testing::WithParamInterface<std::tuple<PanelCase, WindowSize>>,
                        protected ScreenReading<TallMenuPanels> {
   friend struct ScreenReading<TallMenuPanels>;
 
  protected:
+  static const PanelCase& panel() { return std::get<0>(GetParam()); }
+  static int width() { return std::get<1>(GetParam()).width; }
+  static int height() { return std::get<1>(GetParam()).height; }
+
   void draw() {
     list.build(engine, engine.time().unscaled_time);
     renderer.draw(list, target.mapping());
   }
 
   // The canvas of the tall window, before the menu is built.
-  engine::CanvasSizeScope canvas{engine::canvas_for_window(kWidth, kHeight)};
+  engine::CanvasSizeScope canvas{engine::canvas_for_window(width(), height())};
   TtfLibrary ttf;
-  OffscreenTarget target{kWidth, kHeight};
+  OffscreenTarget target{width(), height()};
   ArtTextures textures;
   SceneRenderer renderer{target.renderer(), textures};
   DrawList list;
@@ -94,12 +106,12 @@ class TallMenuPanels : public game::testing_support::MainMenuTest,
 
 TEST_P(TallMenuPanels, TakesTheRoomAndHoldsItsTexts) {
   start_menu(10000, "Hindi");
-  GetParam().open(root);
+  panel().open(root);
   driver.run_for(0.8);  // the settings have slid in
-  GameObject* window = find(GetParam().window);
+  GameObject* window = find(panel().window);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->active_in_hierarchy());
-  keep_frame(std::string("tall_menu_") + GetParam().name);
+  keep_frame(std::string("tall_menu_") + std::get<1>(GetParam()).name + "_" + panel().name);
 
   // On the canvas: as wide or as tall as the room, or as large as a panel
   // is ever made.
@@ -114,7 +126,7 @@ TEST_P(TallMenuPanels, TakesTheRoomAndHoldsItsTexts) {
   const Box box = placed(window);
   const Box drawn = drawn_area(window);
   ASSERT_FALSE(drawn.empty());
-  EXPECT_TRUE(box.x0 >= -2 && box.y0 >= 0 && box.x1 <= kWidth + 2 && box.y1 < kHeight) << "leaves the window";
+  EXPECT_TRUE(box.x0 >= -2 && box.y0 >= 0 && box.x1 <= width() + 2 && box.y1 < height()) << "leaves the window";
   int texts = 0;
   std::vector<GameObject*> order;
   engine::collect_draw_order(engine, order);
@@ -140,8 +152,10 @@ TEST_P(TallMenuPanels, TakesTheRoomAndHoldsItsTexts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, TallMenuPanels, ::testing::ValuesIn(kPanels),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panels, TallMenuPanels, ::testing::Combine(::testing::ValuesIn(kPanels), ::testing::ValuesIn(kWindows)),
+                         [](const auto& info) {
+                           return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace zorvi::sdl
