@@ -46,8 +46,8 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   // Sound starts once the first frame is up: opening the device and making
   // the effects must not hold the window back.
   std::optional<app::AudioGuard> audio;
-  // SDL2_image starts its decoders when a picture of the player's is first
-  // loaded, off the path to the first frame.
+  // SDL2_image is loaded when a picture from disk is first decoded (or a PNG
+  // written), off the path to the first frame (sdl/image_library.h).
   sdl::Window window("Zorvi", o.width, o.height);
   if (o.fullscreen) window.toggle_fullscreen();
   app::PictureGuard pictures(true);
@@ -55,7 +55,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   textures.set_own_pictures(pictures.files());
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
   textures.set_built_pictures(app::built_pictures_folder());
-  app::OnlineWiring online(textures, /*clipboard=*/true, /*image_library=*/true);
+  app::OnlineWiring online(textures, /*clipboard=*/true);
   // Backgrounds, table tops and cards not kept from an earlier run are drawn
   // behind the frames, not before them.
   textures.draw_slow_pictures_behind(1);
@@ -86,7 +86,7 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
   app::PictureGuard pictures(false);
   sdl::ArtTextures textures;
   textures.set_own_pictures(pictures.files());
-  app::OnlineWiring online(textures, /*clipboard=*/false, /*image_library=*/false);
+  app::OnlineWiring online(textures, /*clipboard=*/false);
   sdl::OffscreenRun run(engine, textures, 1.0 / 24.0, o.size_given ? o.width : 1920, o.size_given ? o.height : 1080);
   app::MomentWatch watch(o.moment);  // lives as long as the frames it listens to
   if (!o.moment.empty()) {

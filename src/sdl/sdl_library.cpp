@@ -1,6 +1,5 @@
 #include "sdl/sdl_library.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "sdl/image_library.h"
 #include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
@@ -67,12 +67,9 @@ bool keep_compose_cache(const std::string& folder) {
 void forget_compose_cache() { ::unsetenv("XCOMPOSECACHE"); }
 
 ImageLibrary::ImageLibrary() {
-  // WebP is taken where SDL2_image has it; PNG and JPEG are needed.
-  const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
-  if ((IMG_Init(wanted | IMG_INIT_WEBP) & wanted) != wanted) throw_sdl_error("IMG_Init");
+  std::string why;
+  if (!image_functions(&why)) throw SdlError(why);
 }
-
-ImageLibrary::~ImageLibrary() { IMG_Quit(); }
 
 TtfLibrary::TtfLibrary() {
   if (TTF_Init() != 0) throw_sdl_error("TTF_Init");

@@ -7,7 +7,7 @@
 //   zorvi::sdl::TtfLibrary ttf;
 //
 // Each throws SdlError when its library cannot start. Audio starts with
-// AudioOut::open.
+// AudioOut::open; SDL2_image, without a guard, at its first use.
 
 #include <SDL.h>
 
@@ -47,10 +47,13 @@ void require_display();
 bool keep_compose_cache(const std::string& folder);
 void forget_compose_cache();
 
+// SDL2_image loaded and started now rather than at its first use
+// (sdl/image_library.h), for a run that cannot go on without it (a
+// screenshot). It stays loaded after the guard.
 class ImageLibrary {
  public:
   ImageLibrary();  // PNG, JPEG and WebP (player pictures, screenshots)
-  ~ImageLibrary();
+  ~ImageLibrary() = default;
   ImageLibrary(const ImageLibrary&) = delete;
   ImageLibrary& operator=(const ImageLibrary&) = delete;
 };

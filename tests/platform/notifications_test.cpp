@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop_libraries.h"
 #include "platform/log.h"
 
 namespace zorvi::platform {
@@ -109,6 +110,31 @@ TEST(LibnotifyNotifier, AServiceThatCannotBeReachedIsLogged) {
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines[0].find("notifications: "), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].find("shown"), std::string::npos) << lines[0];
+}
+
+// A desktop without libnotify: one line says so, however many are shown,
+// and nothing waits or fails.
+TEST(LibnotifyNotifier, WithoutTheLibraryOneLineSaysSo) {
+  use_notify_library("libnotify-not-installed.so.4");
+  std::vector<std::string> lines;
+  set_log_sink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+  {
+    auto notifier = make_libnotify_notifier("Zorvi test");
+    notifier->show({"Play Zorvi Now !", "body"});
+    notifier->show({"Free coins", "body"});
+    notifier->close_all();
+    for (int i = 0; i < 500 && lines.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      notifier->poll();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    notifier->poll();
+  }
+  set_log_sink({});
+  use_notify_library(kNotifyLibrary);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("notifications: libnotify cannot be loaded (libnotify-not-installed.so.4"), std::string::npos)
+      << lines[0];
 }
 
 }  // namespace
