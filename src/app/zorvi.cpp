@@ -29,6 +29,7 @@
 #include "platform/settings_store.h"
 #include "platform/sqlite_settings_store.h"
 #include "platform/main_loop_wake.h"
+#include "platform/web_client.h"
 #include "profile/user_prefs.h"
 #include "sdl/art_textures.h"
 #include "sdl/event_wait.h"
@@ -69,6 +70,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   std::jthread svg_loader;
   loop.on_first_present = [&] {
     if (report) app::report_first_frame();
+    platform::web_client().release();
     textures.go_behind();
     audio.emplace();
     if (!svg_loader.joinable()) svg_loader = std::jthread([] { art::svg_library(); });
@@ -202,6 +204,11 @@ int main(int argc, char** argv) {
         !o.language.empty() ? o.language : screenshot && o.panel != "language" ? std::string("English") : std::string();
     if (!language.empty()) UserPrefs::set_Language(language);
     if (o.seed) engine::Random::seed(*o.seed);
+    // The web requests the scenes make as they open (the connectivity probe
+    // first) wait for the first frame: loading libcurl and setting up TLS on
+    // the client's thread would compete with the start for the processor
+    // and the memory map.
+    if (!screenshot) platform::web_client().hold();
     app::MobileServicesGuard services(o);  // outlives the engine
     // The scenes are laid out for the window's shape (a tall window gets a
     // taller canvas); a screenshot is 1920 x 1080 unless sized.
