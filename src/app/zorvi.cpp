@@ -188,8 +188,11 @@ int main(int argc, char** argv) {
       const std::string pictures = app::picture_cache_folder();
       const bool compose_kept =
           !pictures.empty() && sdl::keep_compose_cache((std::filesystem::path(pictures).parent_path() / "compose").string());
+      // Nor does it fork to launch a session bus where none runs.
+      const bool bus_unlaunched = sdl::keep_session_bus_unlaunched();
       video.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       if (compose_kept) sdl::forget_compose_cache();  // not handed on to the programs the game starts
+      if (bus_unlaunched) sdl::forget_session_bus();
       sdl::require_display();
     }
     // Reading the font configuration takes a while; it is done beside the

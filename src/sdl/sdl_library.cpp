@@ -66,6 +66,18 @@ bool keep_compose_cache(const std::string& folder) {
 
 void forget_compose_cache() { ::unsetenv("XCOMPOSECACHE"); }
 
+bool keep_session_bus_unlaunched() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return false;
+  // libdbus finds the bus of the user's session there by itself.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime != nullptr && *runtime == '/' && std::filesystem::exists(std::string(runtime) + "/bus", ec)) return false;
+  return ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1) == 0;
+}
+
+void forget_session_bus() { ::unsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+
 ImageLibrary::ImageLibrary() {
   std::string why;
   if (!image_functions(&why)) throw SdlError(why);
