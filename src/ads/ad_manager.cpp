@@ -50,6 +50,8 @@ void AdManager::reset_run() {
   isNetAvialable = true;
   lastAdMobInterRequestedTime = lastFbInterRequestedTime = lastAdMobRewardedRequestedTime = kNever;
   openVideo_.reset();
+  probe_.reset();
+  probesSent_ = 0;
 }
 
 // --- lifecycle ---------------------------------------------------------------
@@ -121,16 +123,34 @@ bool AdManager::isInternetAvailabel() {
 }
 
 engine::Sequence AdManager::checkInternetConnection(std::function<void(bool)> action) {
+  std::shared_ptr<Probe> result = sharedProbe();
+  engine::WaitUntil answered{[result] { return result->online.has_value(); }};
+  co_await answered;
+  if (action) action(*result->online);
+}
+
+std::shared_ptr<AdManager::Probe> AdManager::sharedProbe() {
+  if (!probe) {  // nothing to ask: offline at once
+    auto offline = std::make_shared<Probe>();
+    offline->online = false;
+    return offline;
+  }
+  const double now = engine::Time::unscaled_time();
+  if (probe_) {
+    if (!probe_->online) return probe_;  // still running: its answer is shared
+    const double age = now - probe_->answeredAt;
+    if (age >= 0 && age < kProbeFreshSeconds) return probe_;
+  }
+  auto fresh = std::make_shared<Probe>();
+  probe_ = fresh;
+  ++probesSent_;
   // The answer may come after this manager is gone: it lands in memory of
   // its own.
-  auto result = std::make_shared<std::optional<bool>>();
-  if (probe)
-    probe([result](bool online) { *result = online; });
-  else
-    *result = false;
-  engine::WaitUntil answered{[result] { return result->has_value(); }};
-  co_await answered;
-  if (action) action(**result);
+  probe([fresh](bool online) {
+    fresh->online = online;
+    fresh->answeredAt = engine::Time::unscaled_time();
+  });
+  return fresh;
 }
 
 // --- pacing ------------------------------------------------------------------

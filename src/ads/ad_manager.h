@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -73,8 +74,12 @@ class AdManager : public engine::MakeSingleton<AdManager>,
   AdPlacement rewardedAdPlacement = AdPlacement::Default;
   int adView = 0;  // the second network's banner view; 0 when there is none
 
-  // Starts a probe and answers the result of the one before.
+  // Asks for a probe and answers the result of the one before. Callers that
+  // ask while a probe runs share it, and an answer younger than
+  // kProbeFreshSeconds (real time) is taken as it stands: a scene that asks
+  // four times as it opens sends one probe.
   bool isInternetAvailabel();
+  static constexpr double kProbeFreshSeconds = 5;
   engine::Sequence checkInternetConnection(std::function<void(bool)> action);
   void ShowInterstitialAd();
   void ShowAd(int i);
@@ -111,6 +116,8 @@ class AdManager : public engine::MakeSingleton<AdManager>,
   static bool videoOpen() { return openVideo_.has_value(); }
   // A new run: the pacing, the online flag and the open video as at launch.
   static void reset_run();
+  // Probes sent so far in this run (each a web request when wired).
+  static int probesSent() { return probesSent_; }
 
  protected:
   void awake() override;
@@ -143,6 +150,16 @@ class AdManager : public engine::MakeSingleton<AdManager>,
     bool earned = false;
   };
   static inline thread_local std::optional<OpenVideo> openVideo_;
+
+  // The probe running or last answered (its answer lands in it), and when it
+  // answered on the engine's unscaled clock.
+  struct Probe {
+    std::optional<bool> online;
+    double answeredAt = 0;
+  };
+  static std::shared_ptr<Probe> sharedProbe();
+  static inline thread_local std::shared_ptr<Probe> probe_;
+  static inline thread_local int probesSent_ = 0;
 
   bool showVideoAt(AdPlacement placement, const char* toast, AdPlacement next);
   engine::Sequence createFbBanner();

@@ -6,7 +6,6 @@
 #include "platform/image_codec.h"
 #include "sdl/desktop_links.h"
 #include "sdl/picture_codec.h"
-#include "sdl/sdl_library.h"
 
 namespace zorvi::app {
 namespace {
@@ -30,13 +29,11 @@ class SdlImageCodec : public platform::ImageCodec {
 }  // namespace
 
 struct OnlineWiring::Impl {
-  std::optional<sdl::ImageLibrary> images;
   SdlImageCodec codec;
 };
 
-OnlineWiring::OnlineWiring(sdl::ArtTextures& textures, bool clipboard, bool image_library)
+OnlineWiring::OnlineWiring(sdl::ArtTextures& textures, bool clipboard)
     : impl_(std::make_unique<Impl>()), textures_(textures) {
-  if (image_library) impl_->images.emplace();
   platform::set_image_codec(&impl_->codec);
   platform::DesktopLinks links;
   links.open_url = [](const std::string& url) { return sdl::open_url(url); };

@@ -10,9 +10,9 @@ namespace zorvi::app {
 
 class OnlineWiring {
  public:
-  // `clipboard`: the video subsystem runs (a window); `image_library`: start
-  // SDL_image here (the caller has none of its own).
-  OnlineWiring(sdl::ArtTextures& textures, bool clipboard, bool image_library);
+  // `clipboard`: the video subsystem runs (a window). The picture decoder
+  // loads SDL_image at its first picture.
+  OnlineWiring(sdl::ArtTextures& textures, bool clipboard);
   ~OnlineWiring();
   OnlineWiring(const OnlineWiring&) = delete;
   OnlineWiring& operator=(const OnlineWiring&) = delete;

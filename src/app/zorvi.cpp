@@ -29,6 +29,7 @@
 #include "platform/settings_store.h"
 #include "platform/sqlite_settings_store.h"
 #include "platform/main_loop_wake.h"
+#include "platform/web_client.h"
 #include "profile/user_prefs.h"
 #include "sdl/art_textures.h"
 #include "sdl/event_wait.h"
@@ -46,8 +47,8 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   // Sound starts once the first frame is up: opening the device and making
   // the effects must not hold the window back.
   std::optional<app::AudioGuard> audio;
-  // SDL2_image starts its decoders when a picture of the player's is first
-  // loaded, off the path to the first frame.
+  // SDL2_image is loaded when a picture from disk is first decoded (or a PNG
+  // written), off the path to the first frame (sdl/image_library.h).
   sdl::Window window("Zorvi", o.width, o.height);
   if (o.fullscreen) window.toggle_fullscreen();
   app::PictureGuard pictures(true);
@@ -55,7 +56,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   textures.set_own_pictures(pictures.files());
   textures.set_disk_cache(app::picture_cache_folder(), app::build_stamp());
   textures.set_built_pictures(app::built_pictures_folder());
-  app::OnlineWiring online(textures, /*clipboard=*/true, /*image_library=*/true);
+  app::OnlineWiring online(textures, /*clipboard=*/true);
   // Backgrounds, table tops and cards not kept from an earlier run are drawn
   // behind the frames, not before them.
   textures.draw_slow_pictures_behind(1);
@@ -69,6 +70,7 @@ int run_window(engine::Engine& engine, const app::Options& o) {
   std::jthread svg_loader;
   loop.on_first_present = [&] {
     if (report) app::report_first_frame();
+    platform::web_client().release();
     textures.go_behind();
     audio.emplace();
     if (!svg_loader.joinable()) svg_loader = std::jthread([] { art::svg_library(); });
@@ -86,7 +88,7 @@ int run_screenshot(engine::Engine& engine, const app::Options& o) {
   app::PictureGuard pictures(false);
   sdl::ArtTextures textures;
   textures.set_own_pictures(pictures.files());
-  app::OnlineWiring online(textures, /*clipboard=*/false, /*image_library=*/false);
+  app::OnlineWiring online(textures, /*clipboard=*/false);
   sdl::OffscreenRun run(engine, textures, 1.0 / 24.0, o.size_given ? o.width : 1920, o.size_given ? o.height : 1080);
   app::MomentWatch watch(o.moment);  // lives as long as the frames it listens to
   if (!o.moment.empty()) {
@@ -186,8 +188,11 @@ int main(int argc, char** argv) {
       const std::string pictures = app::picture_cache_folder();
       const bool compose_kept =
           !pictures.empty() && sdl::keep_compose_cache((std::filesystem::path(pictures).parent_path() / "compose").string());
+      // Nor does it fork to launch a session bus where none runs.
+      const bool bus_unlaunched = sdl::keep_session_bus_unlaunched();
       video.emplace(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       if (compose_kept) sdl::forget_compose_cache();  // not handed on to the programs the game starts
+      if (bus_unlaunched) sdl::forget_session_bus();
       sdl::require_display();
     }
     // Reading the font configuration takes a while; it is done beside the
@@ -202,6 +207,11 @@ int main(int argc, char** argv) {
         !o.language.empty() ? o.language : screenshot && o.panel != "language" ? std::string("English") : std::string();
     if (!language.empty()) UserPrefs::set_Language(language);
     if (o.seed) engine::Random::seed(*o.seed);
+    // The web requests the scenes make as they open (the connectivity probe
+    // first) wait for the first frame: loading libcurl and setting up TLS on
+    // the client's thread would compete with the start for the processor
+    // and the memory map.
+    if (!screenshot) platform::web_client().hold();
     app::MobileServicesGuard services(o);  // outlives the engine
     // The scenes are laid out for the window's shape (a tall window gets a
     // taller canvas); a screenshot is 1920 x 1080 unless sized.

@@ -1,7 +1,6 @@
 #include "platform/file_chooser.h"
 
 #include <fcntl.h>
-#include <gio/gio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,8 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 
+#include "platform/desktop_libraries.h"
 #include "platform/log.h"
 
 extern char** environ;
@@ -117,8 +118,17 @@ bool session_bus_known() {
 // Asks the portal; nothing when no portal answers on the session bus.
 std::optional<ChooserAnswer> ask_portal(const std::string& title, Shared& shared) {
   if (!session_bus_known()) return std::nullopt;
+  std::string why;
+  const GioLibrary* gio = gio_library(&why);
+  if (!gio) {
+    static std::once_flag said;
+    std::call_once(said, [&] {
+      log_line(LogLevel::Warning, "file chooser: GIO cannot be loaded (" + why + "); the desktop portal is not asked");
+    });
+    return std::nullopt;
+  }
   GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  GDBusConnection* bus = gio->bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) {
     g_clear_error(&error);
     return std::nullopt;
@@ -127,18 +137,17 @@ std::optional<ChooserAnswer> ask_portal(const std::string& title, Shared& shared
   g_main_context_push_thread_default(context);
   PortalWait wait;
   wait.loop = g_main_loop_new(context, FALSE);
-  GCancellable* cancel = g_cancellable_new();
+  GCancellable* cancel = gio->cancellable_new();
 
   // The request's object path is known before the call (from our name on
   // the bus and a token), so its answer cannot come before we listen.
-  std::string sender = g_dbus_connection_get_unique_name(bus) + 1;
+  std::string sender = gio->connection_get_unique_name(bus) + 1;
   std::replace(sender.begin(), sender.end(), '.', '_');
   const std::string token = "zorvi" + std::to_string(::getpid()) + "_" + std::to_string(++shared.requests);
   std::string request = "/org/freedesktop/portal/desktop/request/" + sender + "/" + token;
   guint subscription =
-      g_dbus_connection_signal_subscribe(bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request",
-                                         "Response", request.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                         on_portal_response, &wait, nullptr);
+      gio->signal_subscribe(bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response",
+                            request.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_portal_response, &wait, nullptr);
   GVariantBuilder options;
   g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
@@ -153,9 +162,9 @@ std::optional<ChooserAnswer> ask_portal(const std::string& title, Shared& shared
   {
     std::lock_guard lock(shared.mutex);
     shared.cancel = cancel;
-    if (shared.closing) g_cancellable_cancel(cancel);
+    if (shared.closing) gio->cancellable_cancel(cancel);
   }
-  GVariant* reply = g_dbus_connection_call_sync(
+  GVariant* reply = gio->call_sync(
       bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.FileChooser",
       "OpenFile", g_variant_new("(ssa{sv})", "", title.c_str(), &options), G_VARIANT_TYPE("(o)"),
       G_DBUS_CALL_FLAGS_NONE, 10000, cancel, &error);
@@ -168,12 +177,11 @@ std::optional<ChooserAnswer> ask_portal(const std::string& title, Shared& shared
     const gchar* handle = nullptr;
     g_variant_get(reply, "(&o)", &handle);
     if (handle && request != handle) {  // an older portal names its own request
-      g_dbus_connection_signal_unsubscribe(bus, subscription);
+      gio->signal_unsubscribe(bus, subscription);
       request = handle;
-      subscription = g_dbus_connection_signal_subscribe(bus, "org.freedesktop.portal.Desktop",
-                                                        "org.freedesktop.portal.Request", "Response", request.c_str(),
-                                                        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_portal_response, &wait,
-                                                        nullptr);
+      subscription = gio->signal_subscribe(bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request",
+                                           "Response", request.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                           on_portal_response, &wait, nullptr);
     }
     g_variant_unref(reply);
     bool closing = false;
@@ -191,9 +199,8 @@ std::optional<ChooserAnswer> ask_portal(const std::string& title, Shared& shared
     a.via = "portal";
     if (!wait.answered) {
       // Closing the game while the chooser is open: the portal closes it.
-      g_dbus_connection_call_sync(bus, "org.freedesktop.portal.Desktop", request.c_str(),
-                                  "org.freedesktop.portal.Request", "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                  1000, nullptr, nullptr);
+      gio->call_sync(bus, "org.freedesktop.portal.Desktop", request.c_str(), "org.freedesktop.portal.Request", "Close",
+                     nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
       a.why = "closed";
     } else if (wait.response == 0) {
       a.path = path_from_file_uri(wait.uri);
@@ -208,12 +215,12 @@ std::optional<ChooserAnswer> ask_portal(const std::string& title, Shared& shared
     std::lock_guard lock(shared.mutex);
     shared.cancel = nullptr;
   }
-  g_dbus_connection_signal_unsubscribe(bus, subscription);
-  g_object_unref(cancel);
+  gio->signal_unsubscribe(bus, subscription);
+  gio->object_unref(cancel);
   g_main_loop_unref(wait.loop);
   g_main_context_pop_thread_default(context);
   g_main_context_unref(context);
-  g_object_unref(bus);
+  gio->object_unref(bus);
   return answer;
 }
 
@@ -363,7 +370,7 @@ DesktopImageChooser::~DesktopImageChooser() {
     std::lock_guard lock(shared_->mutex);
     shared_->closing = true;
     if (shared_->child > 0) ::kill(shared_->child, SIGTERM);
-    if (shared_->cancel) g_cancellable_cancel(shared_->cancel);
+    if (shared_->cancel) gio_library()->cancellable_cancel(shared_->cancel);  // set only once GIO is loaded
     if (shared_->loop) g_main_loop_quit(shared_->loop);
   }
   if (worker_.joinable()) worker_.join();

@@ -158,6 +158,11 @@ class NotificationService {
   virtual void clear_delivered() = 0;
   // A one-shot notification at a local time (seconds as above); its id.
   virtual int schedule(std::int64_t trigger_local_seconds, const NotificationContent& content) = 0;
+  // The changes made from begin_changes() to end_changes() are kept as one:
+  // a service that stores them writes them once, at the end (a write to the
+  // disk each costs a wait on it). Others need do nothing.
+  virtual void begin_changes() {}
+  virtual void end_changes() {}
 };
 
 class MobileServices {

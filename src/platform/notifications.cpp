@@ -14,6 +14,7 @@ StoredNotifications::StoredNotifications(SettingsStore& store, std::function<std
     : store_(store), now_(std::move(now)), notifier_(notifier) {}
 
 StoredNotifications::List StoredNotifications::read() {
+  if (batching_ && batch_) return *batch_;
   List list;
   const std::string text = store_.get_string(kKey);
   if (text.empty()) return list;
@@ -34,10 +35,27 @@ StoredNotifications::List StoredNotifications::read() {
       list.pending.push_back({id->get<int>(), at->get<std::int64_t>(), {title->get<std::string>(), body->get<std::string>()}});
     }
   }
+  if (batching_) batch_ = list;
   return list;
 }
 
+void StoredNotifications::begin_changes() { batching_ = true; }
+
+void StoredNotifications::end_changes() {
+  if (!batching_) return;
+  batching_ = false;
+  if (batch_changed_ && batch_) write(*batch_);
+  batch_.reset();
+  batch_changed_ = false;
+}
+
 void StoredNotifications::write(const List& list) {
+  if (batching_) {
+    batch_ = list;
+    batch_changed_ = true;
+    next_due_ = list.pending.empty() ? kNever : list.pending.front().at;
+    return;
+  }
   json rows = json::array();
   for (const Pending& p : list.pending)
     rows.push_back({{"id", p.id}, {"at", p.at}, {"title", p.content.title}, {"body", p.content.body}});

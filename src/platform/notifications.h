@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,9 @@ class StoredNotifications final : public NotificationService {
   void cancel_all_pending() override;
   void clear_delivered() override;
   int schedule(std::int64_t trigger_local_seconds, const NotificationContent& content) override;
+  // The list as changed meanwhile is written once, by end_changes().
+  void begin_changes() override;
+  void end_changes() override;
 
   // Shows what is due at `local_seconds` and forgets it.
   void advance(std::int64_t local_seconds);
@@ -84,6 +88,11 @@ class StoredNotifications final : public NotificationService {
   std::int64_t next_due_ = kNever;  // the earliest pending trigger, as last written
   bool consent_ = false;
   bool initialised_ = false;
+  // Between begin_changes() and end_changes(): the list as changed, once
+  // read, and whether it differs from the stored one.
+  bool batching_ = false;
+  std::optional<List> batch_;
+  bool batch_changed_ = false;
 };
 
 }  // namespace zorvi::platform

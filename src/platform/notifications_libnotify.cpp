@@ -1,5 +1,6 @@
 // The desktop's notification service through libnotify, on a worker thread.
-#include <libnotify/notify.h>
+// libnotify is loaded there when the first notification is shown
+// (platform/desktop_libraries.h).
 
 #include <condition_variable>
 #include <deque>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <variant>
 
+#include "platform/desktop_libraries.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
 
@@ -72,12 +74,22 @@ class LibnotifyNotifier final : public DesktopNotifier {
         close_now();
     }
     close_now();
-    if (started_) notify_uninit();
+    if (started_) lib_->uninit();
   }
 
   bool start() {
     if (started_) return true;
-    if (!notify_init(app_name_.c_str())) {
+    if (!lib_) {
+      if (tried_) return false;  // said once
+      tried_ = true;
+      std::string why;
+      lib_ = notify_library(&why);
+      if (!lib_) {
+        say(LogLevel::Warning, "notifications: libnotify cannot be loaded (" + why + "); no notification is shown");
+        return false;
+      }
+    }
+    if (!lib_->init(app_name_.c_str())) {
       say(LogLevel::Warning, "notifications: the desktop's notification service could not be started");
       return false;
     }
@@ -87,13 +99,13 @@ class LibnotifyNotifier final : public DesktopNotifier {
 
   void show_now(const NotificationContent& content) {
     if (!start()) return;
-    NotifyNotification* n = notify_notification_new(content.title.c_str(), content.body.c_str(), "dialog-information");
+    NotifyNotification* n = lib_->notification_new(content.title.c_str(), content.body.c_str(), "dialog-information");
     GError* error = nullptr;
-    if (!notify_notification_show(n, &error)) {
+    if (!lib_->notification_show(n, &error)) {
       say(LogLevel::Warning, std::string("notifications: the desktop's notification service cannot be reached: ") +
                                  (error ? error->message : "no reason given"));
       if (error) g_error_free(error);
-      g_object_unref(G_OBJECT(n));
+      lib_->object_unref(n);
       return;
     }
     say(LogLevel::Info, "notifications: shown '" + content.title + "'");
@@ -102,8 +114,8 @@ class LibnotifyNotifier final : public DesktopNotifier {
 
   void close_now() {
     for (NotifyNotification* n : shown_) {
-      notify_notification_close(n, nullptr);
-      g_object_unref(G_OBJECT(n));
+      lib_->notification_close(n, nullptr);
+      lib_->object_unref(n);
     }
     shown_.clear();
   }
@@ -115,6 +127,8 @@ class LibnotifyNotifier final : public DesktopNotifier {
   std::vector<std::pair<LogLevel, std::string>> lines_;
   bool stop_ = false;
   // Worker thread only:
+  bool tried_ = false;  // the library was asked for (once)
+  const NotifyLibrary* lib_ = nullptr;
   bool started_ = false;
   std::vector<NotifyNotification*> shown_;
   std::thread worker_;

@@ -101,6 +101,7 @@ struct WebClient::Impl {
   std::vector<Id> cancelled;
   std::vector<Answer> answers;
   bool stopping = false;
+  bool held = false;  // the worker waits for release() to start
   const CurlLibrary* curl = nullptr;
   CURLM* multi = nullptr;  // set while the worker waits on it, so that it can be woken
   std::thread worker;
@@ -354,9 +355,21 @@ WebClient::Id WebClient::send(WebRequest request, Callback done) {
     return id;
   }
   m.queued.push_back({id, std::move(request)});
-  if (m.state == Impl::Library::NotLoaded) m.start_worker();
+  if (m.state == Impl::Library::NotLoaded && !m.held) m.start_worker();
   m.wake();
   return id;
+}
+
+void WebClient::hold() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->held = true;
+}
+
+void WebClient::release() {
+  Impl& m = *impl_;
+  std::lock_guard<std::mutex> lock(m.mutex);
+  m.held = false;
+  if (m.state == Impl::Library::NotLoaded && !m.queued.empty()) m.start_worker();
 }
 
 void WebClient::cancel(Id id) {

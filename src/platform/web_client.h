@@ -92,6 +92,12 @@ class WebClient {
   // the order the answers came (those that could not start first). Returns
   // how many ran. Never waits on the network or the client's thread.
   int poll();
+  // While held, requests wait in the queue and the client's thread is not
+  // started (so libcurl is not loaded and no TLS is set up); release() lets
+  // them go. The game holds its client until its first frame is up, so that
+  // none of that competes with the start. No effect once the thread runs.
+  void hold();
+  void release();
   // Requests sent whose callbacks have not run (nor been cancelled).
   std::size_t pending() const;
   const WebLimits& limits() const;

@@ -1,9 +1,10 @@
 #include "sdl/picture_codec.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
+
+#include "sdl/image_library.h"
 
 namespace zorvi::sdl {
 namespace {
@@ -28,6 +29,12 @@ struct Sink {
 }  // namespace
 
 std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* error, bool webp) {
+  std::string why;
+  const ImageFunctions* img = image_functions(&why);
+  if (!img) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
     if (error) *error = std::string("SDL_RWFromConstMem: ") + SDL_GetError();
@@ -35,15 +42,15 @@ std::optional<art::Pixels> decode_picture(std::string_view bytes, std::string* e
   }
   // Named types only: the guessing loader would hand some bytes to readers
   // we never want to run on outside input (its SVG reader leaks).
-  const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : webp && IMG_isWEBP(rw) ? "WEBP" : nullptr;
+  const char* type = img->is_png(rw) ? "PNG" : img->is_jpg(rw) ? "JPG" : webp && img->is_webp(rw) ? "WEBP" : nullptr;
   if (!type) {
     SDL_RWclose(rw);
     if (error) *error = webp ? "not a PNG, JPEG or WebP picture" : "not a PNG or JPEG picture";
     return std::nullopt;
   }
-  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
+  SDL_Surface* loaded = img->load_typed_rw(rw, 1, type);
   if (!loaded) {
-    if (error) *error = std::string("IMG_LoadTyped_RW: ") + IMG_GetError();
+    if (error) *error = std::string("IMG_LoadTyped_RW: ") + SDL_GetError();
     return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -67,6 +74,12 @@ std::optional<std::string> encode_png(const art::Pixels& px, std::string* error)
     if (error) *error = "empty picture";
     return std::nullopt;
   }
+  std::string why;
+  const ImageFunctions* img = image_functions(&why);
+  if (!img) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.rgba.data()), px.width, px.height, 32,
                                                       px.pitch(), SDL_PIXELFORMAT_RGBA32);
   if (!s) {
@@ -86,10 +99,10 @@ std::optional<std::string> encode_png(const art::Pixels& px, std::string* error)
   rw->seek = Sink::seek;
   rw->close = Sink::close;
   rw->hidden.unknown.data1 = &sink;
-  int rc = IMG_SavePNG_RW(s, rw, 1);
+  int rc = img->save_png_rw(s, rw, 1);
   SDL_FreeSurface(s);
   if (rc != 0) {
-    if (error) *error = std::string("IMG_SavePNG_RW: ") + IMG_GetError();
+    if (error) *error = std::string("IMG_SavePNG_RW: ") + SDL_GetError();
     return std::nullopt;
   }
   return std::move(sink.bytes);

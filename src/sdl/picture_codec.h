@@ -1,6 +1,7 @@
 #pragma once
 // Decoding a picture held in memory (PNG or JPEG, through SDL_image) to
-// straight RGBA, and encoding RGBA as PNG. Needs sdl::ImageLibrary alive.
+// straight RGBA, and encoding RGBA as PNG. SDL_image is loaded at the first
+// call (sdl/image_library.h); without it both fail with the reason.
 // Callers bound the size before decoding (platform/image_codec.h does).
 
 #include <optional>

@@ -1,7 +1,6 @@
 #include "sdl/screenshot.h"
 
-#include <SDL_image.h>
-
+#include "sdl/image_library.h"
 #include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
@@ -17,8 +16,11 @@ SurfacePtr read_pixels(SDL_Renderer* renderer) {
 }
 
 void save_png(SDL_Renderer* renderer, const std::string& path) {
+  std::string why;
+  const ImageFunctions* img = image_functions(&why);
+  if (!img) throw SdlError(why);
   SurfacePtr s = read_pixels(renderer);
-  if (IMG_SavePNG(s.get(), path.c_str()) != 0) throw_sdl_error("IMG_SavePNG");
+  if (img->save_png(s.get(), path.c_str()) != 0) throw_sdl_error("IMG_SavePNG");
 }
 
 }  // namespace zorvi::sdl

@@ -1,6 +1,5 @@
 #include "sdl/sdl_library.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "sdl/image_library.h"
 #include "sdl/sdl_error.h"
 
 namespace zorvi::sdl {
@@ -66,13 +66,22 @@ bool keep_compose_cache(const std::string& folder) {
 
 void forget_compose_cache() { ::unsetenv("XCOMPOSECACHE"); }
 
-ImageLibrary::ImageLibrary() {
-  // WebP is taken where SDL2_image has it; PNG and JPEG are needed.
-  const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
-  if ((IMG_Init(wanted | IMG_INIT_WEBP) & wanted) != wanted) throw_sdl_error("IMG_Init");
+bool keep_session_bus_unlaunched() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return false;
+  // libdbus finds the bus of the user's session there by itself.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime != nullptr && *runtime == '/' && std::filesystem::exists(std::string(runtime) + "/bus", ec)) return false;
+  return ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus, 1) == 0;
 }
 
-ImageLibrary::~ImageLibrary() { IMG_Quit(); }
+void forget_session_bus() { ::unsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+
+ImageLibrary::ImageLibrary() {
+  std::string why;
+  if (!image_functions(&why)) throw SdlError(why);
+}
 
 TtfLibrary::TtfLibrary() {
   if (TTF_Init() != 0) throw_sdl_error("TTF_Init");

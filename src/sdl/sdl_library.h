@@ -7,7 +7,7 @@
 //   zorvi::sdl::TtfLibrary ttf;
 //
 // Each throws SdlError when its library cannot start. Audio starts with
-// AudioOut::open.
+// AudioOut::open; SDL2_image, without a guard, at its first use.
 
 #include <SDL.h>
 
@@ -47,10 +47,28 @@ void require_display();
 bool keep_compose_cache(const std::string& folder);
 void forget_compose_cache();
 
+// Keeps SDL's video start from launching a session bus where none runs:
+// SDL connects to the session bus as it starts (for the input method and
+// the screen saver), and libdbus, finding no address and no bus in
+// $XDG_RUNTIME_DIR, forks and runs `dbus-launch --autolaunch` while the
+// game waits (and would leave a bus of its own running where that program is
+// installed). With none known, DBUS_SESSION_BUS_ADDRESS names one that
+// cannot be reached while the video starts, so the connection fails at once,
+// as the autolaunch would where no such program is installed. Answers
+// whether it set the variable; as keep_compose_cache, before the video
+// starts and before any other thread runs, and forget_session_bus() after.
+bool keep_session_bus_unlaunched();
+void forget_session_bus();
+// What DBUS_SESSION_BUS_ADDRESS names meanwhile.
+inline constexpr const char* kNoSessionBus = "unix:path=/nonexistent/zorvi-no-session-bus";
+
+// SDL2_image loaded and started now rather than at its first use
+// (sdl/image_library.h), for a run that cannot go on without it (a
+// screenshot). It stays loaded after the guard.
 class ImageLibrary {
  public:
   ImageLibrary();  // PNG, JPEG and WebP (player pictures, screenshots)
-  ~ImageLibrary();
+  ~ImageLibrary() = default;
   ImageLibrary(const ImageLibrary&) = delete;
   ImageLibrary& operator=(const ImageLibrary&) = delete;
 };

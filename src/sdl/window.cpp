@@ -1,9 +1,10 @@
 #include "sdl/window.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <string>
+
+#include "sdl/image_library.h"
 
 namespace zorvi::sdl {
 
@@ -156,6 +157,9 @@ SDL_Color OffscreenTarget::pixel(int x, int y) const {
 void OffscreenTarget::save_png(const std::string& path) const {
   // Blending rounds the alpha of covered pixels a little below opaque; a
   // frame is opaque.
+  std::string why;
+  const ImageFunctions* img = image_functions(&why);
+  if (!img) throw SdlError(why + " (" + path + ")");
   SDL_Surface* s = surface_.get();
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
@@ -163,7 +167,7 @@ void OffscreenTarget::save_png(const std::string& path) const {
     for (int x = 0; x < s->w; ++x) row[x] |= s->format->Amask;
   }
   SDL_UnlockSurface(s);
-  if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) throw SdlError(sdl_error_text("IMG_SavePNG") + " (" + path + ")");
+  if (img->save_png(surface_.get(), path.c_str()) != 0) throw SdlError(sdl_error_text("IMG_SavePNG") + " (" + path + ")");
 }
 
 }  // namespace zorvi::sdl

@@ -43,10 +43,13 @@ void NotificationManager::start() {
     engine::log("Notification Not intialized");
     return;
   }
+  // One write of the stored list for the four changes, not one each.
+  service().begin_changes();
   service().cancel_all_pending();
   service().clear_delivered();
   ScheduleLocalNotificationAtTime();
   SetRewardNotification();
+  service().end_changes();
 }
 
 platform::NotificationContent NotificationManager::PrepareNotificationContent() {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ads/ad_settings.h"
 #include "ads/ads_fixture.h"
@@ -105,6 +107,68 @@ TEST_F(AdManagerTest, OfflineAtTheStartNothingLoadsAndNoBannerShows) {
   EXPECT_EQ(services.count("show_banner"), 0);
   ads->ShowAd(2);
   EXPECT_EQ(services.toasts, std::vector<std::string>{toast_texts::kNoVideo});
+}
+
+// --- connectivity ----------------------------------------------------------------
+
+// A probe held open until the test answers it.
+struct HeldProbes {
+  std::vector<std::function<void(bool)>> waiting;
+  void install() {
+    AdManager::probe = [this](std::function<void(bool)> done) { waiting.push_back(std::move(done)); };
+  }
+  void answer(bool online) {
+    auto all = std::move(waiting);
+    waiting.clear();
+    for (auto& done : all) done(online);
+  }
+};
+
+TEST_F(AdManagerTest, EveryoneAskingWhileAProbeRunsSharesItAndHearsItsAnswer) {
+  HeldProbes probes;
+  probes.install();
+  AdManager* ads = open_scene("Game");  // the awakening, the start and the three loads all ask
+  EXPECT_EQ(probes.waiting.size(), 1u);
+  EXPECT_EQ(AdManager::probesSent(), 1);
+  ads->isInternetAvailabel();
+  EXPECT_EQ(probes.waiting.size(), 1u) << "still running: no second probe";
+  EXPECT_TRUE(AdManager::isNetAvialable) << "the answer of the one before stands until it comes";
+  probes.answer(false);
+  driver.frame();
+  EXPECT_FALSE(ads->isInternetAvailabel());
+  EXPECT_EQ(AdManager::probesSent(), 1) << "a fresh answer is taken as it stands";
+}
+
+struct FreshCase {
+  const char* name;
+  double after;  // real seconds from the answer to the next question
+  int probes;    // probes sent in all
+};
+
+class ProbeFreshTest : public testing::AdsFixture, public ::testing::WithParamInterface<FreshCase> {};
+
+TEST_P(ProbeFreshTest, AnAnswerServesForFiveRealSecondsThenAskingProbesAgain) {
+  HeldProbes probes;
+  probes.install();
+  AdManager* ads = open_scene("Menu");
+  probes.answer(true);
+  driver.frame();
+  engine.set_time_scale(0);  // the real clock counts, not the game's
+  driver.run_for(GetParam().after);
+  ads->isInternetAvailabel();
+  EXPECT_EQ(AdManager::probesSent(), GetParam().probes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, ProbeFreshTest,
+                         ::testing::Values(FreshCase{"AtOnce", 0, 1}, FreshCase{"FourSeconds", 4, 1},
+                                           FreshCase{"SixSeconds", 6, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdManagerTest, WithoutAProbeEveryAnswerIsOfflineAtOnceAndNothingIsSent) {
+  AdManager::probe = nullptr;
+  AdManager* ads = open_scene("Menu");
+  EXPECT_FALSE(ads->isInternetAvailabel());
+  EXPECT_EQ(AdManager::probesSent(), 0);
 }
 
 // --- interstitials -------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop_libraries.h"
 #include "platform/log.h"
 
 namespace zorvi::platform {
@@ -73,6 +74,34 @@ TEST_F(NotificationsTest, ATriggerAlreadyPastIsDroppedAndCancelEmptiesTheList) {
   EXPECT_EQ(shown.closed, 1);
 }
 
+// The changes of a start (cancel everything, schedule two) are written once,
+// at their end, and are seen meanwhile as made; the written list is the one
+// the same changes make one by one.
+TEST_F(NotificationsTest, ChangesMadeTogetherAreWrittenOnceAtTheirEnd) {
+  MemorySettingsStore one_by_one_store;
+  StoredNotifications one_by_one(one_by_one_store, [this] { return now; }, &shown);
+  StoredNotifications s = service();
+  for (StoredNotifications* n : {&s, &one_by_one}) {
+    n->initialise();
+    n->schedule(1500, {"old", "b"});
+  }
+  const std::string before = store.get_string(StoredNotifications::kKey);
+  s.begin_changes();
+  s.cancel_all_pending();
+  s.schedule(3000, {"reminder", "b"});
+  s.schedule(2000, {"bonus", "b"});
+  EXPECT_EQ(store.get_string(StoredNotifications::kKey), before) << "written before the end";
+  ASSERT_EQ(s.pending().size(), 2u);
+  EXPECT_EQ(s.next_due(), 2000);
+  s.end_changes();
+  one_by_one.cancel_all_pending();
+  one_by_one.schedule(3000, {"reminder", "b"});
+  one_by_one.schedule(2000, {"bonus", "b"});
+  EXPECT_EQ(store.get_string(StoredNotifications::kKey), one_by_one_store.get_string(StoredNotifications::kKey));
+  s.advance(2000);
+  EXPECT_EQ(shown.titles, std::vector<std::string>{"bonus"});
+}
+
 TEST_F(NotificationsTest, AStoredListOfTheWrongFormStartsEmpty) {
   for (const char* bad : {"not json", "[1,2]", R"({"pending":[{"id":"x","at":1}]})", R"({"pending":7})"}) {
     store.set_string(StoredNotifications::kKey, bad);
@@ -109,6 +138,31 @@ TEST(LibnotifyNotifier, AServiceThatCannotBeReachedIsLogged) {
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines[0].find("notifications: "), std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].find("shown"), std::string::npos) << lines[0];
+}
+
+// A desktop without libnotify: one line says so, however many are shown,
+// and nothing waits or fails.
+TEST(LibnotifyNotifier, WithoutTheLibraryOneLineSaysSo) {
+  use_notify_library("libnotify-not-installed.so.4");
+  std::vector<std::string> lines;
+  set_log_sink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+  {
+    auto notifier = make_libnotify_notifier("Zorvi test");
+    notifier->show({"Play Zorvi Now !", "body"});
+    notifier->show({"Free coins", "body"});
+    notifier->close_all();
+    for (int i = 0; i < 500 && lines.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      notifier->poll();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    notifier->poll();
+  }
+  set_log_sink({});
+  use_notify_library(kNotifyLibrary);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("notifications: libnotify cannot be loaded (libnotify-not-installed.so.4"), std::string::npos)
+      << lines[0];
 }
 
 }  // namespace

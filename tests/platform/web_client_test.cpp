@@ -259,6 +259,33 @@ TEST_F(WebClientTest, TransfersRunOffTheCallingThread) {
   EXPECT_EQ(client_.pending(), 0u);
 }
 
+// A held client sends nothing (its thread, and libcurl, wait) until it is
+// released; what was asked meanwhile then goes, and a cancelled request
+// never does.
+TEST_F(WebClientTest, AHeldClientSendsNothingUntilReleased) {
+  WebClient client(limits_);
+  client.hold();
+  std::optional<WebResponse> got;
+  bool dropped_called = false;
+  client.send(get(server_.url("/held")), [&](WebResponse r) { got = std::move(r); });
+  const WebClient::Id dropped = client.send(get(server_.url("/status/200")), [&](WebResponse) { dropped_called = true; });
+  client.cancel(dropped);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(client.poll(), 0);
+  EXPECT_FALSE(gate_.wait_for([this] { return gate_.reached > 0; }, std::chrono::milliseconds(150)))
+      << "a request went out while held";
+  client.release();
+  ASSERT_TRUE(gate_.wait_reached());
+  gate_.release();
+  for (auto until = Clock::now() + std::chrono::seconds(20); !got && Clock::now() < until;) {
+    client.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->body, "held");
+  EXPECT_FALSE(dropped_called);
+  EXPECT_EQ(client.pending(), 0u);
+}
+
 // Answers of every kind run inside poll(), on the thread that polls, each
 // once, and the requests that could not start come first.
 TEST_F(WebClientTest, AnswersRunInsidePollOnThePollingThread) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "sdl/image_library.h"
+#include "sdl/sdl_error.h"
 #include "sdl/sdl_library.h"
 
 namespace zorvi::sdl {
@@ -34,6 +40,29 @@ TEST_F(PictureCodecTest, WhatIsNotAPictureIsRefused) {
     EXPECT_FALSE(decode_picture(bad, &error)) << bad.size();
     EXPECT_FALSE(error.empty());
   }
+}
+
+// Without SDL2_image on the machine a picture is refused with the reason,
+// said once in the log, and the next library named is used again.
+TEST(PictureCodecWithoutLibrary, APictureIsRefusedWithTheReasonAndOneLogLine) {
+  std::string png;
+  {
+    ImageLibrary images;
+    png = *encode_png(art::Pixels(2, 2), nullptr);
+  }
+  std::vector<std::string> lines;
+  engine::Log::set_sink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  use_image_library("libSDL2_image-not-installed.so.0");
+  std::string error;
+  EXPECT_FALSE(decode_picture(png, &error));
+  EXPECT_NE(error.find("libSDL2_image-not-installed.so.0"), std::string::npos) << error;
+  EXPECT_FALSE(encode_png(art::Pixels(2, 2), &error));
+  EXPECT_THROW(ImageLibrary(), SdlError);
+  use_image_library(kImageLibrary);
+  engine::Log::set_sink({});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("SDL2_image cannot be loaded"), std::string::npos) << lines[0];
+  EXPECT_TRUE(decode_picture(png, &error)) << error;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,39 @@ TEST(SdlLibrary, ComposeCacheGoesToAPrivateFolderOfOurs) {
 
   std::filesystem::remove_all(root);
   if (before) ::setenv("XCOMPOSECACHE", saved.c_str(), 1);
+}
+
+// Without a session bus to reach, SDL's start is pointed at one that cannot
+// be reached (so libdbus launches none); a bus the session names, or one in
+// the runtime folder, is left to be found.
+TEST(SdlLibrary, NoSessionBusIsLaunchedWhereNoneRuns) {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved_address = address ? address : "", saved_runtime = runtime ? runtime : "";
+  const std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) / ("runtime_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root);
+
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+  ASSERT_TRUE(keep_session_bus_unlaunched());
+  EXPECT_EQ(std::string(std::getenv("DBUS_SESSION_BUS_ADDRESS")), kNoSessionBus);
+  forget_session_bus();
+  EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus", 1);
+  EXPECT_FALSE(keep_session_bus_unlaunched());
+  EXPECT_EQ(std::string(std::getenv("DBUS_SESSION_BUS_ADDRESS")), "unix:path=/run/user/1000/bus");
+
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  { std::ofstream bus(root / "bus"); }
+  EXPECT_FALSE(keep_session_bus_unlaunched());
+  EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+
+  std::filesystem::remove_all(root);
+  if (address) ::setenv("DBUS_SESSION_BUS_ADDRESS", saved_address.c_str(), 1);
+  if (runtime) ::setenv("XDG_RUNTIME_DIR", saved_runtime.c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
