@@ -206,6 +206,9 @@ int main(int argc, char** argv) {
     const std::string language =
         !o.language.empty() ? o.language : screenshot && o.panel != "language" ? std::string("English") : std::string();
     if (!language.empty()) UserPrefs::set_Language(language);
+    // A table opened straight from the command line skips the menu, where a
+    // fresh install chooses its language: it plays in English until then.
+    else if (o.table()) UserPrefs::set_Language_until_chosen("English");
     if (o.seed) engine::Random::seed(*o.seed);
     // The web requests the scenes make as they open (the connectivity probe
     // first) wait for the first frame: loading libcurl and setting up TLS on

@@ -69,7 +69,18 @@ std::int32_t UserPrefs::Sound() { return store().get_int(Constants::sound); }
 void UserPrefs::set_Sound(std::int32_t value) { store().set_int(Constants::sound, value); }
 std::int32_t UserPrefs::Notification() { return store().get_int(Constants::notification); }
 void UserPrefs::set_Notification(std::int32_t value) { store().set_int(Constants::notification, value); }
-std::string UserPrefs::Language() { return store().get_string(Constants::language); }
+namespace {
+std::string& language_until_chosen() {
+  static std::string value;
+  return value;
+}
+}  // namespace
+
+std::string UserPrefs::Language() {
+  std::string stored = store().get_string(Constants::language);
+  return stored.empty() ? language_until_chosen() : stored;
+}
+void UserPrefs::set_Language_until_chosen(std::string_view value) { language_until_chosen() = std::string(value); }
 void UserPrefs::set_Language(std::string_view value) { store().set_string(Constants::language, value); }
 std::int32_t UserPrefs::CardFace() { return store().get_int(Constants::cardFace); }
 void UserPrefs::set_CardFace(std::int32_t value) { store().set_int(Constants::cardFace, value); }

@@ -55,6 +55,10 @@ class UserPrefs {
   static void set_Notification(std::int32_t value);
   static std::string Language();
   static void set_Language(std::string_view value);
+  // The language read while none is stored, for this run only (nothing is
+  // written): a table opened straight from the command line on a fresh
+  // install plays in English instead of showing its keys as not found.
+  static void set_Language_until_chosen(std::string_view value);
   static std::int32_t CardFace();
   static void set_CardFace(std::int32_t value);
   static std::int32_t CardBack();

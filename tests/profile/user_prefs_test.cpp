@@ -160,6 +160,17 @@ TEST_F(UserPrefsTest, TextPropertiesUseTheirKeys) {
   EXPECT_EQ(UserPrefs::Language(), "Hindi");
 }
 
+TEST_F(UserPrefsTest, TheRunsLanguageIsReadOnlyUntilOneIsChosenAndNeverStored) {
+  UserPrefs::set_Language_until_chosen("English");
+  EXPECT_EQ(UserPrefs::Language(), "English");
+  EXPECT_FALSE(store.has_key("language"));
+  UserPrefs::set_Language("Hindi");  // the player's choice wins
+  EXPECT_EQ(UserPrefs::Language(), "Hindi");
+  UserPrefs::set_Language_until_chosen("");
+  store.set_string("language", "");
+  EXPECT_EQ(UserPrefs::Language(), "");
+}
+
 TEST_F(UserPrefsTest, AValueOfAnotherFormReadsAsTheDefault) {
   platform::testing::LogCapture log;
   store.set_string(Constants::coin, "10000");
