@@ -21,15 +21,30 @@ void LocalizationManager::awake() {
   }
 }
 
+const LocalizationData* LocalizationManager::find(std::string_view key) const {
+  if (!indexed || indexedSize != dataDictionary.size()) {
+    keyIndex.clear();
+    for (std::size_t i = 0; i < dataDictionary.size(); ++i) keyIndex.emplace(dataDictionary[i].Key, i);
+    indexedSize = dataDictionary.size();
+    indexed = true;
+  }
+  if (auto it = keyIndex.find(key); it != keyIndex.end() && dataDictionary[it->second].Key == key)
+    return &dataDictionary[it->second];
+  // Not indexed, or its entry changed in place: read the table itself, and
+  // index it again at the next lookup.
+  indexed = false;
+  for (const LocalizationData& e : dataDictionary)
+    if (e.Key == key) return &e;
+  return nullptr;
+}
+
 std::string LocalizationManager::GetStringFromKey(std::string_view key) const {
-  for (const LocalizationData& e : dataDictionary) {
-    if (e.Key != key) continue;
+  if (const LocalizationData* e = find(key)) {
     switch (current_language().value_or(static_cast<Enums::Language>(-1))) {
-      case Enums::Language::English: return e.ValueE;
-      case Enums::Language::Hindi: return e.ValueH;
-      case Enums::Language::Gujarati: return e.ValueG;
+      case Enums::Language::English: return e->ValueE;
+      case Enums::Language::Hindi: return e->ValueH;
+      case Enums::Language::Gujarati: return e->ValueG;
     }
-    break;
   }
   return kNoStringFound;
 }

@@ -11,9 +11,12 @@
 // LocalizedText / LocalizedTextEdited listens on OnChangeFonts and applies
 // its font and text again.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/event.h"
@@ -71,6 +74,18 @@ class LocalizationManager : public engine::MakeSingleton<LocalizationManager> {
 
  protected:
   void awake() override;
+
+ private:
+  // Where each key first stands in the table, built again when the table's
+  // size changes or an indexed entry no longer holds its key.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  const LocalizationData* find(std::string_view key) const;
+  mutable std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> keyIndex;
+  mutable std::size_t indexedSize = 0;
+  mutable bool indexed = false;
 };
 
 }  // namespace zorvi::game

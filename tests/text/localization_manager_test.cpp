@@ -37,6 +37,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"OtherLanguage", "French", "play", "No string Found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The lookup keeps an index of the table; a table changed between lookups is
+// answered as it now stands.
+TEST_F(LocalizationTest, ATableChangedBetweenLookupsIsReadAsItNowIs) {
+  set_language("English");
+  ASSERT_EQ(manager->GetStringFromKey("zorvi"), "Zorvi");
+  auto& table = manager->dataDictionary;
+
+  table.push_back({"added", "Added", "", ""});
+  EXPECT_EQ(manager->GetStringFromKey("added"), "Added");
+
+  table.insert(table.begin(), {"zorvi", "First now", "", ""});
+  EXPECT_EQ(manager->GetStringFromKey("zorvi"), "First now");
+
+  table.front().Key = "renamed";  // in place: the size is the same
+  EXPECT_EQ(manager->GetStringFromKey("renamed"), "First now");
+  EXPECT_EQ(manager->GetStringFromKey("zorvi"), "Zorvi");
+
+  table.erase(table.begin());
+  EXPECT_EQ(manager->GetStringFromKey("renamed"), "No string Found");
+  table.clear();
+  EXPECT_EQ(manager->GetStringFromKey("zorvi"), "No string Found");
+}
+
 TEST_F(LocalizationTest, LaterManagerIsDestroyedAndTheFirstStays) {
   auto* second = engine.create("second")->add_component<LocalizationManager>();
   EXPECT_EQ(LocalizationManager::instance, manager);
