@@ -260,6 +260,19 @@ class Round {
   // the same fallback. Opens the hidden card first if it still lies hidden.
   BotDecision botThrowCard(int seat, RandomSource& random, BotNotes* notes = nullptr);
 
+  // Both steps and the play at once, with no wait between them and the
+  // trump's badge at once (the simulator's game): decideBotTurn; after a
+  // reveal revealHiddenCard(), killJokers() and botThrowCard(); play(); and
+  // killJokers() when the play declared the trump. The same rules and the
+  // same draws, without the decision kept pending between the calls.
+  struct BotTurn {
+    bool played = false;   // false: the seat had no card the round took
+    bool revealed = false;  // the seat had the hidden card opened (trump Hakam())
+    bool declared = false;  // the play declared the trump (Katte)
+    CardValue card;         // the card played
+  };
+  BotTurn playBotTurn(int seat, RandomSource& random);
+
  private:
   Round(const Round&) = default;  // through Copy only
   static std::size_t index(int seat) { return static_cast<std::size_t>(seat >= 1 && seat <= 8 ? seat - 1 : 0); }
@@ -292,6 +305,14 @@ class Round {
   }
   MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
   bool checkBotCard(int seat, CardValue card);
+  // What checkBotCard finds: the card is held and legal, playing it opens
+  // the hidden card, the whole cascade was asked.
+  struct BotCheck {
+    bool legal = false;
+    bool opens = false;
+    bool whole = false;
+  };
+  BotCheck botCheck(int seat, CardValue card, LegalPlay* whole) const;
   PlayOutcome playChecked(int seat, CardValue card);
   PlayOutcome playUnchecked(int seat, CardValue card);
   void passTurn(int seat);
