@@ -2,6 +2,7 @@
 // and of play hold, and the strategies never fall back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +146,66 @@ TEST(PlainGameDeal, HiddenCardIsRevealedAndPlayedOverManyGames) {
   }
   EXPECT_GT(revealedGames, 190);
   EXPECT_GT(hiddenPlayedGames, 0);
+}
+
+// The simulator's one-call turn (Round::playBotTurn) against the two steps a
+// seat of the scene takes (decideBotTurn, the reveal, botThrowCard, play),
+// the badge at once: the same cards by the same seats, the same result, the
+// same draws left in the generator.
+class PlayLog : public GameObserver {
+ public:
+  void onPlayed(int seat, CardValue cv, int trickIndex) override { plays.push_back({seat, cv.Suit, cv.Rank, trickIndex}); }
+  void onTrumpFixed(int seat, int suit, bool byReveal) override { plays.push_back({-seat, suit, byReveal ? 1 : 0, 0}); }
+  std::vector<std::array<int, 4>> plays;
+};
+
+void playInTwoSteps(const TableConfig& config, int dealer, FastRandom& random, PlayLog& log, GameResult& result) {
+  Round round(config, dealer, random);
+  if (round.mustHide()) round.botHideCard(random);
+  while (!round.isOver()) {
+    while (!round.trickComplete()) {
+      const int seat = round.currentTurn();
+      const BotDecision d = round.decideBotTurn(seat, random);
+      MaybeCard card = d.card;
+      if (d.reveals) {
+        round.revealHiddenCard();
+        round.killJokers();
+        log.onTrumpFixed(seat, round.Hakam(), true);
+        card = round.botThrowCard(seat, random).card;
+      }
+      ASSERT_TRUE(card.has_value());
+      const PlayOutcome o = round.play(seat, *card);
+      ASSERT_EQ(o.status, RoundStatus::Ok);
+      log.onPlayed(seat, *card, round.handsPlayed());
+      if (o.fixedHakam) {
+        round.killJokers();
+        log.onTrumpFixed(seat, o.Hakam, false);
+      }
+    }
+    round.endTrick();
+  }
+  result = round.result();
+}
+
+TEST_P(PlainGameTest, OneCallTurnPlaysAsTheTwoSteps) {
+  const TableConfig config = TableConfig::make(GetParam().decks, GetParam().jokers, GetParam().mode);
+  for (int game = 0; game < 60; ++game) {
+    FastRandom a(1000 + static_cast<std::uint64_t>(game)), b(1000 + static_cast<std::uint64_t>(game));
+    const int dealer = 1 + game % config.noOfPlayer;
+    PlayLog oneCall;
+    const GameResult r1 = PlainGame(config, dealer, a, &oneCall).play();
+    GameResult r2;
+    PlayLog twoSteps;
+    playInTwoSteps(config, dealer, b, twoSteps, r2);
+    ASSERT_EQ(oneCall.plays, twoSteps.plays) << "game " << game;
+    EXPECT_EQ(r1.winnerTeam, r2.winnerTeam) << "game " << game;
+    EXPECT_EQ(r1.tricksPlayed, r2.tricksPlayed) << "game " << game;
+    EXPECT_EQ(r1.tens(1), r2.tens(1)) << "game " << game;
+    EXPECT_EQ(r1.tricks(1), r2.tricks(1)) << "game " << game;
+    EXPECT_EQ(r1.Hakam, r2.Hakam) << "game " << game;
+    EXPECT_EQ(r1.fallbacks, r2.fallbacks) << "game " << game;
+    EXPECT_EQ(a.next(), b.next()) << "game " << game;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlainGameTest,
