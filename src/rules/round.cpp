@@ -82,11 +82,12 @@ void Round::shuffleAndDeal(int size, int cards, Random& random) {
     const std::uint8_t card = deck[j];
     deck[j] = deck[i];
     deck[i] = card;
-    if (i < static_cast<std::uint32_t>(cards)) hands_[static_cast<std::size_t>(seat)].addDealt(card);
+    if (i < static_cast<std::uint32_t>(cards)) hands_[static_cast<std::size_t>(seat)].countDealt(card);
     seat = seat == 0 ? n - 1 : seat - 1;
   }
-  if (cards > 0) hands_[static_cast<std::size_t>(seat)].addDealt(deck[0]);
+  if (cards > 0) hands_[static_cast<std::size_t>(seat)].countDealt(deck[0]);
   draw.done();
+  for (int p = 0; p < n; ++p) hands_[static_cast<std::size_t>(p)].settle();
 }
 
 Round::Round(const TableConfig& config, const RoundPosition& p)
