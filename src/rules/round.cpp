@@ -77,15 +77,27 @@ void Round::shuffleAndDeal(int size, int cards, Random& random) {
   const int n = config_.noOfPlayer;
   std::uint8_t* deck = deck_.data();
   int seat = (dealer_ - 1 + size - 1) % n;  // the seat of the last place
-  for (auto i = static_cast<std::uint32_t>(size - 1); i > 0 && i < Deck::kMaxCards; --i) {
+  BotHand* hand = &hands_[static_cast<std::size_t>(seat)];
+  BotHand* const first = hands_.data();
+  BotHand* const last = first + (n - 1);
+  // Every shape deals its whole deck (13 cards a seat): no place is left over.
+  auto i = static_cast<std::uint32_t>(size - 1);
+  for (; i >= static_cast<std::uint32_t>(cards) && i > 0; --i) {
+    const std::uint32_t j = draw(i);
+    const std::uint8_t card = deck[j];
+    deck[j] = deck[i];
+    deck[i] = card;
+    hand = hand == first ? last : hand - 1;
+  }
+  for (; i > 0; --i) {
     const std::uint32_t j = draw(i);  // j < i
     const std::uint8_t card = deck[j];
     deck[j] = deck[i];
     deck[i] = card;
-    if (i < static_cast<std::uint32_t>(cards)) hands_[static_cast<std::size_t>(seat)].countDealt(card);
-    seat = seat == 0 ? n - 1 : seat - 1;
+    hand->countDealt(card);
+    hand = hand == first ? last : hand - 1;
   }
-  if (cards > 0) hands_[static_cast<std::size_t>(seat)].countDealt(deck[0]);
+  if (cards > 0) hand->countDealt(deck[0]);
   draw.done();
   for (int p = 0; p < n; ++p) hands_[static_cast<std::size_t>(p)].settle();
 }
