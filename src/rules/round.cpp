@@ -135,6 +135,7 @@ void Round::initView() {
   view_.config = config_;
   view_.currentTrick = &trick_;
   view_.remainingCards = &remaining_;
+  view_.trickWinner = &winner_;
 }
 
 // --- Hide mode ---------------------------------------------------------------
@@ -301,12 +302,10 @@ void Round::addToTrick(int seat, CardValue card) {
   if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
   if (openedHeld_ && seat == view_.hideCardPlayer && card == *hidden_) openedHeld_ = false;
   winner_ = nextWinner(i, card);
-  trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }
 
 void Round::rescanWinner() {
   winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam);
-  trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }
 
 void Round::fixHakam(int seat, int suit, bool byReveal) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/bot_rules.h"
 #include "rules/plain_game.h"
 #include "rules/table_shape.h"
 
@@ -205,6 +206,39 @@ TEST_P(PlainGameTest, OneCallTurnPlaysAsTheTwoSteps) {
     EXPECT_EQ(r1.Hakam, r2.Hakam) << "game " << game;
     EXPECT_EQ(r1.fallbacks, r2.fallbacks) << "game " << game;
     EXPECT_EQ(a.next(), b.next()) << "game " << game;
+  }
+}
+
+// The trick's winner the round keeps for its seats' strategies: at every
+// turn the one a scan of the trick finds, and a decision made with it the
+// same as one made from the trick alone (a view of the scene's kind).
+class KeptWinner : public GameObserver {
+ public:
+  void onTurn(int seat, const BotHand& hand, const TableView& view, const BotHelper& knowledge) override {
+    ASSERT_NE(view.trickWinner, nullptr);
+    const Trick& trick = *view.currentTrick;
+    EXPECT_EQ(*view.trickWinner, trick.empty() ? -1 : trick.winnerIndex(view.config.hasJoker, view.Hakam));
+    TableView plain = view;
+    plain.trickWinner = nullptr;
+    FastRandom a(static_cast<std::uint64_t>(turns)), b(static_cast<std::uint64_t>(turns));
+    const BotDecision kept = ChooseCard(hand, view, knowledge, a, seat);
+    const BotDecision scanned = ChooseCard(hand, plain, knowledge, b, seat);
+    EXPECT_EQ(kept.card, scanned.card) << "turn " << turns;
+    EXPECT_EQ(kept.reveals, scanned.reveals) << "turn " << turns;
+    EXPECT_EQ(kept.declaresHakam, scanned.declaresHakam) << "turn " << turns;
+    EXPECT_EQ(kept.addInfo, scanned.addInfo) << "turn " << turns;
+    ++turns;
+  }
+  int turns = 0;
+};
+
+TEST_P(PlainGameTest, KeptTrickWinnerIsTheScannedOne) {
+  const TableConfig config = TableConfig::make(GetParam().decks, GetParam().jokers, GetParam().mode);
+  FastRandom random(31);
+  for (int game = 0; game < 20; ++game) {
+    KeptWinner check;
+    PlainGame(config, 1 + game % config.noOfPlayer, random, &check).play();
+    ASSERT_GT(check.turns, 0);
   }
 }
 
