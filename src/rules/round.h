@@ -42,6 +42,9 @@
 //       if (o.fixedHakam) start the trump badge;     // (Katte) when d says so
 //     }
 //
+//   With no wait between the steps (the simulator): round.playBotTurn(seat,
+//   random) does both, the play and the badge at once.
+//
 //   The trump badge, when it shows (a frame after a declaration, at the end
 //   of the reveal animation): round.killJokers(). The jokers lying in the
 //   trick at that moment turn dead; a joker played later is live. The
