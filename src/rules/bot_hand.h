@@ -16,6 +16,10 @@
 
 #include "rules/card_value.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zorvi {
 
 class BotHand {
@@ -43,6 +47,35 @@ class BotHand {
     ++size_[suit];
     ++total_;
     mask_[suit] |= static_cast<std::uint16_t>(1u << rank);
+  }
+
+  // The deal's quicker form: a dealt card (as addDealt) counted only; the
+  // suits' bits and sizes follow in settle(), once every card is dealt.
+  void countDealt(std::uint8_t code) { ++count_[code]; }
+  // The bits, the sizes and the number of cards again from the counts.
+  void settle() {
+    total_ = 0;
+    for (int s = 0; s <= kSpade; ++s) {
+      const std::uint8_t* row = count_.data() + 16 * s;
+#if defined(__SSE2__)
+      const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+      const __m128i zero = _mm_setzero_si128();
+      mask_[static_cast<std::size_t>(s)] =
+          static_cast<std::uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(counts, zero)));
+      const __m128i sums = _mm_sad_epu8(counts, zero);  // bytes 0..7 and 8..15
+      const int n = _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+#else
+      std::uint16_t m = 0;
+      int n = 0;
+      for (int r = 0; r < 16; ++r) {
+        m = static_cast<std::uint16_t>(m | (row[r] != 0 ? 1u << r : 0u));
+        n += row[r];
+      }
+      mask_[static_cast<std::size_t>(s)] = m;
+#endif
+      size_[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(n);
+      total_ = static_cast<std::uint16_t>(total_ + n);
+    }
   }
 
   // Removes one card equal in suit and rank; false when it is not held.

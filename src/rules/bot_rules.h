@@ -163,6 +163,13 @@ class BotRules {
   // The bit of an asked suit (clubs..spades), 0 for anything else.
   static unsigned askedBit(int suit) { return static_cast<unsigned>(suit - kClub) < 4u ? 1u << suit : 0u; }
   CardValue best(int suit) const;
+  // The trick's winning move (the trick is not empty): as its owner keeps
+  // it, else found from the trick.
+  Move winningMove() const {
+    const Trick& trick = *view_.currentTrick;
+    if (view_.trickWinner && *view_.trickWinner >= 0 && hakam_ == view_.Hakam) return trick[*view_.trickWinner];
+    return trick.GetMaxTrickMove(view_.config.hasJoker, hakam_);
+  }
   MaybeCard joker() { return GetAnyCardOfSuit(kJokerSuit); }
   MaybeCard cheap(int led, bool follow) const {
     return follow ? GetMinCardNotZorviOf(led) : GetLowestCardNotZorvi();

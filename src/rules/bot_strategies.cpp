@@ -98,7 +98,7 @@ MaybeCard BotRules::MiddleTurnBeforeHakam() {
   note("Middle Turn Before Hakam Bot :", playerId_);
   const Trick& trick = *view_.currentTrick;
   const int L = trick.ledSuit();
-  const Move w = trick.GetMaxTrickMove(view_.config.hasJoker, hakam_);
+  const Move w = winningMove();
   if (!hasThisSuitCard(L)) return fixTrump(L);
 
   const CardValue top = *GetMaxCardOf(L);
@@ -138,7 +138,7 @@ MaybeCard BotRules::LastTurnBeforeHakam() {
   note("Last Turn before Hakam Bot: ", playerId_);
   const Trick& trick = *view_.currentTrick;
   const int L = trick.ledSuit();
-  const Move w = trick.GetMaxTrickMove(view_.config.hasJoker, hakam_);
+  const Move w = winningMove();
   if (!hasThisSuitCard(L)) return fixTrump(L);
 
   const CardValue top = *GetMaxCardOf(L);

@@ -10,7 +10,7 @@ BotRules::TrickRead BotRules::readTrick() const {
   TrickRead t;
   t.L = trick.ledSuit();
   t.H = hakam_;
-  const Move w = trick.GetMaxTrickMove(view_.config.hasJoker, t.H);
+  const Move w = winningMove();
   t.W = w.CV;
   t.follow = hasThisSuitCard(t.L);
   t.partnerWins = isMyPartner(w.playerID);

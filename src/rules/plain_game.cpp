@@ -5,27 +5,17 @@ namespace zorvi {
 PlainGame::PlainGame(const TableConfig& config, int dealerPlyayerId, RandomSource& random, GameObserver* observer)
     : random_(random), observer_(observer), round_(config, dealerPlyayerId, random) {}
 
-// One bot turn through the round's two steps, without the wait between them.
+// One bot turn: the round's two steps and the play at once.
 bool PlainGame::playTurn(int seat) {
   if (observer_) observer_->onTurn(seat, round_.hand(seat), round_.view(), round_.knowledge());
-  const BotDecision d = round_.decideBotTurn(seat, random_);
-  MaybeCard card = d.card;
-  if (d.reveals) {
-    round_.revealHiddenCard();
-    round_.killJokers();  // the badge comes at once
-    if (observer_) observer_->onTrumpFixed(seat, round_.Hakam(), true);
-    card = round_.botThrowCard(seat, random_).card;
+  const Round::BotTurn t = round_.playBotTurn(seat, random_);
+  if (observer_) {
+    if (t.revealed) observer_->onTrumpFixed(seat, round_.Hakam(), true);
+    // A play never ends a trick: the trick's index after it is the one it joined.
+    if (t.played) observer_->onPlayed(seat, t.card, round_.handsPlayed());
+    if (t.declared) observer_->onTrumpFixed(seat, round_.Hakam(), false);
   }
-  if (!card) return false;
-  // A play never ends a trick: the trick's index after it is the one it joined.
-  const PlayOutcome o = round_.play(seat, *card);
-  if (o.status != RoundStatus::Ok) return false;
-  if (observer_) observer_->onPlayed(seat, *card, round_.handsPlayed());
-  if (o.fixedHakam) {
-    round_.killJokers();
-    if (observer_) observer_->onTrumpFixed(seat, o.Hakam, false);
-  }
-  return true;
+  return t.played;
 }
 
 [[gnu::flatten]] GameResult PlainGame::play() {

@@ -30,7 +30,11 @@ class FastRandom final : public RandomSource {
 
   int Range(int min, int maxExclusive) override {
     if (maxExclusive <= min) return min;
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    return min + static_cast<int>(below(static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min)));
+  }
+
+  // Range(0, span) for span >= 1, without the virtual call: the same draws.
+  std::uint64_t below(std::uint64_t span) {
     // Lemire's multiply-and-reject on 64 bits: unbiased.
     __extension__ using Wide = unsigned __int128;
     Wide m = static_cast<Wide>(next()) * span;
@@ -42,7 +46,7 @@ class FastRandom final : public RandomSource {
         low = static_cast<std::uint64_t>(m);
       }
     }
-    return min + static_cast<int>(static_cast<std::uint64_t>(m >> 64));
+    return static_cast<std::uint64_t>(m >> 64);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "rules/round.h"
 
+#include <type_traits>
 #include <typeinfo>
 
 #include "rules/bot_rules.h"
@@ -51,23 +52,54 @@ Round::Round(const TableConfig& config, int dealerPlyayerId, RandomSource& rando
   mustHide_ = config_.gameMode == GameMode::Hide;
 }
 
+namespace {
+// Range(0, i) of the shuffle. The fast generator is drawn from a copy held
+// in a register and written back once (the deck's bytes could alias it).
+struct SlowDraw {
+  RandomSource& random;
+  std::uint32_t operator()(std::uint32_t i) { return static_cast<std::uint32_t>(random.Range(0, static_cast<int>(i))); }
+  void done() {}
+};
+struct FastDraw {
+  FastRandom& random;
+  FastRandom local = random;
+  std::uint32_t operator()(std::uint32_t i) { return static_cast<std::uint32_t>(local.below(i)); }
+  void done() { random = local; }
+};
+}  // namespace
+
 // Deck::shuffle's walk (the same draws in the same order), each place dealt
 // as soon as the walk leaves it for good: place i goes to the seat
 // (dealer - 1 + i) mod n, place 0 last.
 template <typename Random>
 void Round::shuffleAndDeal(int size, int cards, Random& random) {
+  std::conditional_t<std::is_same_v<Random, FastRandom>, FastDraw, SlowDraw> draw{random};
   const int n = config_.noOfPlayer;
   std::uint8_t* deck = deck_.data();
   int seat = (dealer_ - 1 + size - 1) % n;  // the seat of the last place
-  for (int i = size - 1; i > 0; --i) {
-    const int j = random.Range(0, i);
-    const std::uint8_t t = deck[i];
-    deck[i] = deck[j];
-    deck[j] = t;
-    if (i < cards) hands_[static_cast<std::size_t>(seat)].addDealt(deck[i]);
-    seat = seat == 0 ? n - 1 : seat - 1;
+  BotHand* hand = &hands_[static_cast<std::size_t>(seat)];
+  BotHand* const first = hands_.data();
+  BotHand* const last = first + (n - 1);
+  // Every shape deals its whole deck (13 cards a seat): no place is left over.
+  auto i = static_cast<std::uint32_t>(size - 1);
+  for (; i >= static_cast<std::uint32_t>(cards) && i > 0; --i) {
+    const std::uint32_t j = draw(i);
+    const std::uint8_t card = deck[j];
+    deck[j] = deck[i];
+    deck[i] = card;
+    hand = hand == first ? last : hand - 1;
   }
-  if (cards > 0) hands_[static_cast<std::size_t>(seat)].addDealt(deck[0]);
+  for (; i > 0; --i) {
+    const std::uint32_t j = draw(i);  // j < i
+    const std::uint8_t card = deck[j];
+    deck[j] = deck[i];
+    deck[i] = card;
+    hand->countDealt(card);
+    hand = hand == first ? last : hand - 1;
+  }
+  if (cards > 0) hand->countDealt(deck[0]);
+  draw.done();
+  for (int p = 0; p < n; ++p) hands_[static_cast<std::size_t>(p)].settle();
 }
 
 Round::Round(const TableConfig& config, const RoundPosition& p)
@@ -103,6 +135,7 @@ void Round::initView() {
   view_.config = config_;
   view_.currentTrick = &trick_;
   view_.remainingCards = &remaining_;
+  view_.trickWinner = &winner_;
 }
 
 // --- Hide mode ---------------------------------------------------------------
@@ -269,12 +302,10 @@ void Round::addToTrick(int seat, CardValue card) {
   if (card.isZorvi()) knowledge_.onZorviPlayed(card.Suit);
   if (openedHeld_ && seat == view_.hideCardPlayer && card == *hidden_) openedHeld_ = false;
   winner_ = nextWinner(i, card);
-  trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }
 
 void Round::rescanWinner() {
   winner_ = trick_.winnerIndex(config_.hasJoker, view_.Hakam);
-  trick_.setWinnerHint(winner_, config_.hasJoker, view_.Hakam);
 }
 
 void Round::fixHakam(int seat, int suit, bool byReveal) {
@@ -395,33 +426,98 @@ BotDecision Round::botThrowCard(int seat, RandomSource& random, BotNotes* notes)
 }
 
 // Whether the bot's card is held and legal; if so play() takes it without a
-// second check. Most turns need only the led suit: markTurn's cascade read
-// for one card. The rest (a void that opens the hidden card, the turn that
-// opened it) ask the whole cascade.
+// second check.
 bool Round::checkBotCard(int seat, CardValue card) {
+  const BotCheck c = botCheck(seat, card, &botLegal_);
+  botLegalValid_ = c.whole;
+  botOpens_ = c.opens;
+  botCard_ = card;
+  botChecked_ = c.legal;
+  return c.legal;
+}
+
+// Most turns need only the led suit: markTurn's cascade read for one card.
+// The rest (a void that opens the hidden card, the turn that opened it) ask
+// the whole cascade, kept in `whole` when given.
+Round::BotCheck Round::botCheck(int seat, CardValue card, LegalPlay* whole) const {
   const BotHand& hand = hands_[onTurn(seat)];
-  botChecked_ = false;
-  botLegalValid_ = false;
-  botOpens_ = false;
-  if (!hand.contains(card)) return false;
-  bool legal = true;
+  BotCheck out;
+  if (!hand.contains(card)) return out;
   bool quick = revealer_ == 0;
+  out.legal = true;
   if (quick && trick_.empty()) {
-    legal = card.Suit != kJokerSuit || hand.size(kJokerSuit) == hand.total();  // a joker leads only from jokers
+    out.legal = card.Suit != kJokerSuit || hand.size(kJokerSuit) == hand.total();  // a joker leads only from jokers
   } else if (quick) {
     const int led = trick_.ledSuit();  // a led joker (0) allows anything; no hand holds a led dead joker (-1)
-    if (led != kJokerSuit && hand.size(led) > 0) legal = card.Suit == led || card.Suit == kJokerSuit;
+    if (led != kJokerSuit && hand.size(led) > 0) out.legal = card.Suit == led || card.Suit == kJokerSuit;
     else if (led != kJokerSuit && view_.hiddenCardDown) quick = false;  // this void opens the hidden card
   }
   if (!quick) {
-    botLegal_ = legalCardsWithHiddenCard(seat);
-    botLegalValid_ = true;
-    botOpens_ = botLegal_.opensHiddenCard;
-    legal = botLegal_.allows(card);
+    const LegalPlay legal = legalCardsWithHiddenCard(seat);
+    out.whole = true;
+    out.opens = legal.opensHiddenCard;
+    out.legal = legal.allows(card);
+    if (whole) *whole = legal;
   }
-  botCard_ = card;
-  botChecked_ = legal;
-  return legal;
+  return out;
+}
+
+Round::BotTurn Round::playBotTurn(int seat, RandomSource& random) {
+  BotTurn out;
+  if (seat != currentTurn_ || isOver() || mustHide_ || trickComplete()) return out;
+  BotDecision d;
+  {
+    BotRules rules(hands_[onTurn(seat)], view_, knowledge_, random, seat, nullptr, &d);
+    rules.ChooseCard();
+  }
+  applyKnowledge(knowledge_, d, seat);
+  if (d.fallback) ++fallbacks_;
+  int declares = d.declaresHakam;
+  if (d.reveals && view_.hiddenCardDown) {
+    // Step 2: the hidden card opened, the badge at once, the throw.
+    revealHiddenCard();
+    killJokers();
+    out.revealed = true;
+    d = BotDecision{};
+    d.card = ThrowHakamCard(hands_[onTurn(seat)], view_, knowledge_, random, seat, nullptr);
+    declares = 0;
+  }
+  BotCheck check;
+  if (d.card) check = botCheck(seat, *d.card, nullptr);
+  if (!check.legal) {
+    d.card = legalFallback(seat, random, nullptr, d);
+    if (!d.card) return out;
+    declares = 0;
+    check = botCheck(seat, *d.card, nullptr);
+    if (!check.legal) {
+      // Not met in any game: play() with the decision pending, as the two
+      // steps leave it.
+      botSeat_ = seat;
+      botDeclares_ = 0;
+      checkBotCard(seat, *d.card);
+      const PlayOutcome o = play(seat, *d.card);
+      if (o.status != RoundStatus::Ok) return out;
+      out.played = true;
+      out.card = *d.card;
+      out.declared = o.fixedHakam;
+      if (o.fixedHakam) killJokers();
+      return out;
+    }
+  }
+  // The checked play.
+  const CardValue card = *d.card;
+  if (check.opens && view_.hiddenCardDown) revealHiddenCard();
+  addToTrick(seat, card);
+  if (declares != 0 && view_.Hakam == 0) {
+    fixHakam(seat, declares, false);
+    killJokers();
+    out.declared = true;
+  }
+  if (seat == revealer_) revealer_ = 0;
+  currentTurn_ = currentTurn_ < config_.noOfPlayer ? currentTurn_ + 1 : 1;
+  out.played = true;
+  out.card = card;
+  return out;
 }
 
 }  // namespace zorvi

@@ -42,6 +42,9 @@
 //       if (o.fixedHakam) start the trump badge;     // (Katte) when d says so
 //     }
 //
+//   With no wait between the steps (the simulator): round.playBotTurn(seat,
+//   random) does both, the play and the badge at once.
+//
 //   The trump badge, when it shows (a frame after a declaration, at the end
 //   of the reveal animation): round.killJokers(). The jokers lying in the
 //   trick at that moment turn dead; a joker played later is live. The
@@ -260,6 +263,19 @@ class Round {
   // the same fallback. Opens the hidden card first if it still lies hidden.
   BotDecision botThrowCard(int seat, RandomSource& random, BotNotes* notes = nullptr);
 
+  // Both steps and the play at once, with no wait between them and the
+  // trump's badge at once (the simulator's game): decideBotTurn; after a
+  // reveal revealHiddenCard(), killJokers() and botThrowCard(); play(); and
+  // killJokers() when the play declared the trump. The same rules and the
+  // same draws, without the decision kept pending between the calls.
+  struct BotTurn {
+    bool played = false;   // false: the seat had no card the round took
+    bool revealed = false;  // the seat had the hidden card opened (trump Hakam())
+    bool declared = false;  // the play declared the trump (Katte)
+    CardValue card;         // the card played
+  };
+  BotTurn playBotTurn(int seat, RandomSource& random);
+
  private:
   Round(const Round&) = default;  // through Copy only
   static std::size_t index(int seat) { return static_cast<std::size_t>(seat >= 1 && seat <= 8 ? seat - 1 : 0); }
@@ -292,6 +308,14 @@ class Round {
   }
   MaybeCard legalFallback(int seat, RandomSource& random, BotNotes* notes, BotDecision& d);
   bool checkBotCard(int seat, CardValue card);
+  // What checkBotCard finds: the card is held and legal, playing it opens
+  // the hidden card, the whole cascade was asked.
+  struct BotCheck {
+    bool legal = false;
+    bool opens = false;
+    bool whole = false;
+  };
+  BotCheck botCheck(int seat, CardValue card, LegalPlay* whole) const;
   PlayOutcome playChecked(int seat, CardValue card);
   PlayOutcome playUnchecked(int seat, CardValue card);
   void passTurn(int seat);

@@ -20,6 +20,9 @@ struct TableView {
   // still face down.
   int hideCardPlayer = 0;
   bool hiddenCardDown = false;
+  // The index of the trick's winning move under the trump above, when the
+  // owner of the trick keeps it (a Round does); none: found from the trick.
+  const int* trickWinner = nullptr;
 };
 
 }  // namespace zorvi

@@ -32,7 +32,6 @@ int Trick::IgnoreJokers(bool hasJoker) {
       ++turned;
     }
   }
-  if (turned != 0) hintKey_ = -1;
   return turned;
 }
 

@@ -15,7 +15,6 @@ class Trick {
   void clear() {
     count_ = 0;
     tens_ = 0;
-    hintKey_ = -1;
   }
   // Appends a move; ignored once every seat of the largest table has played.
   void addToTrick(CardValue cv, int pId) {
@@ -23,13 +22,6 @@ class Trick {
       moves_[count_++] = Move(cv, pId);
       tens_ += cv.isZorvi() ? 1 : 0;
     }
-  }
-  // The owner of the trick (Round) keeps its winner as cards come: the hint
-  // answers winnerIndex while the moves, the trump and the joker rule it was
-  // found for are unchanged.
-  void setWinnerHint(int index, bool hasJoker, int hakam) {
-    hint_ = index;
-    hintKey_ = hintKey(count_, hasJoker, hakam);
   }
 
   int size() const { return count_; }
@@ -44,10 +36,8 @@ class Trick {
   // Index of the winning move: the last live joker (when the table has
   // jokers), else the highest trump with the later of equals winning, else
   // the highest card of the led suit, later of equals winning. -1 when empty.
-  int winnerIndex(bool hasJoker, int hakam) const {
-    if (hintKey_ == hintKey(count_, hasJoker, hakam) && count_ != 0) return hint_;
-    return scanWinner(hasJoker, hakam);
-  }
+  // (A Round keeps it as cards come, for its seats: TableView::trickWinner.)
+  int winnerIndex(bool hasJoker, int hakam) const { return scanWinner(hasJoker, hakam); }
   // The winning move; a default move (seat 0) for an empty trick.
   Move GetMaxTrickMove(bool hasJoker, int hakam) const {
     const int i = winnerIndex(hasJoker, hakam);
@@ -69,18 +59,10 @@ class Trick {
 
  private:
   int scanWinner(bool hasJoker, int hakam) const;
-  // What a hint was found for, in one word: the moves so far (0..8, four
-  // bits), the joker rule, the trump above them. Never -1, the key of "no
-  // hint": the count's bits are never all set.
-  static constexpr int hintKey(int count, bool hasJoker, int hakam) {
-    return count | (hasJoker ? 16 : 0) | static_cast<int>(static_cast<unsigned>(hakam) << 5);
-  }
 
   std::array<Move, kMaxSeats> moves_{};
   int count_ = 0;
   int tens_ = 0;
-  int hint_ = -1;
-  int hintKey_ = -1;  // -1: no hint
 };
 
 }  // namespace zorvi

@@ -85,6 +85,29 @@ TEST_P(BotHandCounts, KeepsEveryCopyAndTheTotal) {
   EXPECT_EQ(hand.suitsHeld(), 0);
 }
 
+// The deal's way in: counted only, then settled. The whole deck (up to four
+// equal cards, three jokers) and thirteen-card hands of it give the same
+// hand as the cards added one by one.
+TEST_P(BotHandCounts, CountedThenSettledIsTheSameHand) {
+  const HandShape shape = GetParam();
+  const Deck::Built& built = Deck::built(shape.decks, shape.jokers);
+  FastRandom random(11);
+  std::vector<std::uint8_t> codes(built.codes.begin(), built.codes.begin() + built.size);
+  Deck::shuffle(codes.data(), static_cast<int>(codes.size()), random);
+  for (std::size_t size : {codes.size(), std::size_t{13}, std::size_t{1}}) {
+    BotHand counted;
+    std::map<std::pair<int, int>, int> model;
+    for (std::size_t i = 0; i < size; ++i) {
+      counted.countDealt(codes[i]);
+      const CardValue cv = Deck::fromCode(codes[i]);
+      ++model[{cv.Suit, cv.Rank}];
+    }
+    counted.settle();
+    expectSameAs(counted, model, std::to_string(size) + " counted");
+    for (const auto& [key, copies] : model) EXPECT_TRUE(counted.contains({key.first, key.second}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, BotHandCounts,
                          testing::Values(HandShape{"OneDeck", 1, false}, HandShape{"TwoDecksJokers", 2, true},
                                          HandShape{"ThreeDecksJokers", 3, true}, HandShape{"FourDecks", 4, false},

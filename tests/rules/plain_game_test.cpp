@@ -2,10 +2,12 @@
 // and of play hold, and the strategies never fall back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "rules/bot_rules.h"
 #include "rules/plain_game.h"
 #include "rules/table_shape.h"
 
@@ -145,6 +147,99 @@ TEST(PlainGameDeal, HiddenCardIsRevealedAndPlayedOverManyGames) {
   }
   EXPECT_GT(revealedGames, 190);
   EXPECT_GT(hiddenPlayedGames, 0);
+}
+
+// The simulator's one-call turn (Round::playBotTurn) against the two steps a
+// seat of the scene takes (decideBotTurn, the reveal, botThrowCard, play),
+// the badge at once: the same cards by the same seats, the same result, the
+// same draws left in the generator.
+class PlayLog : public GameObserver {
+ public:
+  void onPlayed(int seat, CardValue cv, int trickIndex) override { plays.push_back({seat, cv.Suit, cv.Rank, trickIndex}); }
+  void onTrumpFixed(int seat, int suit, bool byReveal) override { plays.push_back({-seat, suit, byReveal ? 1 : 0, 0}); }
+  std::vector<std::array<int, 4>> plays;
+};
+
+void playInTwoSteps(const TableConfig& config, int dealer, FastRandom& random, PlayLog& log, GameResult& result) {
+  Round round(config, dealer, random);
+  if (round.mustHide()) round.botHideCard(random);
+  while (!round.isOver()) {
+    while (!round.trickComplete()) {
+      const int seat = round.currentTurn();
+      const BotDecision d = round.decideBotTurn(seat, random);
+      MaybeCard card = d.card;
+      if (d.reveals) {
+        round.revealHiddenCard();
+        round.killJokers();
+        log.onTrumpFixed(seat, round.Hakam(), true);
+        card = round.botThrowCard(seat, random).card;
+      }
+      ASSERT_TRUE(card.has_value());
+      const PlayOutcome o = round.play(seat, *card);
+      ASSERT_EQ(o.status, RoundStatus::Ok);
+      log.onPlayed(seat, *card, round.handsPlayed());
+      if (o.fixedHakam) {
+        round.killJokers();
+        log.onTrumpFixed(seat, o.Hakam, false);
+      }
+    }
+    round.endTrick();
+  }
+  result = round.result();
+}
+
+TEST_P(PlainGameTest, OneCallTurnPlaysAsTheTwoSteps) {
+  const TableConfig config = TableConfig::make(GetParam().decks, GetParam().jokers, GetParam().mode);
+  for (int game = 0; game < 60; ++game) {
+    FastRandom a(1000 + static_cast<std::uint64_t>(game)), b(1000 + static_cast<std::uint64_t>(game));
+    const int dealer = 1 + game % config.noOfPlayer;
+    PlayLog oneCall;
+    const GameResult r1 = PlainGame(config, dealer, a, &oneCall).play();
+    GameResult r2;
+    PlayLog twoSteps;
+    playInTwoSteps(config, dealer, b, twoSteps, r2);
+    ASSERT_EQ(oneCall.plays, twoSteps.plays) << "game " << game;
+    EXPECT_EQ(r1.winnerTeam, r2.winnerTeam) << "game " << game;
+    EXPECT_EQ(r1.tricksPlayed, r2.tricksPlayed) << "game " << game;
+    EXPECT_EQ(r1.tens(1), r2.tens(1)) << "game " << game;
+    EXPECT_EQ(r1.tricks(1), r2.tricks(1)) << "game " << game;
+    EXPECT_EQ(r1.Hakam, r2.Hakam) << "game " << game;
+    EXPECT_EQ(r1.fallbacks, r2.fallbacks) << "game " << game;
+    EXPECT_EQ(a.next(), b.next()) << "game " << game;
+  }
+}
+
+// The trick's winner the round keeps for its seats' strategies: at every
+// turn the one a scan of the trick finds, and a decision made with it the
+// same as one made from the trick alone (a view of the scene's kind).
+class KeptWinner : public GameObserver {
+ public:
+  void onTurn(int seat, const BotHand& hand, const TableView& view, const BotHelper& knowledge) override {
+    ASSERT_NE(view.trickWinner, nullptr);
+    const Trick& trick = *view.currentTrick;
+    EXPECT_EQ(*view.trickWinner, trick.empty() ? -1 : trick.winnerIndex(view.config.hasJoker, view.Hakam));
+    TableView plain = view;
+    plain.trickWinner = nullptr;
+    FastRandom a(static_cast<std::uint64_t>(turns)), b(static_cast<std::uint64_t>(turns));
+    const BotDecision kept = ChooseCard(hand, view, knowledge, a, seat);
+    const BotDecision scanned = ChooseCard(hand, plain, knowledge, b, seat);
+    EXPECT_EQ(kept.card, scanned.card) << "turn " << turns;
+    EXPECT_EQ(kept.reveals, scanned.reveals) << "turn " << turns;
+    EXPECT_EQ(kept.declaresHakam, scanned.declaresHakam) << "turn " << turns;
+    EXPECT_EQ(kept.addInfo, scanned.addInfo) << "turn " << turns;
+    ++turns;
+  }
+  int turns = 0;
+};
+
+TEST_P(PlainGameTest, KeptTrickWinnerIsTheScannedOne) {
+  const TableConfig config = TableConfig::make(GetParam().decks, GetParam().jokers, GetParam().mode);
+  FastRandom random(31);
+  for (int game = 0; game < 20; ++game) {
+    KeptWinner check;
+    PlainGame(config, 1 + game % config.noOfPlayer, random, &check).play();
+    ASSERT_GT(check.turns, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlainGameTest,

@@ -71,27 +71,6 @@ TEST(Trick, LedSuitAndTens) {
   EXPECT_EQ(Trick().getTrickWinner(true, 0), 0);
 }
 
-// The kept winner answers only for the moves, trump and joker rule it was
-// set for; any other question scans the trick.
-TEST(Trick, WinnerHintAnswersOnlyWhatItWasSetFor) {
-  Trick t = trickOf("1:KS 2:JK 3:5C");
-  t.setWinnerHint(0, false, 0);  // deliberately wrong, to see when it is used
-  EXPECT_EQ(t.winnerIndex(false, 0), 0);
-  EXPECT_EQ(t.winnerIndex(true, 0), 1) << "another joker rule";
-  EXPECT_EQ(t.winnerIndex(false, kClub), 2) << "another trump";
-  EXPECT_EQ(t.winnerIndex(false, kDeadSuit), 0) << "a trump no card has: the led suit";
-  t.addToTrick({kSpade, kAce}, 4);
-  EXPECT_EQ(t.winnerIndex(false, 0), 3) << "another card came";
-  t.setWinnerHint(0, true, kClub);
-  EXPECT_EQ(t.IgnoreJokers(true), 1);
-  EXPECT_EQ(t.winnerIndex(true, kClub), 2) << "a joker died";
-  t.setWinnerHint(3, true, 0);
-  t.clear();
-  EXPECT_EQ(t.winnerIndex(true, 0), -1) << "an empty trick";
-  t.addToTrick({kHeart, 2}, 1);
-  EXPECT_EQ(t.winnerIndex(true, 0), 0);
-}
-
 TEST(RemainingCards, SortedListsRemoveFirstEqualAndAnswerTheBest) {
   RemainingCards r;
   for (const char* c : {"KH", "9H", "KH", "JK", "2S"}) r.add(cardOf(c));
