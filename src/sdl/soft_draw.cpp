@@ -303,4 +303,74 @@ bool blend_triangle(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels&
   return true;
 }
 
+namespace {
+
+// One pixel of SDL's blended copy: every channel (the top byte too) is
+// s * m >> 8 plus d * (255 - a) >> 8, m being the source's alpha for the
+// colours and 255 for the top byte.
+inline std::uint32_t blend_word(std::uint32_t s, std::uint32_t d) {
+  const unsigned a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const unsigned m = shift == 24 ? 255 : a;
+    const unsigned v = (((s >> shift) & 0xFF) * m >> 8) + (((d >> shift) & 0xFF) * (255 - a) >> 8);
+    out |= std::min(v, 255u) << shift;
+  }
+  return out;
+}
+
+void blend_row(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int x = 0;
+#ifdef __SSE2__
+  // Four pixels at a time, in the same 16-bit products SDL's MMX loop makes.
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(0xFF);
+  const __m128i top = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i a32 = _mm_srli_epi32(src, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a32, zero), opaque = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
+    const int clear_mask = _mm_movemask_epi8(clear), opaque_mask = _mm_movemask_epi8(opaque);
+    if (clear_mask == 0xFFFF) continue;
+    if (opaque_mask == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), src);
+      continue;
+    }
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+    const __m128i a_lo = _mm_unpacklo_epi32(a16, a16), a_hi = _mm_unpackhi_epi32(a16, a16);
+    auto half = [&](__m128i sv, __m128i dv, __m128i av) {
+      const __m128i m = _mm_or_si128(av, top), inv = _mm_xor_si128(av, ff);
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sv, m), 8), _mm_srli_epi16(_mm_mullo_epi16(dv, inv), 8));
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), a_lo);
+    const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), a_hi);
+    __m128i out = _mm_packus_epi16(lo, hi);
+    out = _mm_or_si128(_mm_andnot_si128(opaque, out), _mm_and_si128(opaque, src));
+    out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, dst));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+  }
+#endif
+  for (; x < n; ++x) d[x] = blend_word(s[x], d[x]);
+}
+
+}  // namespace
+
+void blend_copy(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels& src, const SDL_Rect& from, int to_x,
+                int to_y) {
+  const SDL_Rect to{to_x, to_y, from.w, from.h}, bounds{0, 0, dst->w, dst->h};
+  SDL_Rect area{};
+  if (!SDL_IntersectRect(&to, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &area)) return;
+  const int sx = from.x + area.x - to_x, sy = from.y + area.y - to_y;
+  for (int row = 0; row < area.h; ++row)
+    blend_row(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(dst->pixels) +
+                                               static_cast<std::ptrdiff_t>(area.y + row) * dst->pitch) +
+                  area.x,
+              reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(src.pixels) +
+                                                     static_cast<std::ptrdiff_t>(sy + row) * src.pitch) +
+                  sx,
+              area.w);
+}
+
 }  // namespace zorvi::sdl
