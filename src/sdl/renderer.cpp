@@ -89,7 +89,8 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
       SDL_SetTextureColorMod(draw, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(draw, col.a);
       SDL_SetTextureBlendMode(draw, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopyF(r_, draw, nullptr, &dst);
+      if (!blend_rows(draw, {0, 0, iw, ih}, static_cast<int>(dst.x), static_cast<int>(dst.y)))
+        SDL_RenderCopyF(r_, draw, nullptr, &dst);
       SDL_SetTextureColorMod(draw, 255, 255, 255);
       SDL_SetTextureAlphaMod(draw, 255);
     } else if (flip == 0) {
@@ -175,19 +176,18 @@ bool SceneRenderer::blend_fill(const SDL_FRect& dst, SDL_Color col) {
 bool SceneRenderer::readable(SDL_Texture* tex) const {
   Uint32 format = 0;
   int access = 0;
-  Uint8 cr = 0, cg = 0, cb = 0;
   return plain_surface() && SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) == 0 &&
-         access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888 &&
-         SDL_GetTextureColorMod(tex, &cr, &cg, &cb) == 0 && (cr & cg & cb) == 255;
+         access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888;
 }
 
 bool SceneRenderer::blend_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y) {
-  // Blended as it is: neither faded nor tinted (SDL's modulating blits round
-  // otherwise).
-  Uint8 alpha = 0;
+  // Blended, tinted or faded or neither, or copied tinted (a tinted card's
+  // inside); a plain copy is copy_rows' or SDL's.
+  SDL_Color mod{255, 255, 255, 255};
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  if (!readable(tex) || SDL_GetTextureAlphaMod(tex, &alpha) != 0 || alpha != 255 ||
-      SDL_GetTextureBlendMode(tex, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+  if (!readable(tex) || SDL_GetTextureColorMod(tex, &mod.r, &mod.g, &mod.b) != 0 ||
+      SDL_GetTextureAlphaMod(tex, &mod.a) != 0 || SDL_GetTextureBlendMode(tex, &mode) != 0 ||
+      !(mode == SDL_BLENDMODE_BLEND || (mode == SDL_BLENDMODE_NONE && (mod.r & mod.g & mod.b & mod.a) != 255)))
     return false;
   PicturePixels pixels;
   if (SDL_QueryTexture(tex, nullptr, nullptr, &pixels.width, &pixels.height) != 0 || src.x < 0 || src.y < 0 ||
@@ -199,7 +199,7 @@ bool SceneRenderer::blend_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, 
   SDL_RenderFlush(r_);
   SDL_Rect clip{0, 0, surface_->w, surface_->h};
   if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
-  blend_copy(surface_, clip, pixels, src, to_x, to_y);
+  blend_copy(surface_, clip, pixels, src, to_x, to_y, mod, mode == SDL_BLENDMODE_BLEND);
   SDL_UnlockTexture(tex);
   return true;
 }
@@ -208,7 +208,8 @@ bool SceneRenderer::copy_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, i
   // Only textures whose pixels can be read where they are (a software
   // renderer's streaming textures), untinted, in the target's own layout or
   // ARGB8888 (whose opaque pixels blending writes as they are).
-  if (!readable(tex)) return false;
+  Uint8 cr = 0, cg = 0, cb = 0;
+  if (!readable(tex) || SDL_GetTextureColorMod(tex, &cr, &cg, &cb) != 0 || (cr & cg & cb) != 255) return false;
   SDL_Rect to{to_x, to_y, src.w, src.h}, clip{0, 0, surface_->w, surface_->h}, bounds{0, 0, surface_->w, surface_->h};
   if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
   SDL_Rect area{};

@@ -355,14 +355,45 @@ void blend_row(std::uint32_t* d, const std::uint32_t* s, int n) {
   for (; x < n; ++x) d[x] = blend_word(s[x], d[x]);
 }
 
+// A row of SDL's generated blit with modulation: blended (SDL_COPY_BLEND)
+// as a triangle's pixels are, or copied with the colours (and alpha)
+// scaled.
+template <bool DstAlpha>
+void modulated_row(std::uint32_t* d, const std::uint32_t* s, int n, SDL_Color m, bool blend) {
+  const bool tint = m.r != 255 || m.g != 255 || m.b != 255, fade = m.a != 255;
+  for (int x = 0; x < n; ++x) {
+    if (blend) {
+      blend_pixel<DstAlpha, true>(d + x, s[x], tint, fade, m.r, m.g, m.b, m.a);
+      continue;
+    }
+    const std::uint32_t p = s[x];
+    unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF, a = p >> 24;
+    if (tint) r = r * m.r / 255, g = g * m.g / 255, b = b * m.b / 255;
+    if (fade) a = a * m.a / 255;
+    d[x] = (DstAlpha ? a << 24 : 0u) | (r << 16) | (g << 8) | b;
+  }
+}
+
 }  // namespace
 
 void blend_copy(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels& src, const SDL_Rect& from, int to_x,
-                int to_y) {
+                int to_y, SDL_Color mod, bool blend) {
   const SDL_Rect to{to_x, to_y, from.w, from.h}, bounds{0, 0, dst->w, dst->h};
   SDL_Rect area{};
   if (!SDL_IntersectRect(&to, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &area)) return;
   const int sx = from.x + area.x - to_x, sy = from.y + area.y - to_y;
+  auto row_of = [&](auto* base, int pitch, int y, int x) {
+    return reinterpret_cast<decltype(base)>(reinterpret_cast<std::uintptr_t>(base) + static_cast<std::ptrdiff_t>(y) * pitch) + x;
+  };
+  if ((mod.r & mod.g & mod.b & mod.a) != 255 || !blend) {
+    const bool dst_alpha = dst->format->Amask != 0;
+    for (int row = 0; row < area.h; ++row) {
+      auto* d = row_of(static_cast<std::uint32_t*>(dst->pixels), dst->pitch, area.y + row, area.x);
+      const auto* s = row_of(static_cast<const std::uint32_t*>(src.pixels), src.pitch, sy + row, sx);
+      dst_alpha ? modulated_row<true>(d, s, area.w, mod, blend) : modulated_row<false>(d, s, area.w, mod, blend);
+    }
+    return;
+  }
   for (int row = 0; row < area.h; ++row)
     blend_row(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(dst->pixels) +
                                                static_cast<std::ptrdiff_t>(area.y + row) * dst->pitch) +

@@ -55,7 +55,10 @@ bool blend_triangle(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels&
 // 16-bit products each shifted down by 8, the alpha (or the unused byte)
 // too. `from` must lie inside the picture and `dst` be one can_blend_fill
 // accepts.
+// With a colour or alpha modulation `mod` (a tinted or faded picture), or
+// not blended (`blend` false: a tinted picture's opaque inside), it is SDL's
+// generated blit of the same flags instead: each product divided by 255.
 void blend_copy(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels& src, const SDL_Rect& from, int to_x,
-                int to_y);
+                int to_y, SDL_Color mod = {255, 255, 255, 255}, bool blend = true);
 
 }  // namespace zorvi::sdl

@@ -111,6 +111,8 @@ struct CopyCase {
   SDL_Rect from;  // of the picture
   SDL_Point to;
   SDL_Rect clip;
+  SDL_Color mod = {255, 255, 255, 255};  // the texture's tint and alpha
+  bool blend = true;                      // SDL_BLENDMODE_BLEND, or NONE
 };
 
 class BlendCopyTest : public ::testing::TestWithParam<CopyCase> {};
@@ -131,7 +133,9 @@ TEST_P(BlendCopyTest, GivesSdlsBlendOverEveryChannelValue) {
   for (Uint32 y = 0; y < 256; ++y)
     for (Uint32 x = 0; x < 256; ++x) px[y * 256 + x] = y << 24 | ((x * 5 + y) & 255) << 16 | (255 - x) << 8 | x;
   ASSERT_EQ(SDL_UpdateTexture(tex.get(), nullptr, px.data(), 256 * 4), 0);
-  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(tex.get(), c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex.get(), c.mod.r, c.mod.g, c.mod.b);
+  SDL_SetTextureAlphaMod(tex.get(), c.mod.a);
   SDL_RenderSetClipRect(r.get(), &c.clip);
   void* pixels = nullptr;
   PicturePixels src{nullptr, 0, 256, 256, SDL_PIXELFORMAT_ARGB8888};
@@ -147,7 +151,7 @@ TEST_P(BlendCopyTest, GivesSdlsBlendOverEveryChannelValue) {
     SDL_RenderFlush(r.get());
     ASSERT_EQ(SDL_LockTexture(tex.get(), nullptr, &pixels, &src.pitch), 0);
     src.pixels = pixels;
-    blend_copy(ours.get(), c.clip, src, c.from, c.to.x, c.to.y);
+    blend_copy(ours.get(), c.clip, src, c.from, c.to.x, c.to.y, c.mod, c.blend);
     SDL_UnlockTexture(tex.get());
     rounds_differing += differing_pixels(sdl.get(), ours.get()) != 0;
   }
@@ -161,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"PartInsideTheClip", SDL_PIXELFORMAT_RGB888, {13, 7, 200, 190}, {40, 50}, {3, 60, 171, 150}},
                       CopyCase{"OverTheEdges", SDL_PIXELFORMAT_ARGB8888, {1, 2, 250, 251}, {-37, 101}, {0, 0, 256, 256}},
                       CopyCase{"OddWidths", SDL_PIXELFORMAT_RGB888, {5, 0, 7, 256}, {201, 0}, {0, 0, 206, 256}},
-                      CopyCase{"OutsideTheClip", SDL_PIXELFORMAT_RGB888, {0, 0, 64, 64}, {0, 0}, {100, 100, 20, 20}}),
+                      CopyCase{"OutsideTheClip", SDL_PIXELFORMAT_RGB888, {0, 0, 64, 64}, {0, 0}, {100, 100, 20, 20}},
+                      CopyCase{"TintedOverXWindow", SDL_PIXELFORMAT_RGB888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {140, 140, 153, 255}},
+                      CopyCase{"FadedWithAlpha", SDL_PIXELFORMAT_ARGB8888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {255, 255, 255, 128}},
+                      CopyCase{"TintedAndFaded", SDL_PIXELFORMAT_RGB888, {3, 4, 240, 230}, {-9, 20}, {0, 10, 250, 200}, {200, 220, 255, 77}},
+                      CopyCase{"TintedInsideCopied", SDL_PIXELFORMAT_RGB888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {140, 140, 153, 255}, false},
+                      CopyCase{"TintedInsideWithAlpha", SDL_PIXELFORMAT_ARGB8888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {90, 255, 30, 255}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TurnCase {
