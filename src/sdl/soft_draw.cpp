@@ -361,7 +361,25 @@ void blend_row(std::uint32_t* d, const std::uint32_t* s, int n) {
 template <bool DstAlpha>
 void modulated_row(std::uint32_t* d, const std::uint32_t* s, int n, SDL_Color m, bool blend) {
   const bool tint = m.r != 255 || m.g != 255 || m.b != 255, fade = m.a != 255;
-  for (int x = 0; x < n; ++x) {
+  int x = 0;
+#ifdef __SSE2__
+  // Copied, four pixels at a time: each product divided by 255 as
+  // (p + (p >> 8) + 1) >> 8, which is p / 255 for every product of two bytes.
+  if (!blend) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i mod = _mm_set_epi16(DstAlpha ? m.a : 0, m.r, m.g, m.b, DstAlpha ? m.a : 0, m.r, m.g, m.b);
+    auto half = [&](__m128i v) {
+      const __m128i p = _mm_mullo_epi16(v, mod);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), one), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(src, zero)), half(_mm_unpackhi_epi8(src, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+    }
+  }
+#endif
+  for (; x < n; ++x) {
     if (blend) {
       blend_pixel<DstAlpha, true>(d + x, s[x], tint, fade, m.r, m.g, m.b, m.a);
       continue;

@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"FadedWithAlpha", SDL_PIXELFORMAT_ARGB8888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {255, 255, 255, 128}},
                       CopyCase{"TintedAndFaded", SDL_PIXELFORMAT_RGB888, {3, 4, 240, 230}, {-9, 20}, {0, 10, 250, 200}, {200, 220, 255, 77}},
                       CopyCase{"TintedInsideCopied", SDL_PIXELFORMAT_RGB888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {140, 140, 153, 255}, false},
-                      CopyCase{"TintedInsideWithAlpha", SDL_PIXELFORMAT_ARGB8888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {90, 255, 30, 255}, false}),
+                      CopyCase{"TintedInsideWithAlpha", SDL_PIXELFORMAT_ARGB8888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {90, 255, 30, 255}, false},
+                      CopyCase{"FadedCopyWithAlpha", SDL_PIXELFORMAT_ARGB8888, {2, 1, 253, 250}, {1, 3}, {0, 0, 255, 254}, {255, 1, 254, 99}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TurnCase {
