@@ -96,8 +96,8 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
     } else if (flip == 0) {
       // A translucent picture at its own size (a ring, a plate) is blended
       // by our own loop where its pixels can be read.
-      if (!(picture && iw > 0 && ih > 0 && tw == iw && th == ih && blend_rows(tex, {0, 0, iw, ih}, static_cast<int>(dst.x),
-                                                           static_cast<int>(dst.y))))
+      const bool own_size = picture && iw > 0 && ih > 0 && tw == iw && th == ih;
+      if (!own_size || !blend_rows(tex, {0, 0, iw, ih}, static_cast<int>(dst.x), static_cast<int>(dst.y)))
         SDL_RenderCopyF(r_, tex, nullptr, &dst);
     } else
       SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
