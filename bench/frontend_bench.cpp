@@ -8,8 +8,11 @@
 // renderer's own software drawing saves. Shade: the table under the dimming
 // behind the trump badge. TurnedCard: a card turned as a won trick's card
 // turns while it flies, drawn by our own triangles and by SDL's.
+// BlendedRing: a translucent picture at its own size, blended by our own
+// loop and by SDL's blit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -196,6 +199,54 @@ void BM_TurnedCardSdlAlone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TurnedCardSdlAlone)->Unit(benchmark::kMicrosecond);
+
+// A ring of 150 x 150 (clear inside and outside, soft edges, an opaque
+// band), as the seats' team rings are, blended into a window's RGB888
+// pixels: by our own loop and by SDL's blit.
+struct Ring {
+  Ring() {
+    std::vector<Uint32> px(static_cast<std::size_t>(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const float d = std::hypot(x - kSide / 2.0f + 0.5f, y - kSide / 2.0f + 0.5f);
+        const float a = std::clamp(6 - std::abs(d - 68) * 1.5f, 0.0f, 1.0f);
+        px[y * kSide + x] = static_cast<Uint32>(a * 255) << 24 | 0x3070C0u;
+      }
+    SDL_UpdateTexture(texture.get(), nullptr, px.data(), kSide * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  }
+  static constexpr int kSide = 150;
+  sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888)};
+  sdl::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+  sdl::TexturePtr texture{
+      SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSide, kSide)};
+};
+
+void BM_BlendedRing(benchmark::State& state) {
+  Ring t;
+  void* pixels = nullptr;
+  sdl::PicturePixels src{nullptr, 0, Ring::kSide, Ring::kSide, SDL_PIXELFORMAT_ARGB8888};
+  SDL_LockTexture(t.texture.get(), nullptr, &pixels, &src.pitch);
+  src.pixels = pixels;
+  const SDL_Rect clip{0, 0, 1920, 1080}, from{0, 0, Ring::kSide, Ring::kSide};
+  for (auto _ : state) {
+    sdl::blend_copy(t.surface.get(), clip, src, from, 901, 433);
+    benchmark::ClobberMemory();
+  }
+  SDL_UnlockTexture(t.texture.get());
+}
+BENCHMARK(BM_BlendedRing)->Unit(benchmark::kMicrosecond);
+
+void BM_BlendedRingSdlAlone(benchmark::State& state) {
+  Ring t;
+  const SDL_Rect to{901, 433, Ring::kSide, Ring::kSide};
+  for (auto _ : state) {
+    SDL_RenderCopy(t.renderer.get(), t.texture.get(), nullptr, &to);
+    SDL_RenderFlush(t.renderer.get());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BlendedRingSdlAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawList(benchmark::State& state) {
   Table& t = table();

@@ -66,24 +66,38 @@ std::vector<DrawnItem> summarize(const DrawList& list, const CanvasMapping& mapp
 
 std::vector<PixelRect> damage(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& after,
                               int max_rects) {
+  // An item is looked for first where the one before it was found, then at
+  // its own place: frame after frame the lists are mostly the same, in the
+  // same order. Only an item found at neither looks in a table of all (made
+  // once, when first needed). Items are unique in a list (an object's items
+  // come one after another, numbered), so either way finds the same one.
   std::unordered_map<Key, std::size_t, KeyHash> where;
-  where.reserve(before.size());
-  for (std::size_t j = 0; j < before.size(); ++j) where.emplace(Key{before[j].object, before[j].nth}, j);
+  auto find = [&](std::size_t i, std::size_t guess, const DrawnItem& a) -> std::size_t {
+    for (std::size_t j : {guess, i})
+      if (j < before.size() && before[j].object == a.object && before[j].nth == a.nth) return j;
+    if (where.empty()) {
+      where.reserve(before.size());
+      for (std::size_t j = 0; j < before.size(); ++j) where.emplace(Key{before[j].object, before[j].nth}, j);
+    }
+    auto it = where.find(Key{a.object, a.nth});
+    return it == where.end() ? before.size() : it->second;
+  };
 
   std::vector<PixelRect> raw;
   auto add = [&](const PixelRect& r) {
     if (r.w > 0 && r.h > 0) raw.push_back(r);
   };
   std::vector<bool> kept(before.size(), false);
-  std::size_t latest = 0;
+  std::size_t latest = 0, guess = 0;
   bool any = false;
-  for (const DrawnItem& a : after) {
-    auto it = where.find(Key{a.object, a.nth});
-    if (it == where.end() || kept[it->second]) {
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const DrawnItem& a = after[i];
+    const std::size_t j = find(i, guess, a);
+    if (j == before.size() || kept[j]) {
       add(a.box);
       continue;
     }
-    std::size_t j = it->second;
+    guess = j + 1;
     kept[j] = true;
     const DrawnItem& b = before[j];
     if (b.signature != a.signature || !(b.box == a.box)) {

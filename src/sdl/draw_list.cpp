@@ -19,7 +19,12 @@ struct Hasher {
     auto* b = static_cast<const unsigned char*>(p);
     for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
   }
-  void f(float v) { bytes(&v, sizeof v); }
+  // A float as one word: the same changes show, in a quarter of the steps.
+  void f(float v) {
+    std::uint32_t w;
+    std::memcpy(&w, &v, sizeof w);
+    h = (h ^ w) * 1099511628211ull;
+  }
   void s(const std::string& v) {
     bytes(v.data(), v.size());
     bytes("\0", 1);
@@ -58,12 +63,26 @@ std::array<Vec2, 4> rect_corners(const DrawList::World& w, const engine::Transfo
 }
 }  // namespace
 
+DrawItem& DrawList::next_item() {
+  if (count_ == items_.size()) {
+    ++count_;
+    return items_.emplace_back();
+  }
+  DrawItem& it = items_[count_++];
+  std::string picture = std::move(it.picture);
+  it = DrawItem{};
+  picture.clear();
+  it.picture = std::move(picture);
+  return it;
+}
+
 void DrawList::build(const engine::Engine& engine, double now) {
-  items_.clear();
+  count_ = 0;
   animating_ = false;
   now_ = now;
   for (auto& e : effects_) e.seen = false;
   for (engine::GameObject* root : engine::roots_in_draw_order(engine)) visit(root, 1, World{}, true);
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(count_), items_.end());
   std::erase_if(effects_, [](const EffectClock& e) { return !e.seen; });
 
   Hasher all;
@@ -103,7 +122,12 @@ void DrawList::build(const engine::Engine& engine, double now) {
 // than the rest of the walk.
 DrawList::Kind DrawList::kind_of(const engine::Component& c) {
   const std::type_info* type = &typeid(c);
-  if (auto it = kinds_.find(type); it != kinds_.end()) return it->second;
+  RecentKind& recent = recent_kinds_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent_kinds_.size()];
+  if (recent.type == type) return recent.kind;
+  if (auto it = kinds_.find(type); it != kinds_.end()) {
+    recent = {type, it->second};
+    return it->second;
+  }
   Kind k = Kind::Other;
   if (*type == typeid(engine::CanvasGroup))
     k = Kind::Group;
@@ -118,6 +142,7 @@ DrawList::Kind DrawList::kind_of(const engine::Component& c) {
   else if (dynamic_cast<const engine::Label*>(&c))
     k = Kind::DerivedLabel;
   kinds_.emplace(type, k);
+  recent = {type, k};
   return k;
 }
 
@@ -152,15 +177,14 @@ void DrawList::add_image(const GameObject* obj, const engine::Image& img, float 
   if (color.a <= 0) return;
   float fill = std::clamp(img.fill_amount, 0.0f, 1.0f);
   if (fill <= 0) return;
-  DrawItem it;
+  DrawItem& it = next_item();
   it.kind = DrawKind::Picture;
   it.corners = rect_corners(w, t, size, fill);
   engine::Vec3 s = w.scale;
   it.size = {size.x * std::abs(s.x), size.y * std::abs(s.y)};
   it.color = color;
-  it.picture = img.picture;
+  it.picture.assign(img.picture);
   it.object = obj;
-  items_.push_back(std::move(it));
 }
 
 void DrawList::add_label(const GameObject* obj, const engine::Label& label, float alpha, const World& w) {
@@ -169,7 +193,7 @@ void DrawList::add_label(const GameObject* obj, const engine::Label& label, floa
   if (!label.visible || label.text.empty() || label.font_size <= 0) return;
   Color color = faded(label.color, alpha);
   if (color.a <= 0) return;
-  DrawItem it;
+  DrawItem& it = next_item();
   it.kind = DrawKind::Text;
   it.corners = rect_corners(w, t, size);
   engine::Vec3 s = w.scale;
@@ -178,7 +202,6 @@ void DrawList::add_label(const GameObject* obj, const engine::Label& label, floa
   it.color = color;
   it.label = &label;
   it.object = obj;
-  items_.push_back(std::move(it));
 }
 
 void DrawList::add_particles(const GameObject* obj, const engine::ParticleEffect& fx, float alpha, const World& w) {
@@ -194,7 +217,7 @@ void DrawList::add_particles(const GameObject* obj, const engine::ParticleEffect
   const engine::Transform& t = obj->transform();
   Vec2 size = t.size();
   if (size.x <= 0 || size.y <= 0) size = {400, 400};
-  DrawItem it;
+  DrawItem& it = next_item();
   it.kind = DrawKind::Particles;
   it.corners = {w.point(-size.x / 2, -size.y / 2), w.point(size.x / 2, -size.y / 2), w.point(size.x / 2, size.y / 2),
                 w.point(-size.x / 2, size.y / 2)};
@@ -203,7 +226,6 @@ void DrawList::add_particles(const GameObject* obj, const engine::ParticleEffect
   it.age = static_cast<float>(now_ - clock->started);
   it.seed = std::hash<std::string>{}(obj->name()) ^ (fx.play_count() * 0x9E3779B97F4A7C15ull);
   it.object = obj;
-  items_.push_back(std::move(it));
   animating_ = true;
 }
 

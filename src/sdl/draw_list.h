@@ -81,6 +81,10 @@ class DrawList {
 
   enum class Kind : std::uint8_t { Other, Group, Image, Label, Particles, DerivedImage, DerivedLabel };
   Kind kind_of(const engine::Component& c);
+  // The next item of the list being built: a slot of the last frame's list
+  // reused where there is one (its picture id keeps its memory), so that a
+  // frame like the one before allocates nothing.
+  DrawItem& next_item();
 
   struct EffectClock {
     const engine::ParticleEffect* effect;
@@ -89,8 +93,16 @@ class DrawList {
     bool seen;
   };
   std::vector<DrawItem> items_;
+  std::size_t count_ = 0;  // items of the list being built
   std::vector<EffectClock> effects_;
   std::unordered_map<const std::type_info*, Kind> kinds_;  // by dynamic type
+  // The answers last looked up, by a few bits of the type's address: most
+  // components are found here without hashing.
+  struct RecentKind {
+    const std::type_info* type = nullptr;
+    Kind kind = Kind::Other;
+  };
+  std::array<RecentKind, 64> recent_kinds_{};
   std::uint64_t fingerprint_ = 0;
   bool animating_ = false;
   double now_ = 0;

@@ -89,12 +89,17 @@ void SceneRenderer::quad(SDL_Texture* tex, const std::array<Vec2, 4>& cc, Color 
       SDL_SetTextureColorMod(draw, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(draw, col.a);
       SDL_SetTextureBlendMode(draw, col.a == 255 && textures_.opaque(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopyF(r_, draw, nullptr, &dst);
+      if (!blend_rows(draw, {0, 0, iw, ih}, static_cast<int>(dst.x), static_cast<int>(dst.y)))
+        SDL_RenderCopyF(r_, draw, nullptr, &dst);
       SDL_SetTextureColorMod(draw, 255, 255, 255);
       SDL_SetTextureAlphaMod(draw, 255);
-    } else if (flip == 0)
-      SDL_RenderCopyF(r_, tex, nullptr, &dst);
-    else
+    } else if (flip == 0) {
+      // A translucent picture at its own size (a ring, a plate) is blended
+      // by our own loop where its pixels can be read.
+      const bool own_size = picture && iw > 0 && ih > 0 && tw == iw && th == ih;
+      if (!own_size || !blend_rows(tex, {0, 0, iw, ih}, static_cast<int>(dst.x), static_cast<int>(dst.y)))
+        SDL_RenderCopyF(r_, tex, nullptr, &dst);
+    } else
       SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -168,17 +173,43 @@ bool SceneRenderer::blend_fill(const SDL_FRect& dst, SDL_Color col) {
   return true;
 }
 
+bool SceneRenderer::readable(SDL_Texture* tex) const {
+  Uint32 format = 0;
+  int access = 0;
+  return plain_surface() && SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) == 0 &&
+         access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool SceneRenderer::blend_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y) {
+  // Blended, tinted or faded or neither, or copied tinted (a tinted card's
+  // inside); a plain copy is copy_rows' or SDL's.
+  SDL_Color mod{255, 255, 255, 255};
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (!readable(tex) || SDL_GetTextureColorMod(tex, &mod.r, &mod.g, &mod.b) != 0 ||
+      SDL_GetTextureAlphaMod(tex, &mod.a) != 0 || SDL_GetTextureBlendMode(tex, &mode) != 0 ||
+      !(mode == SDL_BLENDMODE_BLEND || (mode == SDL_BLENDMODE_NONE && (mod.r & mod.g & mod.b & mod.a) != 255)))
+    return false;
+  PicturePixels pixels;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &pixels.width, &pixels.height) != 0 || src.x < 0 || src.y < 0 ||
+      src.x + src.w > pixels.width || src.y + src.h > pixels.height)
+    return false;
+  void* at = nullptr;
+  if (SDL_LockTexture(tex, nullptr, &at, &pixels.pitch) != 0) return false;
+  pixels.pixels = at;
+  SDL_RenderFlush(r_);
+  SDL_Rect clip{0, 0, surface_->w, surface_->h};
+  if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+  blend_copy(surface_, clip, pixels, src, to_x, to_y, mod, mode == SDL_BLENDMODE_BLEND);
+  SDL_UnlockTexture(tex);
+  return true;
+}
+
 bool SceneRenderer::copy_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y) {
   // Only textures whose pixels can be read where they are (a software
   // renderer's streaming textures), untinted, in the target's own layout or
   // ARGB8888 (whose opaque pixels blending writes as they are).
-  Uint32 format = 0;
-  int access = 0;
   Uint8 cr = 0, cg = 0, cb = 0;
-  if (!plain_surface() || SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 ||
-      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
-      SDL_GetTextureColorMod(tex, &cr, &cg, &cb) != 0 || (cr & cg & cb) != 255)
-    return false;
+  if (!readable(tex) || SDL_GetTextureColorMod(tex, &cr, &cg, &cb) != 0 || (cr & cg & cb) != 255) return false;
   SDL_Rect to{to_x, to_y, src.w, src.h}, clip{0, 0, surface_->w, surface_->h}, bounds{0, 0, surface_->w, surface_->h};
   if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
   SDL_Rect area{};
@@ -205,7 +236,7 @@ void SceneRenderer::copy_split(SDL_Texture* tex, const SDL_Rect& in, const SDL_F
   auto piece = [&](int px, int py, int pw, int ph) {
     if (pw <= 0 || ph <= 0) return;
     SDL_Rect src{px, py, pw, ph}, to{x + px, y + py, pw, ph};
-    SDL_RenderCopy(r_, tex, &src, &to);
+    if (!blend_rows(tex, src, to.x, to.y)) SDL_RenderCopy(r_, tex, &src, &to);
   };
   SDL_SetTextureAlphaMod(tex, 255);
   if (!copy_rows(tex, in, x + in.x, y + in.y)) {

@@ -102,6 +102,13 @@ class SceneRenderer {
   // Copies the rectangle `src` of an opaque part of `tex` to (to_x, to_y)
   // row by row, clipped; false when SDL must copy it.
   bool copy_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y);
+  // Blends the rectangle `src` of `tex` to (to_x, to_y) by our own loop,
+  // clipped, as SDL draws it with the texture's blend mode, tint and alpha
+  // (blended, or a tinted copy); false when SDL must.
+  bool blend_rows(SDL_Texture* tex, const SDL_Rect& src, int to_x, int to_y);
+  // Whether our own loops can read `tex` where it is: a software
+  // renderer's streaming texture in ARGB8888, drawn into a plain surface.
+  bool readable(SDL_Texture* tex) const;
 
   SDL_Renderer* r_;
   TextureProvider& textures_;

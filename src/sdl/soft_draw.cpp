@@ -303,4 +303,123 @@ bool blend_triangle(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels&
   return true;
 }
 
+namespace {
+
+// One pixel of SDL's blended copy: every channel (the top byte too) is
+// s * m >> 8 plus d * (255 - a) >> 8, m being the source's alpha for the
+// colours and 255 for the top byte.
+inline std::uint32_t blend_word(std::uint32_t s, std::uint32_t d) {
+  const unsigned a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const unsigned m = shift == 24 ? 255 : a;
+    const unsigned v = (((s >> shift) & 0xFF) * m >> 8) + (((d >> shift) & 0xFF) * (255 - a) >> 8);
+    out |= std::min(v, 255u) << shift;
+  }
+  return out;
+}
+
+void blend_row(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int x = 0;
+#ifdef __SSE2__
+  // Four pixels at a time, in the same 16-bit products SDL's MMX loop makes.
+  const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(0xFF);
+  const __m128i top = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i a32 = _mm_srli_epi32(src, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a32, zero), opaque = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
+    const int clear_mask = _mm_movemask_epi8(clear), opaque_mask = _mm_movemask_epi8(opaque);
+    if (clear_mask == 0xFFFF) continue;
+    if (opaque_mask == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), src);
+      continue;
+    }
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+    const __m128i a_lo = _mm_unpacklo_epi32(a16, a16), a_hi = _mm_unpackhi_epi32(a16, a16);
+    auto half = [&](__m128i sv, __m128i dv, __m128i av) {
+      const __m128i m = _mm_or_si128(av, top), inv = _mm_xor_si128(av, ff);
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sv, m), 8), _mm_srli_epi16(_mm_mullo_epi16(dv, inv), 8));
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), a_lo);
+    const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), a_hi);
+    __m128i out = _mm_packus_epi16(lo, hi);
+    out = _mm_or_si128(_mm_andnot_si128(opaque, out), _mm_and_si128(opaque, src));
+    out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, dst));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+  }
+#endif
+  for (; x < n; ++x) d[x] = blend_word(s[x], d[x]);
+}
+
+// A row of SDL's generated blit with modulation: blended (SDL_COPY_BLEND)
+// as a triangle's pixels are, or copied with the colours (and alpha)
+// scaled.
+template <bool DstAlpha>
+void modulated_row(std::uint32_t* d, const std::uint32_t* s, int n, SDL_Color m, bool blend) {
+  const bool tint = m.r != 255 || m.g != 255 || m.b != 255, fade = m.a != 255;
+  int x = 0;
+#ifdef __SSE2__
+  // Copied, four pixels at a time: each product divided by 255 as
+  // (p + (p >> 8) + 1) >> 8, which is p / 255 for every product of two bytes.
+  if (!blend) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i mod = _mm_set_epi16(DstAlpha ? m.a : 0, m.r, m.g, m.b, DstAlpha ? m.a : 0, m.r, m.g, m.b);
+    auto half = [&](__m128i v) {
+      const __m128i p = _mm_mullo_epi16(v, mod);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), one), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(src, zero)), half(_mm_unpackhi_epi8(src, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+    }
+  }
+#endif
+  for (; x < n; ++x) {
+    if (blend) {
+      blend_pixel<DstAlpha, true>(d + x, s[x], tint, fade, m.r, m.g, m.b, m.a);
+      continue;
+    }
+    const std::uint32_t p = s[x];
+    unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF, a = p >> 24;
+    if (tint) r = r * m.r / 255, g = g * m.g / 255, b = b * m.b / 255;
+    if (fade) a = a * m.a / 255;
+    d[x] = (DstAlpha ? a << 24 : 0u) | (r << 16) | (g << 8) | b;
+  }
+}
+
+}  // namespace
+
+void blend_copy(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels& src, const SDL_Rect& from, int to_x,
+                int to_y, SDL_Color mod, bool blend) {
+  const SDL_Rect to{to_x, to_y, from.w, from.h}, bounds{0, 0, dst->w, dst->h};
+  SDL_Rect area{};
+  if (!SDL_IntersectRect(&to, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &area)) return;
+  const int sx = from.x + area.x - to_x, sy = from.y + area.y - to_y;
+  auto row_of = [&](auto* base, int pitch, int y, int x) {
+    return reinterpret_cast<decltype(base)>(reinterpret_cast<std::uintptr_t>(base) + static_cast<std::ptrdiff_t>(y) * pitch) + x;
+  };
+  if ((mod.r & mod.g & mod.b & mod.a) != 255 || !blend) {
+    const bool dst_alpha = dst->format->Amask != 0;
+    for (int row = 0; row < area.h; ++row) {
+      auto* d = row_of(static_cast<std::uint32_t*>(dst->pixels), dst->pitch, area.y + row, area.x);
+      const auto* s = row_of(static_cast<const std::uint32_t*>(src.pixels), src.pitch, sy + row, sx);
+      dst_alpha ? modulated_row<true>(d, s, area.w, mod, blend) : modulated_row<false>(d, s, area.w, mod, blend);
+    }
+    return;
+  }
+  for (int row = 0; row < area.h; ++row)
+    blend_row(reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(dst->pixels) +
+                                               static_cast<std::ptrdiff_t>(area.y + row) * dst->pitch) +
+                  area.x,
+              reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(src.pixels) +
+                                                     static_cast<std::ptrdiff_t>(sy + row) * src.pitch) +
+                  sx,
+              area.w);
+}
+
 }  // namespace zorvi::sdl

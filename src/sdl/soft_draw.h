@@ -46,4 +46,19 @@ bool can_blend_triangle(const SDL_Surface* dst, Uint32 src_format);
 // can_blend_triangle accepts.
 bool blend_triangle(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels& src, const SDL_Vertex v[3]);
 
+// Blends the rectangle `from` of an ARGB8888 picture onto `dst` with its
+// top-left corner at (to_x, to_y), clipped to `clip` and to `dst`, as SDL's
+// blit of a surface with per-pixel alpha does for SDL_BLENDMODE_BLEND
+// without colour or alpha modulation into RGB888 or ARGB8888 (the blit SDL
+// picks for these on x86, BlitRGBtoRGBPixelAlphaMMX): a clear pixel leaves
+// the target as it is, an opaque one is copied, any other is blended by
+// 16-bit products each shifted down by 8, the alpha (or the unused byte)
+// too. `from` must lie inside the picture and `dst` be one can_blend_fill
+// accepts.
+// With a colour or alpha modulation `mod` (a tinted or faded picture), or
+// not blended (`blend` false: a tinted picture's opaque inside), it is SDL's
+// generated blit of the same flags instead: each product divided by 255.
+void blend_copy(SDL_Surface* dst, const SDL_Rect& clip, const PicturePixels& src, const SDL_Rect& from, int to_x,
+                int to_y, SDL_Color mod = {255, 255, 255, 255}, bool blend = true);
+
 }  // namespace zorvi::sdl

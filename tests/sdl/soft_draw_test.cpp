@@ -105,6 +105,75 @@ TEST(BlendFill, OutsideTheClipOrTheSurfaceTouchesNothing) {
   EXPECT_EQ(differing_pixels(s.get(), before.get()), 0);
 }
 
+struct CopyCase {
+  const char* name;
+  Uint32 target;  // layout
+  SDL_Rect from;  // of the picture
+  SDL_Point to;
+  SDL_Rect clip;
+  SDL_Color mod = {255, 255, 255, 255};  // the texture's tint and alpha
+  bool blend = true;                      // SDL_BLENDMODE_BLEND, or NONE
+};
+
+class BlendCopyTest : public ::testing::TestWithParam<CopyCase> {};
+
+// A 256 x 256 picture with every alpha (down the rows) and every value of
+// each channel (along them) is blended over targets whose channels each take
+// every value at every picture pixel over the 256 rounds.
+TEST_P(BlendCopyTest, GivesSdlsBlendOverEveryChannelValue) {
+  const CopyCase& c = GetParam();
+  SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, c.target));
+  SurfacePtr ours(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, c.target));
+  ASSERT_TRUE(sdl && ours);
+  RendererPtr r(SDL_CreateSoftwareRenderer(sdl.get()));
+  ASSERT_TRUE(r);
+  TexturePtr tex(SDL_CreateTexture(r.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 256, 256));
+  ASSERT_TRUE(tex);
+  std::vector<Uint32> px(256 * 256);
+  for (Uint32 y = 0; y < 256; ++y)
+    for (Uint32 x = 0; x < 256; ++x) px[y * 256 + x] = y << 24 | ((x * 5 + y) & 255) << 16 | (255 - x) << 8 | x;
+  ASSERT_EQ(SDL_UpdateTexture(tex.get(), nullptr, px.data(), 256 * 4), 0);
+  SDL_SetTextureBlendMode(tex.get(), c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex.get(), c.mod.r, c.mod.g, c.mod.b);
+  SDL_SetTextureAlphaMod(tex.get(), c.mod.a);
+  SDL_RenderSetClipRect(r.get(), &c.clip);
+  void* pixels = nullptr;
+  PicturePixels src{nullptr, 0, 256, 256, SDL_PIXELFORMAT_ARGB8888};
+  int rounds_differing = 0;
+  for (Uint32 k = 0; k < 256; ++k) {
+    for (SDL_Surface* s : {sdl.get(), ours.get()})
+      for (Uint32 y = 0; y < 256; ++y)
+        for (Uint32 x = 0; x < 256; ++x)
+          static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+              ((k + y) & 255) << 24 | ((k * 7 + x) & 255) << 16 | ((k * 3 + y) & 255) << 8 | ((x + k) & 255);
+    const SDL_Rect to{c.to.x, c.to.y, c.from.w, c.from.h};
+    SDL_RenderCopy(r.get(), tex.get(), &c.from, &to);
+    SDL_RenderFlush(r.get());
+    ASSERT_EQ(SDL_LockTexture(tex.get(), nullptr, &pixels, &src.pitch), 0);
+    src.pixels = pixels;
+    blend_copy(ours.get(), c.clip, src, c.from, c.to.x, c.to.y, c.mod, c.blend);
+    SDL_UnlockTexture(tex.get());
+    rounds_differing += differing_pixels(sdl.get(), ours.get()) != 0;
+  }
+  EXPECT_EQ(rounds_differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, BlendCopyTest,
+    ::testing::Values(CopyCase{"XWindow", SDL_PIXELFORMAT_RGB888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}},
+                      CopyCase{"WithAlpha", SDL_PIXELFORMAT_ARGB8888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}},
+                      CopyCase{"PartInsideTheClip", SDL_PIXELFORMAT_RGB888, {13, 7, 200, 190}, {40, 50}, {3, 60, 171, 150}},
+                      CopyCase{"OverTheEdges", SDL_PIXELFORMAT_ARGB8888, {1, 2, 250, 251}, {-37, 101}, {0, 0, 256, 256}},
+                      CopyCase{"OddWidths", SDL_PIXELFORMAT_RGB888, {5, 0, 7, 256}, {201, 0}, {0, 0, 206, 256}},
+                      CopyCase{"OutsideTheClip", SDL_PIXELFORMAT_RGB888, {0, 0, 64, 64}, {0, 0}, {100, 100, 20, 20}},
+                      CopyCase{"TintedOverXWindow", SDL_PIXELFORMAT_RGB888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {140, 140, 153, 255}},
+                      CopyCase{"FadedWithAlpha", SDL_PIXELFORMAT_ARGB8888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {255, 255, 255, 128}},
+                      CopyCase{"TintedAndFaded", SDL_PIXELFORMAT_RGB888, {3, 4, 240, 230}, {-9, 20}, {0, 10, 250, 200}, {200, 220, 255, 77}},
+                      CopyCase{"TintedInsideCopied", SDL_PIXELFORMAT_RGB888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {140, 140, 153, 255}, false},
+                      CopyCase{"TintedInsideWithAlpha", SDL_PIXELFORMAT_ARGB8888, {0, 0, 256, 256}, {0, 0}, {0, 0, 256, 256}, {90, 255, 30, 255}, false},
+                      CopyCase{"FadedCopyWithAlpha", SDL_PIXELFORMAT_ARGB8888, {2, 1, 253, 250}, {1, 3}, {0, 0, 255, 254}, {255, 1, 254, 99}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct TurnCase {
   const char* name;
   Uint32 target, picture;  // layouts
@@ -309,6 +378,8 @@ class SoftFrameTest : public ::testing::TestWithParam<FrameCase> {
     picture("cut", {-930, -300}, {126, 193.3f}, "card/back/0");
     picture("half out", {0, 560}, {126, 193.3f}, "card/face/3/9");
     picture("chips", {300, -200}, {90, 70}, "ui/chips");
+    picture("ring", {-420.5f, -230.3f}, {150, 150}, "ui/team_ring");
+    picture("ring over the card", {-310, 60}, {150, 150}, "ui/turn_ring");
     picture("panel", {-300, -250}, {400, 200}, "ui/panel");
     picture("shade", {-200.3f, 150.6f}, {300.7f, 120.2f}, "solid", {0, 0, 0, 0.55f});
     picture("glow", {250.4f, -180.1f}, {140, 214.8f}, "solid", {1, 0.82f, 0.2f, 0.35f});
