@@ -263,6 +263,9 @@ WebResponse answer_of(const CurlLibrary& curl, Transfer& t, CURLcode code) {
 
 }  // namespace
 
+// A day: an idle worker is woken by wake(), not by the clock.
+constexpr int kIdleWaitMs = 24 * 60 * 60 * 1000;
+
 // The worker's loop: takes new requests and cancels, moves the transfers on,
 // hands over the answers, then waits in libcurl until a socket, a timer or
 // wake() calls.
@@ -317,8 +320,11 @@ void WebClient::Impl::serve(const CurlLibrary& c, CURLM* m) {
       std::lock_guard<std::mutex> lock(mutex);
       for (Answer& a : ended) answers.push_back(std::move(a));
     }
+    // With nothing under way the worker sleeps until wake(): a client that
+    // waits must not wake the process every second. libcurl shortens the
+    // wait to its own timers while transfers run.
     int fds = 0;
-    c.multi_poll(m, nullptr, 0, 1000, &fds);
+    c.multi_poll(m, nullptr, 0, running.empty() ? kIdleWaitMs : 1000, &fds);
   }
   for (auto& [id, t] : running) c.multi_remove_handle(m, t->easy);
 }
