@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <type_traits>
 
 #include "engine/log.h"
+#include "sdl/shared_object.h"
 
 namespace zorvi::sdl {
 namespace {
@@ -19,35 +19,21 @@ struct Loaded {
 
 Loaded load(const std::string& name) {
   Loaded l;
-  void* handle = SDL_LoadObject(name.c_str());
-  if (!handle) {
-    l.why = std::string("SDL_LoadObject: ") + SDL_GetError();
-    return l;
-  }
+  SharedObject lib(name);
   auto functions = std::make_unique<ImageFunctions>();
-  bool ok = true;
-  auto get = [&](auto& fn, const char* symbol) {
-    if (!ok) return;
-    void* p = SDL_LoadFunction(handle, symbol);
-    if (!p) {
-      ok = false;
-      l.why = name + ": no " + symbol + " in it";
-      return;
-    }
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
-  };
   int(SDLCALL * init)(int) = nullptr;
-  get(init, "IMG_Init");
-  get(functions->is_png, "IMG_isPNG");
-  get(functions->is_jpg, "IMG_isJPG");
-  get(functions->is_webp, "IMG_isWEBP");
-  get(functions->load_typed_rw, "IMG_LoadTyped_RW");
-  get(functions->save_png_rw, "IMG_SavePNG_RW");
-  get(functions->save_png, "IMG_SavePNG");
-  if (!ok) {
-    SDL_UnloadObject(handle);
+  lib.get(init, "IMG_Init");
+  lib.get(functions->is_png, "IMG_isPNG");
+  lib.get(functions->is_jpg, "IMG_isJPG");
+  lib.get(functions->is_webp, "IMG_isWEBP");
+  lib.get(functions->load_typed_rw, "IMG_LoadTyped_RW");
+  lib.get(functions->save_png_rw, "IMG_SavePNG_RW");
+  lib.get(functions->save_png, "IMG_SavePNG");
+  if (!lib.ok()) {
+    l.why = lib.why();
     return l;
   }
+  lib.keep();
   // PNG and JPEG are needed; WebP is taken where the library has it.
   const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
   const int started = init(wanted | IMG_INIT_WEBP);

@@ -3,7 +3,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <type_traits>
+
+#include "sdl/shared_object.h"
 
 namespace zorvi::sdl {
 namespace {
@@ -15,35 +16,21 @@ struct Loaded {
 
 Loaded load(const std::string& name) {
   Loaded l;
-  void* handle = SDL_LoadObject(name.c_str());
-  if (!handle) {
-    l.why = std::string("SDL_LoadObject: ") + SDL_GetError();
-    return l;
-  }
+  SharedObject lib(name);
   auto functions = std::make_unique<MixerLibrary>();
-  bool ok = true;
-  auto get = [&](auto& fn, const char* symbol) {
-    if (!ok) return;
-    void* p = SDL_LoadFunction(handle, symbol);
-    if (!p) {
-      ok = false;
-      l.why = name + ": no " + symbol + " in it";
-      return;
-    }
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
-  };
-  get(functions->open_audio, "Mix_OpenAudio");
-  get(functions->close_audio, "Mix_CloseAudio");
-  get(functions->allocate_channels, "Mix_AllocateChannels");
-  get(functions->load_wav_rw, "Mix_LoadWAV_RW");
-  get(functions->free_chunk, "Mix_FreeChunk");
-  get(functions->play_channel_timed, "Mix_PlayChannelTimed");
-  get(functions->halt_channel, "Mix_HaltChannel");
-  get(functions->playing, "Mix_Playing");
-  if (!ok) {
-    SDL_UnloadObject(handle);
+  lib.get(functions->open_audio, "Mix_OpenAudio");
+  lib.get(functions->close_audio, "Mix_CloseAudio");
+  lib.get(functions->allocate_channels, "Mix_AllocateChannels");
+  lib.get(functions->load_wav_rw, "Mix_LoadWAV_RW");
+  lib.get(functions->free_chunk, "Mix_FreeChunk");
+  lib.get(functions->play_channel_timed, "Mix_PlayChannelTimed");
+  lib.get(functions->halt_channel, "Mix_HaltChannel");
+  lib.get(functions->playing, "Mix_Playing");
+  if (!lib.ok()) {
+    l.why = lib.why();
     return l;
   }
+  lib.keep();
   l.functions = std::move(functions);
   return l;
 }

@@ -16,6 +16,7 @@
 #include "engine/canvas_size.h"
 #include "engine/ui.h"
 #include "menu/menu_fixture.h"
+#include "scenes/layout_rects.h"
 #include "scenes/panel_fit.h"
 #include "scenes/rewards_panels.h"
 #include "shop/theme_manager.h"
@@ -28,34 +29,9 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-// An object's rectangle on the canvas (y up), as hit testing places it.
-struct Rect {
-  float x0, y0, x1, y1;
-  float width() const { return x1 - x0; }
-  bool inside(const Rect& o, float slack = 0.5f) const {
-    return x0 >= o.x0 - slack && x1 <= o.x1 + slack && y0 >= o.y0 - slack && y1 <= o.y1 + slack;
-  }
-  bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-  return os << "[" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]";
-}
-
-Rect rect_of(const GameObject* o) {
-  const engine::Vec3 c = o->transform().position();
-  const engine::Vec3 s = o->transform().lossy_scale();
-  const Vec2 half{o->transform().size().x * s.x / 2, o->transform().size().y * s.y / 2};
-  return {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
-}
-
-// Every shown label under `o`, with its rectangle.
-void labels_under(GameObject* o, std::vector<GameObject*>& out) {
-  for (const auto& c : o->children()) {
-    if (!c->active_self()) continue;
-    if (auto* l = c->get_component<engine::Label>(); l && l->visible && !l->text.empty()) out.push_back(c.get());
-    labels_under(c.get(), out);
-  }
-}
+using testing::labels_under;
+using testing::Rect;
+using testing::rect_of;
 
 void expect_texts_inside(GameObject* plate) {
   std::vector<GameObject*> labels;
