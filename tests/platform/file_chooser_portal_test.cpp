@@ -4,10 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,8 +14,7 @@
 #include <thread>
 
 #include "platform/file_chooser.h"
-
-extern char** environ;
+#include "platform/stand_in_bus.h"
 
 namespace zorvi::platform {
 namespace {
@@ -76,62 +71,14 @@ void on_open_file(GDBusConnection* bus, const gchar* sender, const gchar*, const
 
 class PortalChooser : public ::testing::Test {
  protected:
+  // The stand-in portal: its own connection, name and loop.
   static void SetUpTestSuite() {
-    const std::string dir = (fs::temp_directory_path() / ("zorvi-bus-" + std::to_string(::getpid()))).string();
-    fs::create_directories(dir);
-    const std::string address = "unix:path=" + dir + "/bus";
-    const std::string listen = "--address=" + address;
-    const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--nopidfile", listen.c_str(), nullptr};
-    if (posix_spawnp(&daemon_, "dbus-daemon", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-      daemon_ = -1;
-      return;
-    }
-    for (int i = 0; i < 400 && !fs::exists(dir + "/bus"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    // The stand-in portal: its own connection, name and loop.
-    context_ = g_main_context_new();
-    loop_ = g_main_loop_new(context_, FALSE);
-    ready_ = false;
-    portal_ = std::thread([address] {
-      g_main_context_push_thread_default(context_);
-      GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-          address.c_str(),
-          static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-          nullptr, nullptr, nullptr);
-      if (bus) {
-        GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kPortalXml, nullptr);
-        static const GDBusInterfaceVTable vtable = {on_open_file, nullptr, nullptr, {}};
-        g_dbus_connection_register_object(bus, "/org/freedesktop/portal/desktop", info->interfaces[0], &vtable,
-                                          &script_, nullptr, nullptr);
-        GVariant* owned = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "RequestName",
-                                                      g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u),
-                                                      nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-        if (owned) g_variant_unref(owned);
-        ready_ = owned != nullptr;
-        g_main_loop_run(loop_);
-        g_dbus_node_info_unref(info);
-        g_object_unref(bus);
-      }
-      g_main_context_pop_thread_default(context_);
-    });
-    for (int i = 0; i < 400 && !ready_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bus_.start({"zorvi-bus", kPortalXml, {on_open_file, nullptr, nullptr, {}}, &script_,
+                "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Desktop"});
   }
-  static void TearDownTestSuite() {
-    if (loop_) g_main_loop_quit(loop_);
-    if (portal_.joinable()) portal_.join();
-    if (loop_) g_main_loop_unref(loop_);
-    if (context_) g_main_context_unref(context_);
-    if (daemon_ > 0) {
-      ::kill(daemon_, SIGTERM);
-      ::waitpid(daemon_, nullptr, 0);
-    }
-    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    fs::remove_all(fs::temp_directory_path() / ("zorvi-bus-" + std::to_string(::getpid())));
-  }
+  static void TearDownTestSuite() { bus_.stop(); }
   void SetUp() override {
-    if (daemon_ <= 0 || !ready_) GTEST_SKIP() << "no dbus-daemon to start a bus with";
+    if (!bus_.ready()) GTEST_SKIP() << "no dbus-daemon to start a bus with";
   }
   ChooserAnswer ask(guint32 response, std::string uri) {
     {
@@ -147,11 +94,7 @@ class PortalChooser : public ::testing::Test {
     return pending->answer();
   }
 
-  static inline pid_t daemon_ = -1;
-  static inline GMainContext* context_ = nullptr;
-  static inline GMainLoop* loop_ = nullptr;
-  static inline std::thread portal_;
-  static inline std::atomic<bool> ready_{false};
+  static inline testing::StandInBus bus_;
   static inline PortalScript script_;
 };
 

@@ -5,14 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,13 +14,10 @@
 
 #include "platform/log.h"
 #include "platform/notifications.h"
-
-extern char** environ;
+#include "platform/stand_in_bus.h"
 
 namespace zorvi::platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* kServiceXml =
     "<node><interface name='org.freedesktop.Notifications'>"
@@ -80,69 +71,15 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
 class NotificationBus : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string dir = (fs::temp_directory_path() / ("zorvi-nbus-" + std::to_string(::getpid()))).string();
-    fs::create_directories(dir);
-    const std::string address = "unix:path=" + dir + "/bus";
-    const std::string listen = "--address=" + address;
-    const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--nopidfile", listen.c_str(), nullptr};
-    if (posix_spawnp(&daemon_, "dbus-daemon", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-      daemon_ = -1;
-      return;
-    }
-    for (int i = 0; i < 400 && !fs::exists(dir + "/bus"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    saved_ = std::getenv("DBUS_SESSION_BUS_ADDRESS") ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    context_ = g_main_context_new();
-    loop_ = g_main_loop_new(context_, FALSE);
-    service_ = std::thread([address] {
-      g_main_context_push_thread_default(context_);
-      GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-          address.c_str(),
-          static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-          nullptr, nullptr, nullptr);
-      if (bus) {
-        GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kServiceXml, nullptr);
-        static const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
-        g_dbus_connection_register_object(bus, "/org/freedesktop/Notifications", info->interfaces[0], &vtable,
-                                          &received_, nullptr, nullptr);
-        GVariant* owned = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "RequestName",
-                                                      g_variant_new("(su)", "org.freedesktop.Notifications", 4u),
-                                                      nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-        if (owned) g_variant_unref(owned);
-        ready_ = owned != nullptr;
-        g_main_loop_run(loop_);
-        g_dbus_node_info_unref(info);
-        g_object_unref(bus);
-      }
-      g_main_context_pop_thread_default(context_);
-    });
-    for (int i = 0; i < 400 && !ready_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bus_.start({"zorvi-nbus", kServiceXml, {on_call, nullptr, nullptr, {}}, &received_,
+                "/org/freedesktop/Notifications", "org.freedesktop.Notifications"});
   }
-  static void TearDownTestSuite() {
-    if (loop_) g_main_loop_quit(loop_);
-    if (service_.joinable()) service_.join();
-    if (loop_) g_main_loop_unref(loop_);
-    if (context_) g_main_context_unref(context_);
-    if (daemon_ > 0) {
-      ::kill(daemon_, SIGTERM);
-      ::waitpid(daemon_, nullptr, 0);
-    }
-    if (saved_.empty()) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    else ::setenv("DBUS_SESSION_BUS_ADDRESS", saved_.c_str(), 1);
-    fs::remove_all(fs::temp_directory_path() / ("zorvi-nbus-" + std::to_string(::getpid())));
-  }
+  static void TearDownTestSuite() { bus_.stop(); }
   void SetUp() override {
-    if (daemon_ <= 0 || !ready_) GTEST_SKIP() << "no dbus-daemon to start a bus with";
+    if (!bus_.ready()) GTEST_SKIP() << "no dbus-daemon to start a bus with";
   }
 
-  static inline pid_t daemon_ = -1;
-  static inline std::string saved_;
-  static inline GMainContext* context_ = nullptr;
-  static inline GMainLoop* loop_ = nullptr;
-  static inline std::thread service_;
-  static inline std::atomic<bool> ready_{false};
+  static inline testing::StandInBus bus_;
   static inline Received received_;
 };
 
