@@ -53,6 +53,20 @@ class MainMenuTest : public zorvi::testing_support::PrefsStoreTest {
     ASSERT_TRUE(b) << path;
     b->on_click.raise();
   }
+  // A tap where the plate at `plate` is drawn reaches its button once and
+  // opens `opens` (when given).
+  void expect_tap_opens(const char* plate, const char* opens) {
+    engine::GameObject* o = find(plate);
+    ASSERT_TRUE(o && o->active_in_hierarchy()) << plate;
+    int clicks = 0;
+    o->get_component<engine::Button>()->on_click.subscribe([&clicks] { ++clicks; });
+    driver.tap(o);
+    driver.run_for(0.5);
+    EXPECT_EQ(clicks, 1) << "the click did not reach " << plate;
+    if (opens) {
+      EXPECT_TRUE(find(opens)->active_self()) << opens;
+    }
+  }
 
   engine::Engine engine;
   engine::HeadlessDriver driver{engine};

@@ -327,16 +327,7 @@ TEST_P(TallBarClicks, OpenWhatTheyOpen) {
   if (GetParam().online) MenuBehavior::isInternetAvailabel = [] { return true; };
   start_menu();
   driver.run_for(0.2);
-  GameObject* plate = find(GetParam().plate);
-  ASSERT_TRUE(plate && plate->active_in_hierarchy());
-  int clicks = 0;
-  plate->get_component<engine::Button>()->on_click.subscribe([&clicks] { ++clicks; });
-  driver.tap(plate);
-  driver.run_for(0.5);
-  EXPECT_EQ(clicks, 1) << "the click did not reach " << GetParam().plate;
-  if (GetParam().opens) {
-    EXPECT_TRUE(find(GetParam().opens)->active_self()) << GetParam().opens;
-  }
+  expect_tap_opens(GetParam().plate, GetParam().opens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plates, TallBarClicks,
