@@ -102,8 +102,8 @@ void ScoreBoard::fitToSeats(int seats) {
       p->transform().set_local_scale({at.scale, at.scale, 1});
     }
   };
-  place(winnerAnimationPopup, table.resultPanel);
-  place(scoreBoardPopup, table.scoreBoard);
+  place(winnerAnimationPopup, table.resultPanel());
+  place(scoreBoardPopup, table.scoreBoard());
   GameObject* panel = scoreBoardPopup ? scoreBoardPopup->find_child("Panel") : nullptr;
   if (!panel) return;
   const ScoreBoardLayout l = ScoreBoardLayout::forSeats(seats);

@@ -157,9 +157,11 @@ TableLayout TableLayout::forSeats(int seats, float canvasHeight) {
   t.pot.y -= d * 0.5f;
   t.tableTop.y += 2 * d * 0.8f;
   t.badgeCorner = t.followEdge(kBadgeCorner);
-  t.resultPanel = t.clearPlace(kResultPanel.size);
-  t.scoreBoard = t.clearPlace({ScoreBoardLayout::kWidth, ScoreBoardLayout::forSeats(t.seats).height});
   return t;
+}
+
+PanelPlace TableLayout::scoreBoard() const {
+  return clearPlace({ScoreBoardLayout::kWidth, ScoreBoardLayout::forSeats(seats).height});
 }
 
 std::vector<LayoutRect> TableLayout::readable() const {

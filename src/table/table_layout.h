@@ -127,8 +127,6 @@ struct TableLayout {
   engine::Vec3 pot = kPot;
   engine::Vec3 badgeCorner = kBadgeCorner;
   engine::Vec2 tableTop{1500, 860};       // the table top's size, round the middle
-  PanelPlace resultPanel;                 // the game's result, then the score board, over the table
-  PanelPlace scoreBoard;
   engine::Vec3 hintButton{-655, -350, 0};  // beside the hand; over the human's picture in a tall window
   static constexpr engine::Vec2 kHintButtonSize{170, 76};
 
@@ -163,6 +161,9 @@ struct TableLayout {
   // else moved (up or down) as little as it needs, and drawn smaller only
   // when no place of the band between fits it whole.
   PanelPlace clearPlace(engine::Vec2 size) const;
+  // The game's result, then the score board, over the table.
+  PanelPlace resultPanel() const { return clearPlace(kResultPanel.size); }
+  PanelPlace scoreBoard() const;
 };
 
 }  // namespace zorvi::game

@@ -193,16 +193,16 @@ TEST_P(TableInWindow, ThePanelsOverTheTableCoverNothingAPlayerReads) {
     read.emplace_back("the name of " + std::to_string(s), t.nameOf(s));
     read.emplace_back("the picture of " + std::to_string(s), part(s, t.place(s).picture, TableLayout::kGlowSize));
   }
-  const std::pair<const char*, PanelPlace> panels[] = {{"the result panel", t.resultPanel},
-                                                       {"the score board", t.scoreBoard}};
+  const std::pair<const char*, PanelPlace> panels[] = {{"the result panel", t.resultPanel()},
+                                                       {"the score board", t.scoreBoard()}};
   for (const auto& [panel, at] : panels) {
     EXPECT_TRUE(at.rect().inside(t.window())) << panel;
     for (const auto& [what, r] : read) EXPECT_FALSE(at.rect().overlaps(r)) << panel << " on " << what;
   }
-  EXPECT_EQ(t.scoreBoard.size.y, ScoreBoardLayout::forSeats(t.seats).height);
-  EXPECT_EQ(t.resultPanel.scale, 1.0f);
-  if (shape.height > shape.width) EXPECT_EQ(t.scoreBoard.scale, 1.0f);
-  else EXPECT_GE(t.scoreBoard.scale, 0.88f);
+  EXPECT_EQ(t.scoreBoard().size.y, ScoreBoardLayout::forSeats(t.seats).height);
+  EXPECT_EQ(t.resultPanel().scale, 1.0f);
+  if (shape.height > shape.width) EXPECT_EQ(t.scoreBoard().scale, 1.0f);
+  else EXPECT_GE(t.scoreBoard().scale, 0.88f);
 }
 
 // The tall window's room goes to the trick: larger than on the landscape canvas.
