@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "table/trick_helper.h"
 
@@ -190,8 +192,10 @@ PanelPlace TableLayout::clearPlace(Vec2 size) const {
     const float s = 2 * (std::max(r.left(), -r.right()) - g) / size.x;
     if (s > 0 && s < 1) scales.push_back(s);
   }
+  std::sort(scales.begin(), scales.end(), std::greater<>());
   PanelPlace best{{0, 0}, 0, size};
   for (float s : scales) {
+    if (s < best.scale) break;  // no narrower try can fit larger
     const float half = s * size.x / 2;
     // What lies across the panel's width blocks these bands, up and down;
     // the panel goes into one of the free bands between them.
