@@ -94,16 +94,26 @@ void ScoreBoard::start() {
 }
 
 void ScoreBoard::fitToSeats(int seats) {
-  // Both panels where they cover nothing a player reads on this table.
-  const TableLayout table = TableLayout::forSeats(seats, engine::canvas_size().y);
+  // Both panels where they cover nothing a player reads on this table,
+  // worked out once for each table size and canvas.
+  struct Places {
+    int seats = 0;
+    float canvasH = 0;
+    PanelPlace result, board;
+  };
+  static Places kept;
+  if (kept.seats != seats || kept.canvasH != engine::canvas_size().y) {
+    const TableLayout table = TableLayout::forSeats(seats, engine::canvas_size().y);
+    kept = {seats, engine::canvas_size().y, table.resultPanel(), table.scoreBoard()};
+  }
   auto place = [](GameObject* popup, const PanelPlace& at) {
     if (GameObject* p = popup ? popup->find_child("Panel") : nullptr) {
       p->transform().set_local_position({at.centre.x, at.centre.y, 0});
       p->transform().set_local_scale({at.scale, at.scale, 1});
     }
   };
-  place(winnerAnimationPopup, table.resultPanel());
-  place(scoreBoardPopup, table.scoreBoard());
+  place(winnerAnimationPopup, kept.result);
+  place(scoreBoardPopup, kept.board);
   GameObject* panel = scoreBoardPopup ? scoreBoardPopup->find_child("Panel") : nullptr;
   if (!panel) return;
   const ScoreBoardLayout l = ScoreBoardLayout::forSeats(seats);
