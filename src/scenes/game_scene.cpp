@@ -418,7 +418,7 @@ GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* k
   // The last trick, on demand: under the menus, over the table.
   LastTrickView* lastTrick = build_last_trick_view(root);
   engine::Button* showLast =
-      widgets::button(controls, "LastTrickButton", {-815, 275}, {190, 64}, "ui/button_blue", text_in_language("last_trick"), 24);
+      widgets::button(controls, "LastTrickButton", L::kLastTrickButton.centre, L::kLastTrickButton.size, "ui/button_blue", text_in_language("last_trick"), 24);
   if (GameObject* caption = showLast->game_object()->find_child("caption")) {
     caption->get_component<Label>()->font = font_in_language();
     follow_language(caption->get_component<Label>(), "last_trick");
@@ -426,7 +426,7 @@ GameObject* build(engine::Engine& engine, GameSceneOptions options, KeptCards* k
   showLast->on_click.subscribe([lastTrick] { lastTrick->Toggle(); });
   keepToEdge(layout, showLast->game_object());
   {
-    const Vec3 at = layout.followEdge(Vec3{-410, 503, 0});
+    const Vec3 at = layout.followEdge(Vec3{L::kBalancePlate.centre.x, L::kBalancePlate.centre.y, 0});
     build_table_balance(root, {at.x, at.y});
   }
   TableGlance* glance = build_table_glance(root);  // the trick's taker, dead jokers, the line asking to hide

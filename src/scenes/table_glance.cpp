@@ -6,6 +6,7 @@
 #include "profile/user_prefs.h"
 #include "table/dealer.h"
 #include "table/seat.h"
+#include "table/table_layout.h"
 #include "table/trick_helper.h"
 #include "text/localization_manager.h"
 #include "text/localized_text.h"
@@ -182,11 +183,11 @@ TableGlance* build_table_glance(GameObject* root) {
     note->transform().set_anchors({1, 1}, {1, 1});
     note->transform().set_local_position(badge->transform().local_position());
     note->set_sibling_index(badge->sibling_index() + 1);  // under the popups, as the badge is
-    engine::Label* name = widgets::label(note, "Name", {-80, -78}, {260, 40}, "", 28, {1.0f, 0.86f, 0.4f, 1});
+    engine::Label* name = widgets::label(note, "Name", TableLayout::kTrumpName.centre, TableLayout::kTrumpName.size, "", 28, {1.0f, 0.86f, 0.4f, 1});
     name->font = font_in_language();
     glance->trumpName = name->game_object();
     name->game_object()->set_active(false);
-    GameObject* caption = widgets::picture(note, "Caption", {-110, -170}, {360, 110}, "solid", {0.05f, 0.06f, 0.16f, 0.85f});
+    GameObject* caption = widgets::picture(note, "Caption", TableLayout::kTrumpCaption.centre, TableLayout::kTrumpCaption.size, "solid", {0.05f, 0.06f, 0.16f, 0.85f});
     caption->get_component<engine::Image>()->raycast_target = false;
     engine::Label* explained = widgets::label(caption, "text", {0, 0}, {340, 100}, text_in_language("glance_hakam_caption"), 24);
     explained->font = font_in_language();

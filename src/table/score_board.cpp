@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/canvas_size.h"
 #include "engine/ui.h"
 #include "profile/user_prefs.h"
 #include "profile/wallet.h"
@@ -40,27 +41,6 @@ void forRows(GameObject* container, Fn fn) {
       if (auto* row = child->get_component<ScoreBoardPlayer>()) fn(*row);
 }
 }  // namespace
-
-// --- the layout -------------------------------------------------------------
-
-ScoreBoardLayout ScoreBoardLayout::forSeats(int seats) {
-  ScoreBoardLayout l;
-  const int rows = seats >= 8 ? 4 : seats == 6 ? 3 : 2;
-  l.rowStep = seats >= 8 ? 108.0f : seats == 6 ? 128.0f : 150.0f;
-  // From the top down: the titles, the rows, the totals under the last one,
-  // the buttons, and the margin under them.
-  const float rowsSpan = l.rowStep * static_cast<float>(rows - 1);
-  l.height = 230 + rowsSpan + 126 + 100 + 80;
-  const float top = l.top();
-  l.dealNumber = top - 38;
-  l.results = top - 90;
-  l.firstRow = top - 230;
-  l.info = l.firstRow - rowsSpan - 126;
-  l.buttons = l.info - 100;
-  l.dividerTop = top - 140;
-  l.dividerBottom = l.info - 80;
-  return l;
-}
 
 // --- rows ---------------------------------------------------------------------
 
@@ -114,6 +94,26 @@ void ScoreBoard::start() {
 }
 
 void ScoreBoard::fitToSeats(int seats) {
+  // Both panels where they cover nothing a player reads on this table,
+  // worked out once for each table size and canvas.
+  struct Places {
+    int seats = 0;
+    float canvasH = 0;
+    PanelPlace result, board;
+  };
+  static Places kept;
+  if (kept.seats != seats || kept.canvasH != engine::canvas_size().y) {
+    const TableLayout table = TableLayout::forSeats(seats, engine::canvas_size().y);
+    kept = {seats, engine::canvas_size().y, table.resultPanel(), table.scoreBoard()};
+  }
+  auto place = [](GameObject* popup, const PanelPlace& at) {
+    if (GameObject* p = popup ? popup->find_child("Panel") : nullptr) {
+      p->transform().set_local_position({at.centre.x, at.centre.y, 0});
+      p->transform().set_local_scale({at.scale, at.scale, 1});
+    }
+  };
+  place(winnerAnimationPopup, kept.result);
+  place(scoreBoardPopup, kept.board);
   GameObject* panel = scoreBoardPopup ? scoreBoardPopup->find_child("Panel") : nullptr;
   if (!panel) return;
   const ScoreBoardLayout l = ScoreBoardLayout::forSeats(seats);

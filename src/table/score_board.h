@@ -16,6 +16,7 @@
 #include "engine/singleton.h"
 #include "rules/score.h"
 #include "table/game_over.h"
+#include "table/table_layout.h"
 
 namespace zorvi::engine {
 class Image;
@@ -24,27 +25,6 @@ class ParticleEffect;
 }  // namespace zorvi::engine
 
 namespace zorvi::game {
-
-// Where the score board's pieces stand, for a table of `seats` seats (the
-// panel's centre is the origin, y up). The panel is as tall as its rows
-// ask: the titles, one row a seat in each team's column, the totals, and
-// the buttons inside its lower border.
-struct ScoreBoardLayout {
-  static constexpr float kWidth = 1400;
-  float height = 0;
-  float rowStep = 0;     // between two rows' centres
-  float firstRow = 0;    // the centre of each column's first row
-  float dealNumber = 0;  // the centres of the texts and the buttons
-  float results = 0;
-  float info = 0;
-  float buttons = 0;
-  float dividerTop = 0;
-  float dividerBottom = 0;
-
-  static ScoreBoardLayout forSeats(int seats);
-  float top() const { return height / 2; }
-  float bottom() const { return -height / 2; }
-};
 
 class ScoreBoardPlayer : public engine::Behaviour {
  public:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "table/trick_helper.h"
 
@@ -158,6 +160,81 @@ TableLayout TableLayout::forSeats(int seats, float canvasHeight) {
   t.tableTop.y += 2 * d * 0.8f;
   t.badgeCorner = t.followEdge(kBadgeCorner);
   return t;
+}
+
+PanelPlace TableLayout::scoreBoard() const {
+  return clearPlace({ScoreBoardLayout::kWidth, ScoreBoardLayout::forSeats(seats).height});
+}
+
+std::vector<LayoutRect> TableLayout::readable() const {
+  std::vector<LayoutRect> out;
+  for (const LayoutRect& r : {kInfoStrip, kScorePanel, kBalancePlate, kLastTrickButton, kControls})
+    out.push_back(followEdge(r));
+  const Vec2 corner{badgeCorner.x, badgeCorner.y};
+  out.push_back({corner, kBadgeSize});
+  out.push_back({corner + kTrumpName.centre, kTrumpName.size});
+  out.push_back({corner + kTrumpCaption.centre, kTrumpCaption.size});
+  for (int s = 1; s <= seats; ++s) {
+    out.push_back(nameOf(s));
+    out.push_back(at(place(s), place(s).picture, kGlowSize));
+  }
+  return out;
+}
+
+PanelPlace TableLayout::clearPlace(Vec2 size) const {
+  const std::vector<LayoutRect> keep = readable();
+  const float g = kPanelClearance;
+  // The panel stays centred across. What lies beside it changes only where
+  // it becomes narrow enough to clear a rectangle's inner edge: its full
+  // size and those scales are the ones to try.
+  std::vector<float> scales{1};
+  for (const LayoutRect& r : keep) {
+    const float s = 2 * (std::max(r.left(), -r.right()) - g) / size.x;
+    if (s > 0 && s < 1) scales.push_back(s);
+  }
+  std::sort(scales.begin(), scales.end(), std::greater<>());
+  PanelPlace best{{0, 0}, 0, size};
+  for (float s : scales) {
+    if (s < best.scale) break;  // no narrower try can fit larger
+    const float half = s * size.x / 2;
+    // What lies across the panel's width blocks these bands, up and down;
+    // the panel goes into one of the free bands between them.
+    std::vector<std::pair<float, float>> blocked;
+    for (const LayoutRect& r : keep)
+      if (r.left() < half + g && r.right() > -half - g) blocked.emplace_back(r.bottom() - g, r.top() + g);
+    blocked.emplace_back(window().top() - g, window().top() + g);
+    std::sort(blocked.begin(), blocked.end());
+    float low = window().bottom() + g;
+    for (const auto& [from, to] : blocked) {
+      if (from > low) {
+        const float fit = std::min(s, (from - low) / size.y);
+        const float h = fit * size.y / 2;
+        const engine::Vec2 centre{0, std::clamp(0.0f, low + h, from - h)};  // no farther from the middle than needed
+        if (fit > best.scale || (fit == best.scale && std::abs(centre.y) < std::abs(best.centre.y))) best = {centre, fit, size};
+      }
+      low = std::max(low, to);
+    }
+  }
+  return best;
+}
+
+ScoreBoardLayout ScoreBoardLayout::forSeats(int seats) {
+  ScoreBoardLayout l;
+  const int rows = seats >= 8 ? 4 : seats == 6 ? 3 : 2;
+  l.rowStep = seats >= 8 ? 108.0f : seats == 6 ? 128.0f : 150.0f;
+  // From the top down: the titles, the rows, the totals under the last one,
+  // the buttons, and the margin under them.
+  const float rowsSpan = l.rowStep * static_cast<float>(rows - 1);
+  l.height = 230 + rowsSpan + 126 + 100 + 80;
+  const float top = l.top();
+  l.dealNumber = top - 38;
+  l.results = top - 90;
+  l.firstRow = top - 230;
+  l.info = l.firstRow - rowsSpan - 126;
+  l.buttons = l.info - 100;
+  l.dividerTop = top - 140;
+  l.dividerBottom = l.info - 80;
+  return l;
 }
 
 Vec3 TableLayout::followEdge(Vec3 p) const {

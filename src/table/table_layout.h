@@ -35,6 +35,36 @@ struct LayoutRect {
   }
 };
 
+// Where the score board's pieces stand, for a table of `seats` seats (the
+// panel's centre is the origin, y up). The panel is as tall as its rows
+// ask: the titles, one row a seat in each team's column, the totals, and
+// the buttons inside its lower border.
+struct ScoreBoardLayout {
+  static constexpr float kWidth = 1400;
+  float height = 0;
+  float rowStep = 0;     // between two rows' centres
+  float firstRow = 0;    // the centre of each column's first row
+  float dealNumber = 0;  // the centres of the texts and the buttons
+  float results = 0;
+  float info = 0;
+  float buttons = 0;
+  float dividerTop = 0;
+  float dividerBottom = 0;
+
+  static ScoreBoardLayout forSeats(int seats);
+  float top() const { return height / 2; }
+  float bottom() const { return -height / 2; }
+};
+
+// Where a panel shown over the table goes: its centre on the canvas and the
+// scale it is drawn at (its pieces keep their places inside it).
+struct PanelPlace {
+  engine::Vec2 centre;
+  float scale = 1;
+  engine::Vec2 size;  // at scale 1
+  LayoutRect rect() const { return {centre, size * scale}; }
+};
+
 // The parts of one seat, relative to its anchor (the avatar's centre for a
 // bot, the human seat's origin for the human).
 struct SeatPlace {
@@ -76,7 +106,16 @@ struct TableLayout {
   static constexpr LayoutRect kScorePanel{{-735, 388}, {420, 170}};
   static constexpr LayoutRect kControls{{850, -409.5f}, {200, 239}};  // Menu, Pause, Bots' cards
   static constexpr LayoutRect kResultPanel{{0, 0}, {1000, 560}};
-  static constexpr LayoutRect kScoreBoard{{0, 0}, {1400, 860}};
+  static constexpr LayoutRect kScoreBoard{{0, 0}, {1400, 860}};  // the tallest board, at 8 seats
+  static constexpr LayoutRect kBalancePlate{{-410, 503}, {190, 56}};  // the player's coins
+  static constexpr LayoutRect kLastTrickButton{{-815, 275}, {190, 64}};
+  // The trump's name and the line explaining it, under the badge's corner
+  // (their centres relative to it).
+  static constexpr LayoutRect kTrumpName{{-80, -78}, {260, 40}};
+  static constexpr LayoutRect kTrumpCaption{{-110, -170}, {360, 110}};
+  // The least room left between a panel shown over the table and what it
+  // must not cover, and between the panel and the window's edge.
+  static constexpr float kPanelClearance = 6;
 
   int seats = 4;
   float canvasH = kCanvasH;               // the canvas's height; its width is always kCanvasW
@@ -113,6 +152,18 @@ struct TableLayout {
     const engine::Vec3 c = followEdge(engine::Vec3{landscape.centre.x, landscape.centre.y, 0});
     return {{c.x, c.y}, landscape.size};
   }
+  // What a player reads on the table and a panel shown over it leaves in
+  // sight: the table's information, the score, the coins, the last-trick
+  // button, the trump badge with its name and caption, every seat's picture
+  // and name, the table's buttons.
+  std::vector<LayoutRect> readable() const;
+  // A panel of `size`, centred in the middle where it covers none of that,
+  // else moved (up or down) as little as it needs, and drawn smaller only
+  // when no place of the band between fits it whole.
+  PanelPlace clearPlace(engine::Vec2 size) const;
+  // The game's result, then the score board, over the table.
+  PanelPlace resultPanel() const { return clearPlace(kResultPanel.size); }
+  PanelPlace scoreBoard() const;
 };
 
 }  // namespace zorvi::game

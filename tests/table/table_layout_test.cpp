@@ -174,6 +174,37 @@ TEST_P(TableInWindow, TheHandThePanelsAndEverySeatStayInsideTheWindow) {
   }
 }
 
+// The result and the score board, shown over the table, leave in sight what
+// a player reads there, and the board is drawn smaller only where the window
+// leaves no room for it whole: full size in a tall window, not much below it
+// in a landscape one, where its texts must stay readable at 1280 x 720.
+TEST_P(TableInWindow, ThePanelsOverTheTableCoverNothingAPlayerReads) {
+  const engine::Vec2 corner{t.badgeCorner.x, t.badgeCorner.y};
+  std::vector<std::pair<std::string, LayoutRect>> read = {
+      {"the table's information", t.followEdge(TableLayout::kInfoStrip)},
+      {"the score panel", t.followEdge(TableLayout::kScorePanel)},
+      {"the coins", t.followEdge(TableLayout::kBalancePlate)},
+      {"the last-trick button", t.followEdge(TableLayout::kLastTrickButton)},
+      {"the table's buttons", t.followEdge(TableLayout::kControls)},
+      {"the trump badge", {corner, TableLayout::kBadgeSize}},
+      {"the trump's name", {corner + TableLayout::kTrumpName.centre, TableLayout::kTrumpName.size}},
+      {"the trump's caption", {corner + TableLayout::kTrumpCaption.centre, TableLayout::kTrumpCaption.size}}};
+  for (int s = 1; s <= t.seats; ++s) {
+    read.emplace_back("the name of " + std::to_string(s), t.nameOf(s));
+    read.emplace_back("the picture of " + std::to_string(s), part(s, t.place(s).picture, TableLayout::kGlowSize));
+  }
+  const std::pair<const char*, PanelPlace> panels[] = {{"the result panel", t.resultPanel()},
+                                                       {"the score board", t.scoreBoard()}};
+  for (const auto& [panel, at] : panels) {
+    EXPECT_TRUE(at.rect().inside(t.window())) << panel;
+    for (const auto& [what, r] : read) EXPECT_FALSE(at.rect().overlaps(r)) << panel << " on " << what;
+  }
+  EXPECT_EQ(t.scoreBoard().size.y, ScoreBoardLayout::forSeats(t.seats).height);
+  EXPECT_EQ(t.resultPanel().scale, 1.0f);
+  if (shape.height > shape.width) EXPECT_EQ(t.scoreBoard().scale, 1.0f);
+  else EXPECT_GE(t.scoreBoard().scale, 0.88f);
+}
+
 // The tall window's room goes to the trick: larger than on the landscape canvas.
 TEST_P(TableInWindow, ATallWindowShowsALargerTrick) {
   const float landscape = TableLayout::forSeats(t.seats).trickScale;
