@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/shared_library.h"
+
 namespace zorvi::platform {
 namespace {
 
@@ -48,13 +50,8 @@ bool resolve(void* handle, CurlLibrary& out, std::string& why) {
 
 Loaded load(const std::string& name) {
   Loaded l;
-  ::dlerror();
-  void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* e = ::dlerror();
-    l.why = e ? e : name + ": cannot be loaded";
-    return l;
-  }
+  void* handle = open_shared_library(name, &l.why);
+  if (!handle) return l;
   auto functions = std::make_unique<CurlLibrary>();
   using GlobalInit = CURLcode (*)(long);
   auto global_init = reinterpret_cast<GlobalInit>(::dlsym(handle, "curl_global_init"));

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <type_traits>
 
+#include "platform/shared_library.h"
+
 namespace zorvi::platform {
 namespace {
 
@@ -60,13 +62,8 @@ void resolve(Resolver& get, NotifyLibrary& t) {
 template <typename Table>
 Loaded<Table> load(const std::string& name) {
   Loaded<Table> l;
-  ::dlerror();
-  void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* e = ::dlerror();
-    l.why = e ? e : name + ": cannot be loaded";
-    return l;
-  }
+  void* handle = open_shared_library(name, &l.why);
+  if (!handle) return l;
   auto functions = std::make_unique<Table>();
   Resolver get(handle);
   resolve(get, *functions);
