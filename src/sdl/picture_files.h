@@ -27,16 +27,9 @@
 #include <thread>
 
 #include "art/pixels.h"
+#include "sdl/picture_head.h"
 
 namespace zorvi::sdl {
-
-// Width and height read from the first bytes of a PNG, JPEG or WebP file.
-struct PictureHead {
-  std::string format;  // "png", "jpeg" or "webp"
-  std::uint32_t width = 0, height = 0;
-};
-// Nothing when the bytes are none of the three formats, or end before the size.
-std::optional<PictureHead> read_picture_head(std::string_view bytes);
 
 // `pixels` cut to its centre square, scaled to `side` and masked to a
 // circle with a soft edge.
